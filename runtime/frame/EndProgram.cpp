@@ -1,0 +1,30 @@
+#include "runtime/frame/EndProgram.h"
+
+#include <cstdlib>
+
+#include "runtime/frame/RuntimeErrorState.h"
+
+namespace {
+PlatformTeardown gTeardown = nullptr;
+}
+
+void SetPlatformTeardown(PlatformTeardown teardown) { gTeardown = teardown; }
+
+void EndProgram() {
+  // A second end from inside the teardown (a device failing while it is
+  // released) must not run the teardown again.
+  const PlatformTeardown teardown = gTeardown;
+  gTeardown = nullptr;
+  if (teardown != nullptr) teardown();
+  exit(0);
+}
+
+void EndProgramCommand() {
+  SetRuntimeError(kErrorPlainEnd);
+  EndProgram();
+}
+
+void EndProgramWithError(Number code) {
+  SetRuntimeError(code);
+  EndProgram();
+}

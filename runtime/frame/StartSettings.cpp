@@ -1,0 +1,3 @@
+#include "runtime/frame/StartSettings.h"
+
+StartSettings gStartSettings{};

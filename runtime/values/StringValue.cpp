@@ -1,0 +1,203 @@
+#include "runtime/values/StringValue.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "runtime/values/NumberText.h"
+
+namespace {
+
+constexpr uint32_t GrownCapacity(uint32_t n) {
+  return (n & ~(kStringGrowthStep - 1)) + kStringGrowthStep;
+}
+
+// Where a text lies inside a buffer, so that it can be found again after the
+// buffer moves; -1 when it lies outside.
+int64_t OffsetInside(const char* text, const char* buffer, uint32_t capacity) {
+  if (buffer == nullptr || text < buffer || text >= buffer + capacity) return -1;
+  return text - buffer;
+}
+
+}  // namespace
+
+StringValue::StringValue() : data_(new char[4]), capacity_(4), length_(0) { data_[0] = 0; }
+
+StringValue::StringValue(const char* text) : data_(nullptr), capacity_(0), length_(0) {
+  AssignBytes(text, static_cast<uint32_t>(strlen(text)));
+}
+
+StringValue::StringValue(const StringValue& other) : data_(nullptr), capacity_(0), length_(0) {
+  // A copy stops early at a NUL inside the source's counted bytes.
+  AssignBytes(other.CStr(), static_cast<uint32_t>(strnlen(other.CStr(), other.length_)));
+}
+
+StringValue::StringValue(StringValue&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      length_(std::exchange(other.length_, 0)) {}
+
+StringValue::StringValue(int32_t value) : data_(nullptr), capacity_(0), length_(0) {
+  WriteNumber(value);
+}
+StringValue::StringValue(float value) : data_(nullptr), capacity_(0), length_(0) {
+  WriteNumber(static_cast<double>(value));
+}
+StringValue::StringValue(double value) : data_(nullptr), capacity_(0), length_(0) {
+  WriteNumber(value);
+}
+
+StringValue::~StringValue() {
+  delete[] data_;
+  data_ = nullptr;
+  capacity_ = 0;
+  length_ = 0;
+}
+
+StringValue& StringValue::operator=(StringValue&& other) noexcept {
+  if (this != &other) {
+    delete[] data_;
+    data_ = std::exchange(other.data_, nullptr);
+    capacity_ = std::exchange(other.capacity_, 0);
+    length_ = std::exchange(other.length_, 0);
+  }
+  return *this;
+}
+
+void StringValue::Reserve(uint32_t n) {
+  if (n < capacity_) return;
+  const uint32_t capacity = GrownCapacity(n);
+  char* buffer = new char[capacity];
+  if (data_ != nullptr) {
+    memcpy(buffer, data_, strnlen(data_, capacity_ - 1) + 1);
+    delete[] data_;
+  }
+  data_ = buffer;
+  capacity_ = capacity;
+}
+
+void StringValue::AssignBytes(const char* bytes, uint32_t count) {
+  const int64_t offset = OffsetInside(bytes, data_, capacity_);
+  Reserve(count);
+  if (offset >= 0) bytes = data_ + offset;
+  memmove(data_, bytes, count);
+  data_[count] = 0;
+  length_ = count;
+}
+
+void StringValue::AppendBytes(const char* bytes, uint32_t count) {
+  const int64_t offset = OffsetInside(bytes, data_, capacity_);
+  const uint32_t old = length_;
+  Reserve(old + count);
+  if (offset >= 0) bytes = data_ + offset;
+  memmove(data_ + old, bytes, count);
+  length_ = old + count;
+  data_[length_] = 0;
+}
+
+void StringValue::WriteNumber(double value) {
+  Reserve(kNumberTextMax);
+  length_ = static_cast<uint32_t>(NumberToText(value, data_));
+}
+
+void StringValue::WriteNumber(int32_t value) {
+  Reserve(kNumberTextMax);
+  length_ = static_cast<uint32_t>(IntToDecimal(value, data_));
+}
+
+StringValue& StringValue::Assign(const char* text) {
+  AssignBytes(text, static_cast<uint32_t>(strlen(text)));
+  return *this;
+}
+
+StringValue& StringValue::Assign(const StringValue& other) {
+  if (this != &other) AssignBytes(other.CStr(), other.length_);
+  return *this;
+}
+
+StringValue& StringValue::Assign(int32_t value) {
+  WriteNumber(value);
+  return *this;
+}
+StringValue& StringValue::Assign(float value) {
+  WriteNumber(static_cast<double>(value));
+  return *this;
+}
+StringValue& StringValue::Assign(double value) {
+  WriteNumber(value);
+  return *this;
+}
+
+StringValue& StringValue::AssignExact(const char* text) {
+  const size_t count = strlen(text);
+  char* buffer = new char[count + 1];
+  memcpy(buffer, text, count + 1);
+  delete[] data_;
+  data_ = buffer;
+  capacity_ = static_cast<uint32_t>(count + 1);
+  length_ = static_cast<uint32_t>(count);
+  return *this;
+}
+
+StringValue& StringValue::Append(const char* text) {
+  AppendBytes(text, static_cast<uint32_t>(strlen(text)));
+  return *this;
+}
+
+StringValue& StringValue::Append(const StringValue& other) {
+  AppendBytes(other.CStr(), other.length_);
+  return *this;
+}
+
+StringValue& StringValue::Append(int32_t value) {
+  char text[kNumberTextMax];
+  AppendBytes(text, static_cast<uint32_t>(IntToDecimal(value, text)));
+  return *this;
+}
+StringValue& StringValue::Append(float value) { return Append(static_cast<double>(value)); }
+StringValue& StringValue::Append(double value) {
+  char text[kNumberTextMax];
+  AppendBytes(text, static_cast<uint32_t>(NumberToText(value, text)));
+  return *this;
+}
+
+char* StringValue::Buffer(uint32_t n) {
+  Reserve(n);
+  return data_;
+}
+
+uint32_t StringValue::RefreshLength() {
+  length_ = static_cast<uint32_t>(strlen(data_));
+  return length_;
+}
+
+void StringValue::TruncateAt(uint32_t position) {
+  if (position >= capacity_) return;
+  data_[position] = 0;
+  RefreshLength();
+}
+
+void StringValue::TrimControlTail() {
+  if (data_ == nullptr) return;
+  uint32_t end = length_;
+  while (end > 0 && CharCode(data_[end - 1]) <= 31) data_[--end] = 0;
+  length_ = end;
+}
+
+Number StringToNumber(const char* text) { return static_cast<Number>(strtod(text, nullptr)); }
+Number StringToNumber(const StringValue& text) { return StringToNumber(text.CStr()); }
+
+int32_t CharAtIndex(int32_t index, const char* text) { return CharCode(text[index]); }
+
+void SetCharAtIndex(int32_t index, char* text, int32_t code) {
+  text[index] = static_cast<char>(code & 0xff);
+}
+
+int32_t CompareText(const char* a, const char* b) { return strcmp(a, b); }
+
+int32_t CompareStringNumber(const StringValue& text, Number number) {
+  const Number value = StringToNumber(text);
+  if (value < number) return -1;
+  if (value > number) return 1;
+  return 0;
+}
