@@ -1,0 +1,35 @@
+#include "runtime/frame/DesktopTeardown.h"
+
+#include <SDL/SDL.h>
+
+#include "netgame/NetSession.h"
+#include "runtime/devices/InputDevice.h"
+#include "runtime/devices/SoundDevice.h"
+#include "runtime/files/MediaResolver.h"
+#include "runtime/frame/ErrorLog.h"
+#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/frame/StartSettings.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+
+void WriteEndLines() {
+  const RuntimeErrorState& state = gRuntimeErrorState;
+  WriteErrorLog("-End On Line");
+  WriteErrorLogNumber(state.errorCode);
+  WriteErrorLogNumber(state.errorLine - 1);
+  WriteErrorLogNumber(state.currentLine);
+  WriteErrorLogNumber(state.secondLine);
+}
+
+void DesktopTeardown() {
+  StopAndFreeMusic();
+  if (gStartSettings.debug != 0) WriteEndLines();
+  SDL_WM_GrabInput(SDL_GRAB_OFF);
+  SDL_Quit();
+  // The GL context went with SDL: the screen's exit handler must not free
+  // textures through it any more.
+  gScreen->ScreenClosed();
+  CloseInputDevice();
+  ReleaseSoundDevice();
+  StopNetSession();
+  ReleaseMediaResolvers();
+}

@@ -1,0 +1,23 @@
+// The clock of the present call and the timer commands, in milliseconds of
+// SDL's clock.
+#pragma once
+
+#include "runtime/BuildSettings.h"
+
+struct FrameClock {
+  double start;
+  double olderPresent;
+  double newerPresent;
+};
+
+extern FrameClock gFrameClock;
+
+// Start time and both present stamps := now.
+void RestartFrameClock();
+// The newer stamp becomes the older one and now the newer one.
+void StampPresent();
+
+// Milliseconds since the present before the last one; 1 when none passed.
+Number FrameTimer();
+// Milliseconds since start-up finished.
+Number ElapsedTimer();

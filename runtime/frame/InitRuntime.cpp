@@ -1,0 +1,67 @@
+#include "runtime/frame/InitRuntime.h"
+
+#include <SDL/SDL.h>
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include "netgame/NetSession.h"
+#include "runtime/devices/InputDevice.h"
+#include "runtime/devices/SoundDevice.h"
+#include "runtime/files/MediaResolver.h"
+#include "runtime/frame/Commands2D.h"
+#include "runtime/frame/DesktopTeardown.h"
+#include "runtime/frame/EndProgram.h"
+#include "runtime/frame/ErrorLog.h"
+#include "runtime/frame/FrameClock.h"
+#include "runtime/frame/Isaac.h"
+#include "runtime/frame/PresentFrame.h"
+#include "runtime/frame/ProgramDirectory.h"
+#include "runtime/frame/StartSettings.h"
+#include "runtime/frame/StaticConstruction.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+
+int InitRuntime(const char* caption) {
+  SetPlatformTeardown(DesktopTeardown);
+  gCaption->Assign(caption);
+  DeleteErrorLog();
+  CreateInputDevice();
+  CreateSoundDevice();
+  CreateNetSession();
+  const StartSettings& start = gStartSettings;
+  gScreen->OpenScreen(0, start.screenWidth, start.screenHeight, 0, start.frameLimit);
+  IsaacSeed(SDL_GetTicks());
+  if (start.fullScreen != 0)
+    gScreen->EnterFullScreen();
+  else
+    gScreen->LeaveFullScreen();
+  gInputDevice->Setup();
+  SDL_WM_SetCaption(gCaption->CStr(), "");
+  if (start.inputGrab != 0) SDL_WM_GrabInput(SDL_GRAB_ON);
+  SetFontCommand(0);
+
+  const std::string directory = ProgramDirectory();
+  if (chdir(directory.c_str()) != 0) {
+    // Running from an unknown folder only means media are looked up here.
+  }
+  WriteErrorLog("Current Dir");
+  WriteErrorLog(directory.c_str());
+  CreateMediaResolvers(directory.c_str());
+
+  glClear(GL_COLOR_BUFFER_BIT);
+  gScreen->ShowFrame();
+  gScreen->SetViewport(0, 0, 0, 0);
+  RestartFrameClock();
+
+  Number width = 0, height = 0;
+  QueryScreenSize(width, height);
+  LoadFontFile("", 0);
+  LoadFontFile("smalfont.bmp", 0);
+  Number charWidth = 0, charHeight = 0;
+  FontCharSize(charWidth, charHeight);
+  const Number textLength = 10;
+  PrintText("Loading...", (width - textLength * charWidth) * static_cast<Number>(0.5),
+            (height - charHeight) * static_cast<Number>(0.5));
+  PresentFrame();
+  RestartFrameClock();
+  return 0;
+}

@@ -1,0 +1,40 @@
+#include "runtime/frame/StaticConstruction.h"
+
+#include <cstdlib>
+
+#include "engine3d/Rainbows3D.h"
+#include "runtime/files/IniStore.h"
+#include "runtime/files/LineFileCache.h"
+#include "runtime/frame/CommandLine.h"
+#include "runtime/frame/GameEntry.h"
+#include "runtime/frame/LibraryBinding.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+#include "runtime/screen2d/PolygonBatch.h"
+
+StaticObject<StringValue> gCaption;
+
+namespace {
+
+void ConstructFrameUnit() {
+  gScreen.Construct();
+  atexit([] { gScreen.Destroy(); });
+  gCaption.Construct();
+  atexit([] { gCaption.Destroy(); });
+}
+
+void ConstructRuntimeCore() {
+  ConstructLibraryHandleList();
+  ConstructLineFileCache();
+  ConstructIniStore();
+  ConstructCommandLine();
+}
+
+}  // namespace
+
+void ConstructRuntimeObjects() {
+  ConstructFrameUnit();
+  ConstructPolygonBatch();
+  Construct3DUnit();
+  ConstructRuntimeCore();
+  InitGameGlobals();
+}
