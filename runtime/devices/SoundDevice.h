@@ -55,8 +55,13 @@ class SoundSlotTable {
   SoundSlot slots_[kCount];
 };
 
-// 1 when a mixing channel is playing; -1 (nothing played) is not.
+// Whether a mixing channel is playing; a negative channel (nothing played)
+// never is.
 bool ChannelPlaying(int channel);
+
+// Replaces the music with the file at path (not resolved as media), looped
+// for ever at full volume; false when it could not be loaded.
+bool LoopMusicFile(const char* path);
 
 extern SoundDevice* gSoundDevice;
 extern SoundSlotTable* gSoundSlotTable;
