@@ -1,0 +1,123 @@
+// The screen object's window, GL context and frame limiter.
+#include "runtime/screen2d/OpenGLRainbows.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/screen2d/GLExtensions.h"
+
+StaticObject<OpenGLRainbows> gScreen;
+
+OpenGLRainbows::OpenGLRainbows() {
+  screenOpen_ = 0;
+  memset(textures_, 0, sizeof textures_);
+  memset(textureWidth_, 0, sizeof textureWidth_);
+  memset(textureHeight_, 0, sizeof textureHeight_);
+  memset(imageWidth_, 0, sizeof imageWidth_);
+  memset(imageHeight_, 0, sizeof imageHeight_);
+  memset(alphaMasks_, 0, sizeof alphaMasks_);
+  memset(backgrounds_, 0, sizeof backgrounds_);
+  binding_ = Binding{-1, -1, 0};
+  screenWidth_ = 0;
+  screenHeight_ = 0;
+  colourDepth_ = 0;
+  fullScreen_ = 0;
+  viewportX_ = viewportY_ = viewportWidth_ = viewportHeight_ = 0;
+  FreeAll();
+  globalAlpha_ = 0.0f;
+  SDL_Init(SDL_INIT_TIMER);
+  limiter_.nextFrameTime = static_cast<double>(SDL_GetTicks());
+  limiter_.interval = 0.0;
+}
+
+OpenGLRainbows::~OpenGLRainbows() { FreeAll(); }
+
+int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32_t depth,
+                                   int32_t fps) {
+  SetFrameLimit(fps);
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    exit(1);
+  }
+  if (depth == 0) depth = 16;
+  int red = 8, green = 8, blue = 8;
+  if (depth == 8) {
+    red = 3, green = 3, blue = 2;
+  } else if (depth == 15 || depth == 16) {
+    red = 5, green = 5, blue = 5;
+  }
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (SDL_SetVideoMode(width, height, depth, SDL_OPENGL) == nullptr) {
+    fprintf(stderr, "Couldn't set GL mode: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 0;
+  }
+  colourDepth_ = depth;
+  fullScreen_ = 0;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  limiter_.nextFrameTime = static_cast<double>(SDL_GetTicks());
+  // The flag goes up before the first GL state is set, so that everything
+  // from here on may talk to the context.
+  screenOpen_ = 1;
+  LookUpGLExtensions();
+  SetViewport(0, 0, 0, 0);
+  return 1;
+}
+
+namespace {
+
+bool SurfaceInFullScreen(SDL_Surface* surface) {
+  return surface != nullptr && (surface->flags & SDL_FULLSCREEN) != 0;
+}
+
+}  // namespace
+
+int32_t OpenGLRainbows::EnterFullScreen() {
+  SDL_Surface* surface = SDL_GetVideoSurface();
+  if (surface != nullptr && !SurfaceInFullScreen(surface)) SDL_WM_ToggleFullScreen(surface);
+  fullScreen_ = 1;
+  return 1;
+}
+
+int32_t OpenGLRainbows::LeaveFullScreen() {
+  SDL_Surface* surface = SDL_GetVideoSurface();
+  if (SurfaceInFullScreen(surface)) SDL_WM_ToggleFullScreen(surface);
+  fullScreen_ = 0;
+  return 1;
+}
+
+void OpenGLRainbows::SetFrameLimit(int32_t fps) { limiter_.SetLimit(fps); }
+
+void OpenGLRainbows::SetScreenSize(int32_t width, int32_t height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+  SetViewport(0, 0, 0, 0);
+}
+
+int32_t OpenGLRainbows::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) return 0;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return 0;
+  }
+  return 1;
+}
+
+double OpenGLRainbows::ShowFrame() {
+  if (screenOpen_) {
+    glFlush();
+    SDL_GL_SwapBuffers();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  return limiter_.Wait([] { return SDL_GetTicks(); }, [this] { return PumpEvents(); });
+}

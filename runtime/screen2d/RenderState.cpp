@@ -1,0 +1,83 @@
+// Blending, the viewport with the fixed 2D render state, and the cross-fade.
+#include <GL/gl.h>
+
+#include "runtime/screen2d/GLExtensions.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+
+void OpenGLRainbows::SetAlphaMode(float value) {
+  // > 0 additive, < 0 source-alpha blending with the magnitude, 0 none.
+  const bool additive = value > 0.0f;
+  const bool blended = value != 0.0f;
+  value = value < 0.0f ? -value : (blended ? value : 1.0f);
+  if (value > 1.0f) value = 1.0f;
+  globalAlpha_ = value;
+  if (!screenOpen_) return;
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(additive ? GL_ONE : GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glColor4f(value, value, value, value);
+}
+
+void OpenGLRainbows::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) {
+    width = screenWidth_;
+    height = screenHeight_;
+  }
+  viewportX_ = x;
+  viewportY_ = y;
+  viewportWidth_ = width;
+  viewportHeight_ = height;
+  if (!screenOpen_) return;
+  glViewport(x, screenHeight_ - height - y, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, width, -height, 0.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.15f);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glShadeModel(GL_FLAT);
+  for (GLenum capability :
+       {GL_DITHER, GL_FOG, GL_LINE_SMOOTH, GL_POINT_SMOOTH, GL_POLYGON_SMOOTH, GL_STENCIL_TEST,
+        GL_POLYGON_OFFSET_POINT, GL_COLOR_MATERIAL, GL_AUTO_NORMAL, GL_NORMALIZE, GL_LIGHTING}) {
+    glDisable(capability);
+  }
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  glHint(GL_FOG_HINT, GL_FASTEST);
+}
+
+bool OpenGLRainbows::CrossFade(int32_t from, int32_t to) {
+  if (!screenOpen_) return true;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDisable(GL_ALPHA_TEST);
+  glClear(GL_COLOR_BUFFER_BIT);
+  bool keepRunning = true;
+  float t = 0.0f;
+  do {
+    glColor4f(t, t, t, 1.0f);
+    DrawBackground(to);
+    glColor4f(1.0f - t, 1.0f - t, 1.0f - t, 1.0f);
+    DrawBackground(from);
+    keepRunning = ShowFrame() != 0.0;
+    t = t + 0.02f;
+  } while (keepRunning && t < 1.0f);
+  if (keepRunning) {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawBackground(to);
+    keepRunning = ShowFrame() != 0.0;
+  }
+  glEnable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  SetAlphaMode(0.0f);
+  return keepRunning;
+}
