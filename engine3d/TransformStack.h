@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine3d/Matrix4f.h"
 #include "engine3d/Vector3f.h"
 
 inline constexpr int32_t kTransformLevels = 16;
@@ -25,10 +26,9 @@ struct TransformEntry {
 // Rotation count 0, scale (1, 1, 1), translation (0, 0, 0).
 void ResetTransformEntry(TransformEntry& entry);
 
-// The matrix T0 R0 S0 T1 R1 S1 ... of levels 0..depth (column-major, as GL
-// keeps it), where each level's rotations apply in the reverse order of
+// The matrix T0 R0 S0 T1 R1 S1 ... of levels 0..depth, where each level's rotations apply in the reverse order of
 // their addition. depth is clamped to the stack.
-void TransformStackMatrix(const TransformEntry* levels, int32_t depth, float out[16]);
+Matrix4f TransformStackMatrix(const TransformEntry* levels, int32_t depth);
 
 // The product of the squared y scales of levels 0..depth.
 float SquaredYScaleProduct(const TransformEntry* levels, int32_t depth);
