@@ -1,0 +1,80 @@
+#include "runtime/files/FileCommands.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "runtime/files/OpenFileNoCase.h"
+
+namespace {
+
+constexpr long kCopyBlock = 4096;
+
+// Whether opening target for writing would truncate the open source: the
+// exact path is what "wb" opens when it exists.
+bool IsSameFile(FILE* source, const char* target) {
+  struct stat sourceInfo {};
+  struct stat targetInfo {};
+  if (fstat(fileno(source), &sourceInfo) != 0 || stat(target, &targetInfo) != 0) return false;
+  return sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino;
+}
+
+bool CopyBlocks(FILE* source, FILE* target) {
+  if (fseek(source, 0, SEEK_END) != 0) return false;
+  long remaining = ftell(source);
+  if (remaining < 0 || fseek(source, 0, SEEK_SET) != 0) return false;
+  char block[kCopyBlock];
+  while (remaining > 0) {
+    const size_t size = static_cast<size_t>(remaining < kCopyBlock ? remaining : kCopyBlock);
+    if (fread(block, size, 1, source) != 1 || fwrite(block, size, 1, target) != 1) return false;
+    remaining -= static_cast<long>(size);
+  }
+  return true;
+}
+
+}  // namespace
+
+Number CopyFileCommand(const StringValue& source, const StringValue& target) {
+  FILE* in = OpenFileNoCase(source.CStr(), "rb");
+  if (in == nullptr) return -1;
+  // Opening the source itself with "wb" would empty it before the copy.
+  if (IsSameFile(in, target.CStr())) {
+    fclose(in);
+    return -1;
+  }
+  FILE* out = OpenFileNoCase(target.CStr(), "wb");
+  if (out == nullptr) {
+    fclose(in);
+    return -1;
+  }
+  bool copied = CopyBlocks(in, out);
+  fclose(in);
+  copied = fclose(out) == 0 && copied;
+  if (!copied) {
+    remove(target.CStr());
+    return -1;
+  }
+  return 0;
+}
+
+Number FileExists(const StringValue& path) {
+  FILE* file = OpenFileNoCase(path.CStr(), "rb");
+  if (file == nullptr) return 0;
+  fclose(file);
+  return 1;
+}
+
+Number RemoveFileCommand(const StringValue& path) { return remove(path.CStr()) == 0 ? 0 : -1; }
+
+bool IsDirectory(const char* path) {
+  struct stat info {};
+  return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Number BackslashToSlash(StringValue& path) {
+  const uint32_t length = path.Length();
+  char* text = path.Buffer(length);
+  for (uint32_t i = 0; i < length; ++i)
+    if (text[i] == '\\') text[i] = '/';
+  return static_cast<Number>(length);
+}

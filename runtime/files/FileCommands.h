@@ -1,0 +1,17 @@
+// The language's file commands: copy, exists, delete, directory test.
+#pragma once
+
+#include "runtime/BuildSettings.h"
+#include "runtime/values/StringValue.h"
+
+// Copies the source to the target in 4096-byte blocks. 0 when the copy is
+// complete, -1 when the source does not open, the target does not open or
+// is the source itself, or a block fails (the target is then deleted).
+Number CopyFileCommand(const StringValue& source, const StringValue& target);
+// 1 when the file opens for reading (case-blind), else 0.
+Number FileExists(const StringValue& path);
+// The status of remove: 0 when the file was deleted, -1 otherwise.
+Number RemoveFileCommand(const StringValue& path);
+bool IsDirectory(const char* path);
+// Turns every "\" into "/" in place; returns the text's length.
+Number BackslashToSlash(StringValue& path);

@@ -1,0 +1,136 @@
+#include "runtime/files/LineFileCache.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/files/MediaResolvers.h"
+#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/ReadLine.h"
+#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/frame/StaticObject.h"
+#include "runtime/values/NumberConvert.h"
+#include "runtime/values/NumberText.h"
+
+namespace {
+
+StaticObject<LineFileCache> gLineFileCache;
+
+LineFileCache& Cache() {
+  if (!gLineFileCache.Constructed()) gLineFileCache.Construct();
+  return *gLineFileCache;
+}
+
+// Indexes are tested unsigned: negative ones count as too large.
+bool ValidIndex(int32_t index) { return static_cast<uint32_t>(index) < LineFileCache::kLines; }
+
+}  // namespace
+
+void LineFileCache::WriteBack() {
+  if (fileName_[0] == 0 || dirty_ == 0) return;
+  FILE* file = OpenFileNoCase(fileName_, "wb");
+  if (file == nullptr) return;
+  for (int32_t i = 0; i <= last_; ++i) {
+    fputs(lines_[i], file);
+    fputs("\r\n", file);
+  }
+  fclose(file);
+}
+
+void LineFileCache::Clear() {
+  memset(lines_, 0, sizeof lines_);
+  last_ = 0;
+  dirty_ = 0;
+  fileName_[0] = 0;
+}
+
+int32_t LineFileCache::Open(const char* name) {
+  if (name != nullptr && strcmp(name, fileName_) == 0) return 0;
+  WriteBack();
+  Clear();
+  if (name == nullptr) return 0;
+  if (strlen(name) >= sizeof fileName_) {
+    SetRuntimeError(kErrorLoadFailed);
+    return kErrorLoadFailed;
+  }
+  strcpy(fileName_, name);
+  return Load();
+}
+
+int32_t LineFileCache::Load() {
+  char path[MediaResolver::kResultSize];
+  FILE* file = LookupResolver().Resolve(fileName_, path) ? OpenFileNoCase(path, "rb") : nullptr;
+  if (file == nullptr) {
+    SetRuntimeError(kErrorLoadFailed);
+    return kErrorLoadFailed;
+  }
+  for (int32_t i = 0; i < kLines && ReadLine(file, lines_[i], kLineSize); ++i) last_ = i;
+  fclose(file);
+  return 0;
+}
+
+int32_t LineFileCache::Get(const char* name, int32_t index, StringValue& result) {
+  if (!ValidIndex(index)) {
+    result = "NO_DATA";
+    SetRuntimeError(kErrorOutOfRange);
+    return kErrorOutOfRange;
+  }
+  const int32_t status = Open(name);
+  if (status != 0) {
+    result = "NO_FILE";
+    return status;
+  }
+  result = lines_[index];
+  result.TrimControlTail();
+  if (result.Length() == 0) result = "NO_DATA";
+  return 0;
+}
+
+int32_t LineFileCache::Put(const char* name, int32_t index, const char* text) {
+  if (!ValidIndex(index)) {
+    SetRuntimeError(kErrorOutOfRange);
+    return kErrorOutOfRange;
+  }
+  // A file that cannot be read still takes the put; the write-back creates it.
+  Open(name);
+  snprintf(lines_[index], kLineSize, "%s", text != nullptr ? text : "");
+  if (index > last_) last_ = index;
+  dirty_ = 1;
+  return 0;
+}
+
+void ConstructLineFileCache() {
+  Cache().Open(nullptr);
+  atexit(FlushLineFile);
+}
+
+void FlushLineFile() {
+  if (gLineFileCache.Constructed()) gLineFileCache->Open(nullptr);
+}
+
+int32_t LineGet(const char* fileName, int32_t index, StringValue& result) {
+  return Cache().Get(fileName, index, result);
+}
+
+int32_t LinePut(const char* fileName, int32_t index, const char* text) { return Cache().Put(fileName, index, text); }
+
+StringValue LineGetText(const StringValue& fileName, Number index, StringValue& result) {
+  LineGet(fileName.CStr(), ToInt(index), result);
+  return result;
+}
+
+Number LineGetNumber(const StringValue& fileName, Number index, Number& result) {
+  StringValue text;
+  result = LineGet(fileName.CStr(), ToInt(index), text) == 0 ? StringToNumber(text) : 0;
+  return result;
+}
+
+void LinePutText(const StringValue& fileName, Number index, const StringValue& text) {
+  LinePut(fileName.CStr(), ToInt(index), text.CStr());
+}
+
+void LinePutNumber(const StringValue& fileName, Number index, Number value) {
+  char text[kNumberTextMax];
+  NumberToText(value, text);
+  LinePut(fileName.CStr(), ToInt(index), text);
+}

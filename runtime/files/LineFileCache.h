@@ -1,0 +1,56 @@
+// Line files: random access to the lines of a small text file. One file at a
+// time is held in memory; naming another file writes the cached one back
+// (when a put changed it) and loads the new one. Lines end in LF or CR LF
+// when read and are written back each followed by CR LF.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/BuildSettings.h"
+#include "runtime/values/StringValue.h"
+
+class LineFileCache {
+ public:
+  static constexpr int32_t kLines = 256;
+  static constexpr int32_t kLineSize = 1024;
+
+  LineFileCache() = default;
+
+  // Switches the cache to the named file (null: just writes back and
+  // empties). 0, or 3 (error 3 recorded) when the file cannot be found or
+  // read; the name stays cached even then, so later puts create the file.
+  int32_t Open(const char* name);
+  // Status 0, 3 (no file: "NO_FILE") or 7 (index outside 0..255, error 7
+  // recorded: "NO_DATA"). An empty line gives "NO_DATA".
+  int32_t Get(const char* name, int32_t index, StringValue& result);
+  // Status 0 or 7. A text longer than a line slot is cut to 1023 bytes.
+  int32_t Put(const char* name, int32_t index, const char* text);
+
+  const char* FileName() const { return fileName_; }
+  int32_t Last() const { return last_; }
+  bool Dirty() const { return dirty_ != 0; }
+
+ private:
+  void WriteBack();
+  void Clear();
+  int32_t Load();
+
+  char fileName_[kLineSize] = {};
+  char lines_[kLines][kLineSize] = {};
+  int32_t last_ = 0;
+  uint8_t dirty_ = 0;
+};
+
+// The line commands the scripts call; number indexes are truncated.
+StringValue LineGetText(const StringValue& fileName, Number index, StringValue& result);
+Number LineGetNumber(const StringValue& fileName, Number index, Number& result);
+void LinePutText(const StringValue& fileName, Number index, const StringValue& text);
+void LinePutNumber(const StringValue& fileName, Number index, Number value);
+int32_t LineGet(const char* fileName, int32_t index, StringValue& result);
+int32_t LinePut(const char* fileName, int32_t index, const char* text);
+
+// Static construction seam: constructs the cache and registers
+// FlushLineFile with atexit.
+void ConstructLineFileCache();
+// Exit handler: writes the cache back and empties it.
+void FlushLineFile();
