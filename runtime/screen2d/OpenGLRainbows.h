@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "runtime/frame/StaticObject.h"
+#include "runtime/screen2d/BmpReader.h"
+#include "runtime/screen2d/FontLayout.h"
 #include "runtime/screen2d/FrameLimiter.h"
 #include "runtime/screen2d/PackedColour.h"
 
@@ -59,6 +61,9 @@ class OpenGLRainbows {
   int32_t ColourDepth() const { return colourDepth_; }
   bool FullScreen() const { return fullScreen_ != 0; }
   bool ScreenOpen() const { return screenOpen_ != 0; }
+  // The end shut SDL down and the GL context with it: from now on the
+  // exit handler frees no GL objects.
+  void ScreenClosed() { screenOpen_ = 0; }
   double FrameInterval() const { return limiter_.interval; }
 
   // --- Sprite and background slots ----------------------------------------
@@ -144,13 +149,32 @@ class OpenGLRainbows {
     int32_t slot, second, mipmap;
   };
 
+  // The camera's right and up axes: rows 0 and 1 of the modelview matrix.
+  struct CameraAxes {
+    float right[3];
+    float up[3];
+  };
+
   bool MultitextureAvailable() const;
+  static CameraAxes CurrentCameraAxes();
+  // Texture coordinates of the picture's top-right corner.
+  float SpriteS(int32_t n) const;
+  float SpriteT(int32_t n) const;
+  // A sprite quad of the given size turned about the image's centre.
+  void DrawRotatedQuad(int32_t n, float x, float y, float angle, float width, float height);
   // Bytes of `colour` scaled by GlobalAlpha, set as the GL colour; then the
   // 2D point/line/rectangle state around `draw`.
   template <typename Draw>
   void DrawUntextured(PackedColour colour, Draw&& draw);
-  void DrawTextQuads(int32_t f, const char* text, float x, float y, float z);
-  void ReadAlphaMask(int32_t n);
+  FontLayout FontLayoutOf(int32_t f) const;
+  // The two ways of 3D text: a camera-facing strip of square glyphs, and
+  // text projected to the screen and drawn there in 2D.
+  void PrintTextStrip(int32_t f, const char* text, float x, float y, float z, float size);
+  void PrintTextProjected(int32_t f, const char* text, float x, float y, float z);
+  // Makes the texture (and, with `mipmapName`, the mipmapped one) from
+  // decoded texels.
+  void UploadTexture(TexelImage& image, uint32_t* textureName, uint32_t* mipmapName,
+                     bool normalMap, bool nearest);
 
   TexturePair textures_[kSpriteSlotCount];
   Binding binding_;
