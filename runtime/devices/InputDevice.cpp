@@ -63,6 +63,8 @@ const uint8_t* InputDevice::HeldKeys(int* count) {
 
 bool InputDevice::KeyHeld(const uint8_t* keys, int count, int scanCode) const {
   const int key = keyTable_[scanCode];
+  // Key 255 can still come from a keyboard with a world key there.
+  if (key == ScanCodeKeyTable::kUnmapped) return false;
   return key < count && keys[key] != 0;
 }
 
