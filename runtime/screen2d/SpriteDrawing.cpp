@@ -1,6 +1,8 @@
 // Texture binding, sprites, billboards and background tiles.
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
@@ -78,4 +80,121 @@ void OpenGLRainbows::DrawBackground(int32_t a) {
     left += width;
   }
   glEnable(GL_ALPHA_TEST);
+}
+
+namespace {
+
+// One sprite quad as a triangle fan, texture corners from the picture's
+// bottom-left (0, 0) to its top-right (iw / tw, ih / th).
+void DrawSpriteFan(float left, float bottom, float right, float top, float s, float t) {
+  glBegin(GL_TRIANGLE_FAN);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(left, bottom);
+  glTexCoord2f(s, 0.0f);
+  glVertex2f(right, bottom);
+  glTexCoord2f(s, t);
+  glVertex2f(right, top);
+  glTexCoord2f(0.0f, t);
+  glVertex2f(left, top);
+  glEnd();
+}
+
+}  // namespace
+
+float OpenGLRainbows::SpriteS(int32_t n) const {
+  return textureWidth_[n] != 0 ? static_cast<float>(imageWidth_[n]) / textureWidth_[n] : 0.0f;
+}
+
+float OpenGLRainbows::SpriteT(int32_t n) const {
+  return textureHeight_[n] != 0 ? static_cast<float>(imageHeight_[n]) / textureHeight_[n] : 0.0f;
+}
+
+void OpenGLRainbows::DrawSpriteAt(int32_t n, float x, float y) {
+  if (!screenOpen_ || !ValidSprite(n)) return;
+  BindSpriteTexture(n, -1, 0);
+  x = std::ceil(x);
+  y = std::ceil(y);
+  const float iw = static_cast<float>(imageWidth_[n]), ih = static_cast<float>(imageHeight_[n]);
+  DrawSpriteFan(x, -y - ih, x + iw, -y, SpriteS(n), SpriteT(n));
+}
+
+void OpenGLRainbows::DrawSpriteStretched(int32_t n, float x, float y, float width, float height) {
+  if (!screenOpen_ || !ValidSprite(n)) return;
+  BindSpriteTexture(n, -1, 0);
+  x = std::ceil(x);
+  y = std::ceil(y);
+  width = std::ceil(width);
+  height = std::ceil(height);
+  glPushMatrix();
+  DrawSpriteFan(x, -y - height, x + width, -y, SpriteS(n), SpriteT(n));
+  glPopMatrix();
+}
+
+void OpenGLRainbows::DrawRotatedQuad(int32_t n, float x, float y, float angle, float width,
+                                     float height) {
+  // The centre comes from the image size in whole pixels, the corners from
+  // the drawn size in real halves.
+  const float centreX = x + static_cast<float>(imageWidth_[n] / 2);
+  const float centreY = y + static_cast<float>(imageHeight_[n] / 2);
+  glPushMatrix();
+  glTranslatef(centreX, -centreY, 0.0f);
+  glRotatef(angle, 0.0f, 0.0f, 1.0f);
+  DrawSpriteFan(-width / 2, -height / 2, width / 2, height / 2, SpriteS(n), SpriteT(n));
+  glPopMatrix();
+}
+
+void OpenGLRainbows::DrawSpriteRotated(int32_t n, float x, float y, float angle) {
+  if (!screenOpen_ || !ValidSprite(n)) return;
+  BindSpriteTexture(n, -1, 0);
+  DrawRotatedQuad(n, x, y, angle, static_cast<float>(imageWidth_[n]),
+                  static_cast<float>(imageHeight_[n]));
+}
+
+void OpenGLRainbows::DrawSpriteRotatedScaled(int32_t n, float x, float y,
+                                             const RotateScaleParams& params) {
+  if (!screenOpen_ || !ValidSprite(n)) return;
+  BindSpriteTexture(n, -1, 0);
+  float red = 1.0f, green = 1.0f, blue = 1.0f;
+  if (params.tint != 0) {
+    red = RedOf(params.tint) / 255.0f;
+    green = GreenOf(params.tint) / 255.0f;
+    blue = BlueOf(params.tint) / 255.0f;
+  }
+  const float alpha = globalAlpha_;
+  glColor4f(alpha * red, alpha * green, alpha * blue, alpha);
+  const int32_t width = params.width < 1 ? imageWidth_[n] : params.width;
+  const int32_t height = params.height < 1 ? imageHeight_[n] : params.height;
+  DrawRotatedQuad(n, x, y, params.angle, static_cast<float>(width), static_cast<float>(height));
+  glColor4f(alpha, alpha, alpha, alpha);
+}
+
+void OpenGLRainbows::DrawSpriteBillboard(int32_t n, float x, float y, float z, float scale) {
+  if (!screenOpen_ || !ValidSprite(n)) return;
+  const Binding saved = binding_;
+  BindSpriteTexture(n, -1, 0);
+  const CameraAxes axes = CurrentCameraAxes();
+  const float h = scale * static_cast<float>(imageWidth_[n] / 4);
+  const float l = scale * static_cast<float>(imageHeight_[n] / 2);
+  const float s = SpriteS(n), t = SpriteT(n);
+  auto corner = [&](float right, float up) {
+    glVertex3f(x + axes.right[0] * right + axes.up[0] * up, y + axes.right[1] * right + axes.up[1] * up,
+               z + axes.right[2] * right + axes.up[2] * up);
+  };
+  glBegin(GL_TRIANGLE_FAN);
+  glTexCoord2f(0.0f, 0.0f);
+  corner(-h, 0.0f);
+  glTexCoord2f(s, 0.0f);
+  corner(h, 0.0f);
+  glTexCoord2f(s, t);
+  corner(h, l);
+  glTexCoord2f(0.0f, t);
+  corner(-h, l);
+  glEnd();
+  BindSpriteTexture(saved.slot, saved.second, saved.mipmap);
+}
+
+OpenGLRainbows::CameraAxes OpenGLRainbows::CurrentCameraAxes() {
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  return CameraAxes{{m[0], m[4], m[8]}, {m[1], m[5], m[9]}};
 }

@@ -1,0 +1,84 @@
+// Reading BMP images (uncompressed, 8-bit palette, 24-bit or 32-bit) from
+// their file bytes. The file is outside input: every size, offset and index
+// is checked against the bytes actually present before it is used.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "runtime/screen2d/PackedColour.h"
+
+// Neither side of an accepted image may exceed this.
+inline constexpr int32_t kMaxBmpSide = 16384;
+
+// The layout of a validated BMP. Rows are always taken as stored bottom-up,
+// whatever the sign of the stored height.
+struct BmpLayout {
+  int32_t width = 0;
+  int32_t height = 0;  // made positive
+  int32_t bitCount = 0;
+  uint32_t rowBytes = 0;  // padded to a multiple of 4
+  const uint8_t* pixels = nullptr;
+  const uint8_t* palette = nullptr;  // blue, green, red, reserved per entry
+  uint32_t paletteEntries = 0;
+};
+
+// False for anything that is no BMP, is cut short, has a non-positive or
+// oversized side, a depth other than 8, 24 or 32, or a data offset outside
+// the file.
+bool ParseBmp(const uint8_t* data, size_t size, BmpLayout& layout);
+
+// Red | green << 8 | blue << 16 of the pixel in stored row `row` (0 = the
+// bottom line) and `column`. Palette indices beyond the stored palette give
+// black.
+PackedColour BmpPixel(const BmpLayout& layout, int32_t row, int32_t column);
+
+// Texels of a texture: 4 bytes red, green, blue, alpha; row 0 is the bottom
+// line of the picture.
+struct TexelImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> texels;
+
+  uint8_t* At(int32_t column, int32_t row) { return &texels[(static_cast<size_t>(row) * width + column) * 4]; }
+  const uint8_t* At(int32_t column, int32_t row) const {
+    return &texels[(static_cast<size_t>(row) * width + column) * 4];
+  }
+};
+
+struct BmpRegion {
+  int32_t x = 0;  // from the top-left pixel
+  int32_t y = 0;
+  int32_t width = 0;  // 0 or less: the whole image
+  int32_t height = 0;
+};
+
+struct BmpKey {
+  PackedColour colour = kKeyColour;
+  bool enabled = true;
+};
+
+// Smallest power of two that is at least 2 and not below `size`.
+int32_t TextureSideFor(int32_t size);
+
+// Turns a region of the image into a zero-filled texture of power-of-two
+// sides (each region side clamped to `maxTextureSide` first). Key-coloured
+// pixels become transparent; with a non-zero key colour, transparent texels
+// then take the average colour of their opaque inner neighbours, so that
+// filtering does not bleed the key colour into the visible edge.
+void DecodeBmpRegion(const BmpLayout& layout, BmpRegion region, BmpKey key,
+                     int32_t maxTextureSide, TexelImage& out);
+
+// Reads a whole file; false when it does not open or a read fails.
+bool ReadWholeFile(FILE* file, std::vector<uint8_t>& bytes);
+
+struct BmpSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The image size of a BMP file opened with the plain open; 0 x 0 when it
+// does not open or is no valid BMP.
+BmpSize ProbeBmpSize(const char* path);

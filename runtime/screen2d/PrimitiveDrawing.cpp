@@ -1,0 +1,131 @@
+// Points, lines, filled rectangles, reading a pixel, and the polygon batch.
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "runtime/screen2d/OpenGLRainbows.h"
+#include "runtime/screen2d/PolygonBatch.h"
+#include "runtime/screen2d/TextureUpload.h"
+
+template <typename Draw>
+void OpenGLRainbows::DrawUntextured(PackedColour colour, Draw&& draw) {
+  if (!screenOpen_) return;
+  const float alpha = globalAlpha_;
+  glDisable(GL_ALPHA_TEST);
+  glColor4ub(static_cast<GLubyte>(alpha * RedOf(colour)), static_cast<GLubyte>(alpha * GreenOf(colour)),
+             static_cast<GLubyte>(alpha * BlueOf(colour)),
+             colour == kKeyColour ? 0 : static_cast<GLubyte>(alpha * 255.0f));
+  const Binding saved = binding_;
+  BindSpriteTexture(-1, -1, 0);
+  // A third of a pixel or so in, so that points and lines fall inside the
+  // pixel they name on every rasteriser.
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glTranslatef(0.375f, 0.375f, 0.0f);
+  glMatrixMode(GL_MODELVIEW);
+  draw();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glColor4f(alpha, alpha, alpha, alpha);
+  BindSpriteTexture(saved.slot, saved.second, saved.mipmap);
+  glEnable(GL_ALPHA_TEST);
+}
+
+void OpenGLRainbows::SetPixel(float x, float y, PackedColour colour) {
+  DrawUntextured(colour, [&] {
+    glBegin(GL_POINTS);
+    glVertex2f(x, -(y + 1.0f));
+    glEnd();
+  });
+}
+
+void OpenGLRainbows::DrawLine(float x1, float y1, float x2, float y2, PackedColour colour) {
+  DrawUntextured(colour, [&] {
+    glBegin(GL_LINES);
+    glVertex2f(x1, -(y1 + 1.0f));
+    glVertex2f(x2, -(y2 + 1.0f));
+    glEnd();
+    // Lines leave out their last pixel; the point puts it in.
+    glBegin(GL_POINTS);
+    glVertex2f(x2, -(y2 + 1.0f));
+    glEnd();
+  });
+}
+
+void OpenGLRainbows::FillRect(float left, float top, float right, float bottom,
+                              PackedColour colour) {
+  // Both corner pixels lie inside: the far edges move one pixel out. The
+  // quad is always wound counter-clockwise, so culling never drops it.
+  const float x1 = std::min(left, right), x2 = std::max(left, right) + 1.0f;
+  const float y1 = std::min(top, bottom), y2 = std::max(top, bottom) + 1.0f;
+  DrawUntextured(colour, [&] {
+    glBegin(GL_QUADS);
+    glVertex2f(x1, -y2);
+    glVertex2f(x2, -y2);
+    glVertex2f(x2, -y1);
+    glVertex2f(x1, -y1);
+    glEnd();
+  });
+}
+
+PackedColour OpenGLRainbows::GetPixel(int32_t x, int32_t y) {
+  if (!screenOpen_) return 0;
+  GLubyte rgb[3] = {0, 0, 0};
+  glReadBuffer(GL_BACK);
+  SetPackState();
+  glReadPixels(x, screenHeight_ - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  return PackColour(rgb[0], rgb[1], rgb[2]);
+}
+
+void OpenGLRainbows::BeginPolygon(int32_t n) {
+  gPolygonBatch.slot = n;
+  gPolygonBatch.Reserve(8);
+  gPolygonBatch.Clear();
+}
+
+void OpenGLRainbows::AddPolygonVertex(int32_t x, int32_t y, float textureX, float textureY,
+                                      PackedColour colour) {
+  PolygonVertex vertex{};
+  vertex.x = static_cast<float>(x);
+  vertex.y = -static_cast<float>(y);
+  const int32_t n = gPolygonBatch.slot;
+  if (SpriteLoaded(n)) {
+    vertex.u = textureX / static_cast<float>(textureWidth_[n]);
+    vertex.v = (static_cast<float>(imageHeight_[n]) - textureY) / static_cast<float>(textureHeight_[n]);
+  }
+  vertex.red = RedOf(colour) / 255.0f * globalAlpha_;
+  vertex.green = GreenOf(colour) / 255.0f * globalAlpha_;
+  vertex.blue = BlueOf(colour) / 255.0f * globalAlpha_;
+  vertex.alpha = colour == kKeyColour ? 0.0f : 1.0f;
+  gPolygonBatch.Push(vertex);
+}
+
+void OpenGLRainbows::EndPolygon() {
+  if (!screenOpen_) return;
+  const int32_t n = gPolygonBatch.slot;
+  BindSpriteTexture(n, -1, 0);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_DITHER);
+  glShadeModel(GL_SMOOTH);
+  const PolygonVertex* vertices = gPolygonBatch.Vertices();
+  if (vertices != nullptr && gPolygonBatch.Count() > 0) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(PolygonVertex), &vertices->x);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, sizeof(PolygonVertex), &vertices->red);
+    if (n >= 0) {
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(PolygonVertex), &vertices->u);
+    }
+    glDrawArrays(GL_TRIANGLE_FAN, 0, gPolygonBatch.Count());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  glShadeModel(GL_FLAT);
+  glEnable(GL_TEXTURE_2D);
+  glColor4f(globalAlpha_, globalAlpha_, globalAlpha_, globalAlpha_);
+  glDisable(GL_DITHER);
+  glDisable(GL_COLOR_MATERIAL);
+}
