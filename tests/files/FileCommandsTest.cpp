@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "runtime/files/DirectoryListing.h"
+#include "runtime/files/FileCommands.h"
+#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/ReadLine.h"
+#include "runtime/files/WildcardMatch.h"
+#include "runtime/files/WorkingDirectory.h"
+#include "tests/files/PrivateDirectory.h"
+
+namespace {
+
+using FileCommandsTest = PrivateDirectoryTest;
+
+std::string ReadAllAndClose(FILE* file) {
+  std::string text;
+  for (int c; (c = fgetc(file)) != EOF;) text += static_cast<char>(c);
+  fclose(file);
+  return text;
+}
+
+TEST_F(FileCommandsTest, OpenFileNoCaseMatchesOnlyTheLastComponent) {
+  std::filesystem::create_directories("Media");
+  std::filesystem::create_directories("data");
+  WriteFile("Media/frog.bmp", "media frog");
+  WriteFile("data/map.txt", "map");
+  WriteFile("frog.bmp", "bare frog");
+  struct Case {
+    const char* path;
+    const char* contents;  // null: nothing opens
+  };
+  const Case cases[] = {
+      {"Media/frog.bmp", "media frog"}, {"Media/FROG.bmp", "media frog"}, {"./data/Map.txt", "map"},
+      {"frog.BMP", "bare frog"},         {"FROG.bmp", "bare frog"},        {"toad.bmp", nullptr},
+      {"Media/toad.bmp", nullptr},
+  };
+  for (const Case& c : cases) {
+    FILE* file = OpenFileNoCase(c.path, "rb");
+    if (c.contents == nullptr) {
+      EXPECT_EQ(file, nullptr) << c.path;
+    } else {
+      ASSERT_NE(file, nullptr) << c.path;
+      EXPECT_EQ(ReadAllAndClose(file), c.contents) << c.path;
+    }
+  }
+}
+
+TEST_F(FileCommandsTest, OpenFileNoCaseReportsAnUnreadableDirectory) {
+  std::filesystem::create_directories("Media");
+  WriteFile("Media/frog.bmp", "x");
+  testing::internal::CaptureStdout();
+  FILE* file = OpenFileNoCase("media/frog.bmp", "rb");
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(printed, "cannot read directory media - watch case sensitivity for directory names!\n");
+}
+
+TEST_F(FileCommandsTest, ReadLineRemovesLineEndsAndSplitsLongLines) {
+  struct Case {
+    std::string contents;
+    int size;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"ab\r\nc", 1024, {"ab", "c"}},
+      {"x\ny\n", 1024, {"x", "y"}},
+      {"\n\r\nz", 1024, {"", "", "z"}},
+      {"a\rb\n", 1024, {"a\rb"}},
+      {std::string(3000, 'q') + "\r\n", 1024,
+       {std::string(1023, 'q'), std::string(1023, 'q'), std::string(954, 'q')}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("lines.txt", c.contents);
+    FILE* file = fopen("lines.txt", "rb");
+    ASSERT_NE(file, nullptr);
+    char buffer[1024];
+    std::vector<std::string> lines;
+    while (ReadLine(file, buffer, c.size)) lines.emplace_back(buffer);
+    fclose(file);
+    EXPECT_EQ(lines, c.lines) << c.contents.substr(0, 20);
+  }
+  char buffer[8];
+  EXPECT_FALSE(ReadLine(nullptr, buffer, sizeof buffer));
+}
+
+TEST(WildcardMatchTest, Patterns) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.bmp", "Frog.BMP", true}, {"a?c", "abc", true},      {"a?c", "a.c", false},
+      {"?", "", false},            {"*", "anything", true},   {"*", "", true},
+      {"*.*", "a.b", true},        {"*.*", "ab", false},      {"A*", "apple", true},
+      {"a*bc", "abxbc", true},     {"a*b*c", "axbyc", true},  {"**x", "x", true},
+      {"ab", "abc", false},        {"abc", "ab", false},      {"*.txt", "notes.txt.bak", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST_F(FileCommandsTest, ListDirectoryPutsDirectoriesFirst) {
+  std::filesystem::create_directories("one");
+  std::filesystem::create_directories("two");
+  for (const char* name : {"a.txt", "b.TXT", "c.txt", "d.bmp"}) WriteFile(name, "x");
+  StringArray names;
+  EXPECT_EQ(ListDirectory("*.txt", names), 3 + 65536.0 * 4);
+  ASSERT_EQ(names.DimensionSize(0), 7);
+  std::set<std::string> directories;
+  std::set<std::string> files;
+  for (int i = 0; i < 4; ++i) directories.insert(names.At(i).CStr());
+  for (int i = 4; i < 7; ++i) files.insert(names.At(i).CStr());
+  EXPECT_EQ(directories, (std::set<std::string>{".", "..", "one", "two"}));
+  EXPECT_EQ(files, (std::set<std::string>{"a.txt", "b.TXT", "c.txt"}));
+}
+
+TEST_F(FileCommandsTest, CopyFileCopiesEveryBlockAndRefusesItself) {
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += static_cast<char>(i * 7);
+  WriteFile("source.bin", bytes);
+  EXPECT_EQ(CopyFileCommand("source.bin", "target.bin"), 0);
+  EXPECT_EQ(ReadFile("target.bin"), bytes);
+  EXPECT_EQ(CopyFileCommand("SOURCE.BIN", "copy2.bin"), 0);
+  EXPECT_EQ(ReadFile("copy2.bin"), bytes);
+
+  // Onto itself, also through another spelling or a link: refused, intact.
+  std::filesystem::create_symlink("source.bin", "link.bin");
+  EXPECT_EQ(CopyFileCommand("source.bin", "source.bin"), -1);
+  EXPECT_EQ(CopyFileCommand("Source.bin", "source.bin"), -1);
+  EXPECT_EQ(CopyFileCommand("source.bin", "link.bin"), -1);
+  EXPECT_EQ(ReadFile("source.bin"), bytes);
+
+  EXPECT_EQ(CopyFileCommand("missing.bin", "new.bin"), -1);
+  EXPECT_FALSE(Exists("new.bin"));
+  EXPECT_EQ(CopyFileCommand("source.bin", "no/such/dir.bin"), -1);
+}
+
+TEST_F(FileCommandsTest, ExistsAndRemove) {
+  WriteFile("Here.txt", "x");
+  EXPECT_EQ(FileExists("here.TXT"), 1);
+  EXPECT_EQ(FileExists("gone.txt"), 0);
+  EXPECT_EQ(RemoveFileCommand("Here.txt"), 0);
+  EXPECT_EQ(RemoveFileCommand("Here.txt"), -1);
+  EXPECT_EQ(FileExists("Here.txt"), 0);
+}
+
+TEST_F(FileCommandsTest, CurrentAndChangeDirectory) {
+  std::filesystem::create_directories("sub");
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_STREQ(CurrentDirectory().CStr(), (here + "/").c_str());
+  EXPECT_EQ(ChangeDirectory("sub"), 1);
+  EXPECT_STREQ(CurrentDirectory().CStr(), (here + "/sub/").c_str());
+  EXPECT_EQ(ChangeDirectory("no-such-directory"), 0);
+  EXPECT_EQ(ChangeDirectory("/"), 1);
+  EXPECT_STREQ(CurrentDirectory().CStr(), "/");
+  EXPECT_TRUE(IsDirectory("/"));
+  EXPECT_FALSE(IsDirectory("/no-such-directory"));
+}
+
+TEST(BackslashToSlashTest, TurnsEveryBackslash) {
+  StringValue path("a\\b\\\\c");
+  EXPECT_EQ(BackslashToSlash(path), 6);
+  EXPECT_STREQ(path.CStr(), "a/b//c");
+}
+
+}  // namespace
