@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -27,12 +28,19 @@ class SoundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // CTest runs the tests as parallel processes: each gets its own log and
+    // files.
+    std::string pattern = TemporaryDirectory() + "/sound-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    setenv("TMPDIR", pattern.c_str(), 1);
     const std::string dir = TemporaryDirectory();
     shortClip = dir + "/short.wav";
     longClip = dir + "/long.wav";
     ASSERT_TRUE(WriteWavFile(shortClip, 2205));   // 50 ms
     ASSERT_TRUE(WriteWavFile(longClip, 441000));  // 10 s
   }
+
+  static void TearDownTestSuite() { std::filesystem::remove_all(TemporaryDirectory()); }
 
   void SetUp() override {
     DeleteErrorLog();
