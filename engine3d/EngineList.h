@@ -4,6 +4,7 @@
 // that knows its counts allocates once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -65,8 +66,6 @@ class EngineList {
   void Clear() { items_.clear(); }
   // Count 0, storage released.
   void Free() { std::vector<T>().swap(items_); }
-  // Drops the elements from index n on (n <= Count()).
-  void Truncate(int32_t n) { items_.resize(static_cast<size_t>(n)); }
 
  private:
   bool Full() const { return items_.size() >= items_.capacity(); }

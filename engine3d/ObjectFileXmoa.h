@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <cstddef>
 
 #include "engine3d/EngineList.h"
 #include "engine3d/MeshObject.h"
@@ -31,11 +31,12 @@ class XmoaReader {
   // the file cannot be opened, does not begin with "XMOA", has a version
   // above 1.1, or holds counts, indices or numbers that do not fit.
   bool Read(const char* path);
-  // Next token into the token buffer; null at the end of the file.
-  const char* NextToken(FILE* file);
+  // The same over a file image already in memory.
+  bool ReadText(const char* text, size_t size);
   // Empties the lists and frees their storage.
   void Free();
 
+  // The current token, zero-terminated; a longer token is cut to fit.
   char token[kTokenBufferSize] = {0};
   EngineList<XmoaPolygon> polygons;
   EngineList<XmoaTexCoord> textureCoordinates;
