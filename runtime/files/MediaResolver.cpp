@@ -24,11 +24,6 @@ bool CopyResult(const std::string& path, char* result, size_t resultSize) {
   return true;
 }
 
-uint32_t ReadDeclaredSize(const std::vector<uint8_t>& stored) {
-  return static_cast<uint32_t>(stored[0]) | static_cast<uint32_t>(stored[1]) << 8 |
-         static_cast<uint32_t>(stored[2]) << 16 | static_cast<uint32_t>(stored[3]) << 24;
-}
-
 }  // namespace
 
 std::string ExtractFileName(const std::string& entryName, int32_t offset, uint32_t storedSize) {
@@ -86,7 +81,7 @@ bool MediaResolver::ExtractFromPack(const std::string& request, char* result, si
 
   PackCodec codec(PackCodec::kModeLzo);
   const int32_t decoded = codec.Decompress(stored.data(), static_cast<int32_t>(stored.size()));
-  if (!codec.Succeeded() || static_cast<uint32_t>(decoded) != ReadDeclaredSize(stored)) return false;
+  if (!codec.Succeeded()) return false;
 
   if (privateDirectory_.empty()) {
     std::string pattern = TemporaryDirectory() + "/corvane-media-XXXXXX";

@@ -69,7 +69,8 @@ int32_t PackCodec::DecompressLzo(const uint8_t* input, int32_t inputLength) {
   lzo_uint written = declared;
   const int status = lzo1x_decompress_safe(input + 4, packed, output_, &written, nullptr);
   outputLength_ = static_cast<int32_t>(written);
-  if (status != LZO_E_OK) return 0;
+  // Data that ends short of the declared size is as broken as data LZO rejects.
+  if (status != LZO_E_OK || written != declared) return 0;
   succeeded_ = true;
   return outputLength_;
 }

@@ -21,7 +21,8 @@ class PackCodec {
   PackCodec& operator=(const PackCodec&) = delete;
 
   // Replace the output by the decoded or encoded bytes and return its
-  // length; 0 when the LZO mode reports an error (see Succeeded).
+  // length; 0 when the LZO mode reports an error or decodes to another size
+  // than the entry declares (see Succeeded).
   int32_t Decompress(const uint8_t* input, int32_t inputLength);
   int32_t Compress(const uint8_t* input, int32_t inputLength);
   void Release();
