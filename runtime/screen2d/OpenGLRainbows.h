@@ -55,6 +55,8 @@ class OpenGLRainbows {
   // Presents the frame and waits for the next deadline: the milliseconds
   // spent plus 1, or 0.0 when the program must end.
   double ShowFrame();
+  // Clears the colour buffer to the clear colour.
+  void ClearColourBuffer();
 
   int32_t ScreenWidth() const { return screenWidth_; }
   int32_t ScreenHeight() const { return screenHeight_; }

@@ -55,6 +55,10 @@ void OpenGLRainbows::SetViewport(int32_t x, int32_t y, int32_t width, int32_t he
   glHint(GL_FOG_HINT, GL_FASTEST);
 }
 
+void OpenGLRainbows::ClearColourBuffer() {
+  if (screenOpen_) glClear(GL_COLOR_BUFFER_BIT);
+}
+
 bool OpenGLRainbows::CrossFade(int32_t from, int32_t to) {
   if (!screenOpen_) return true;
   glEnable(GL_BLEND);
