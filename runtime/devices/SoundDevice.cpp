@@ -25,7 +25,6 @@ void SoundSlot::Free() {
 void SoundSlot::Load(const char* path) {
   Free();
   SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  // SDL_mixer refuses a null stream itself; the check keeps that explicit.
   if (file != nullptr) chunk_ = Mix_LoadWAV_RW(file, 1);
 }
 
