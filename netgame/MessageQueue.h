@@ -1,0 +1,11 @@
+// A queue of whole message copies: received messages, answers, and the
+// texts waiting for one local player.
+#pragma once
+
+#include "netgame/LinkedList.h"
+#include "netgame/NetMessage.h"
+
+class MessageQueue : public LinkedList<NetMessage> {
+ public:
+  void Push(const NetMessage& message) { Append()->value = message; }
+};

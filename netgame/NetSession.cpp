@@ -1,0 +1,246 @@
+#include "netgame/NetSession.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "netgame/NetThread.h"
+
+NetSession* gNetSession = nullptr;
+
+namespace {
+// Registration and requests wait 250 polls 20 ms apart, about 5 seconds.
+constexpr int kAnswerPolls = 250;
+constexpr NLint kAnswerPollMs = 20;
+constexpr NLint kStopPollMs = 100;
+// A write that moves nothing is retried this often before the send fails.
+constexpr int kStalledWriteLimit = 100;
+// Address listing stops when less than this would remain after an address.
+constexpr size_t kAddressReserve = 32;
+}  // namespace
+
+bool SendWholeMessage(NLsocket socket, NetMessage& message) {
+  memcpy(message.tag, kNetTag, 4);
+  uint8_t bytes[kNetMessageSize];
+  const size_t total = EncodeNetMessage(message, bytes, sizeof(bytes));
+  if (total == 0) return false;
+  size_t sent = 0;
+  int stalled = 0;
+  while (sent < total) {
+    const NLint wrote = nlWrite(socket, bytes + sent, static_cast<NLint>(total - sent));
+    if (wrote < 0) return false;
+    if (wrote == 0) {
+      if (++stalled > kStalledWriteLimit) return false;
+      nlThreadSleep(1);
+    }
+    sent += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+NetSession::NetSession() { nlMutexInit(&mutex); }
+
+NetSession::~NetSession() {
+  nlMutexDestroy(&mutex);
+  answers.Clear();
+  incoming.Clear();
+  peers.Clear();
+  localPlayers.Clear();
+}
+
+void NetSession::StopThread() {
+  Lock();
+  stopRequest = true;
+  Unlock();
+  while (threadRunning) nlThreadSleep(kStopPollMs);
+}
+
+void NetSession::CloseSockets() {
+  if (listenSocket != NL_INVALID) nlClose(listenSocket);
+  if (connectionSocket != NL_INVALID) nlClose(connectionSocket);
+  listenSocket = NL_INVALID;
+  connectionSocket = NL_INVALID;
+}
+
+void NetSession::EndRunningSession() {
+  StopThread();
+  CloseSockets();
+  SessionLock lock(*this);
+  peers.Clear();
+}
+
+void NetSession::Setup() {
+  if (ready) return;
+  EndRunningSession();
+  ready = true;
+  networkType = NL_IP;
+  socketType = NL_UNRELIABLE;
+  if (nlInit()) nlSelectNetwork(NL_IP);
+}
+
+bool NetSession::StartThread() {
+  // Set before the thread exists, so a stop right after the start waits.
+  stopRequest = false;
+  threadRunning = true;
+  if (nlThreadCreate(NetThreadMain, this, NL_FALSE) != NL_INVALID) return true;
+  threadRunning = false;
+  stopRequest = true;
+  return false;
+}
+
+bool NetSession::Host(NLushort port) {
+  EndRunningSession();
+  ready = false;
+  listenSocket = nlOpen(port, socketType);
+  if (listenSocket == NL_INVALID) return false;
+  NLaddress own;
+  connectionSocket = nlListen(listenSocket) ? nlOpen(0, socketType) : NL_INVALID;
+  // The host is a player of its own game through its own connection.
+  if (connectionSocket == NL_INVALID || !nlGetLocalAddr(connectionSocket, &own) || !nlSetAddrPort(&own, port) ||
+      !nlConnect(connectionSocket, &own) || !StartThread()) {
+    CloseSockets();
+    return false;
+  }
+  isHost = true;
+  return true;
+}
+
+bool NetSession::Join(NLushort port, const char* hostName) {
+  EndRunningSession();
+  ready = false;
+  connectionSocket = nlOpen(0, socketType);
+  if (connectionSocket == NL_INVALID) return false;
+  NLaddress host;
+  const bool found = hostName != nullptr && hostName[0] != '\0' ? nlGetAddrFromName(hostName, &host)
+                                                                 : nlGetLocalAddr(connectionSocket, &host);
+  isHost = false;
+  if (!found || !nlSetAddrPort(&host, port) || !nlConnect(connectionSocket, &host) || !StartThread()) {
+    CloseSockets();
+    return false;
+  }
+  // A nameless player checks that the host answers, then withdraws.
+  const int32_t checkId = RegisterPlayer(nullptr);
+  NetMessage check;
+  check.type = kNetConnectionCheck;
+  const bool answered = checkId >= 0 && Request(check);
+  NetMessage leave;
+  leave.type = kNetLeave;
+  leave.from = checkId;
+  SendToHost(leave);
+  if (answered) return true;
+  StopThread();
+  ready = false;
+  CloseSockets();
+  return false;
+}
+
+bool NetSession::LastLocalId(int32_t& id) {
+  SessionLock lock(*this);
+  const PlayerList::Node* last = localPlayers.Tail();
+  if (last == nullptr) return false;
+  id = last->value.id;
+  return true;
+}
+
+int32_t NetSession::RegisterPlayer(const char* name) {
+  {
+    SessionLock lock(*this);
+    PlayerRecord& player = localPlayers.Append()->value;
+    player.temporary = name == nullptr ? 1 : 0;
+    player.SetName(name);
+  }
+  for (int poll = 0; poll < kAnswerPolls; ++poll) {
+    int32_t id = kPlayerNotAnnounced;
+    if (LastLocalId(id) && id >= 0) return id;
+    nlThreadSleep(kAnswerPollMs);
+  }
+  SessionLock lock(*this);
+  // The thread withdraws and drops the player.
+  if (localPlayers.Tail() != nullptr) localPlayers.Tail()->value.id = kPlayerTimedOut;
+  return -1;
+}
+
+bool NetSession::Request(NetMessage& message) {
+  {
+    SessionLock lock(*this);
+    const PlayerList::Node* last = localPlayers.Tail();
+    if (last == nullptr) return false;
+    message.from = last->value.id;
+    message.to = 0;
+    answers.Clear();
+  }
+  if (!SendToHost(message)) return false;
+  for (int poll = 0; poll < kAnswerPolls; ++poll) {
+    {
+      SessionLock lock(*this);
+      if (answers.Head() != nullptr) {
+        message = answers.Head()->value;
+        answers.PopFront();
+        return true;
+      }
+    }
+    nlThreadSleep(kAnswerPollMs);
+  }
+  return false;
+}
+
+bool NetSession::FetchMessage(int32_t playerId, NetMessage& message) {
+  SessionLock lock(*this);
+  PlayerList::Node* player = localPlayers.FindId(playerId);
+  if (player == nullptr || player->value.queue.Head() == nullptr) return false;
+  message = player->value.queue.Head()->value;
+  player->value.queue.PopFront();
+  return true;
+}
+
+int32_t NetSession::LocalAddresses(char* text, size_t size) {
+  if (size > 0) text[0] = '\0';
+  Setup();
+  const NLsocket probe = nlOpen(kDefaultNetPort, NL_UNRELIABLE);
+  if (probe == NL_INVALID) return 0;
+  NLint count = 0;
+  const NLaddress* addresses = nlGetAllLocalAddr(&count);
+  nlClose(probe);
+  size_t used = 0;
+  for (NLint i = 0; i < count; ++i) {
+    char address[kNlAddressTextSize];
+    nlAddrToString(&addresses[i], address);
+    const size_t separator = used > 0 ? 1 : 0;
+    const size_t after = used + separator + strlen(address);
+    if (after + kAddressReserve > size) break;
+    snprintf(text + used, size - used, "%s%s", separator ? "|" : "", address);
+    used = after;
+  }
+  return count;
+}
+
+bool NetSession::SendToHost(NetMessage& message) { return SendWholeMessage(connectionSocket, message); }
+
+void NetSession::SendLeaves() {
+  std::vector<int32_t> ids;
+  {
+    SessionLock lock(*this);
+    for (const PlayerList::Node* player = localPlayers.Head(); player != nullptr; player = player->next)
+      ids.push_back(player->value.id);
+  }
+  for (int32_t id : ids) {
+    NetMessage leave;
+    leave.type = kNetLeave;
+    leave.from = id;
+    SendToHost(leave);
+  }
+}
+
+void CreateNetSession() {
+  if (gNetSession == nullptr) gNetSession = new NetSession;
+}
+
+void StopNetSession() {
+  if (gNetSession == nullptr) return;
+  gNetSession->StopThread();
+  gNetSession->ready = false;
+  gNetSession->SendLeaves();
+  delete gNetSession;
+  gNetSession = nullptr;
+  nlShutdown();
+}

@@ -1,0 +1,105 @@
+// The one network game session of a run: whether this machine hosts, its
+// listen and connection sockets, the local players and (host) the peers,
+// the queues the network thread fills, and the mutex they share with the
+// commands. Socket reads and writes are made without the mutex.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "compat/netlib/NetLib.h"
+#include "netgame/MessageQueue.h"
+#include "netgame/PlayerList.h"
+
+inline constexpr NLushort kDefaultNetPort = 27013;
+
+class NetSession {
+ public:
+  // Initial values: not host, not ready, no sockets, empty lists and
+  // queues, stop requested, no thread; the mutex is made here.
+  NetSession();
+  // Destroys the mutex and empties lists and queues. The thread must have
+  // stopped; sockets are the caller's to close.
+  ~NetSession();
+  NetSession(const NetSession&) = delete;
+  NetSession& operator=(const NetSession&) = delete;
+
+  // The set-up of the host, join and address commands: when not ready,
+  // ends a running session (its thread stopped, its sockets closed, its
+  // peers cleared) and starts the library; nothing when ready.
+  void Setup();
+  bool Host(NLushort port);
+  // An empty host name joins a game on this machine.
+  bool Join(NLushort port, const char* hostName);
+  // The id the host gives the player, or -1 when no answer came in time.
+  // No name (null) registers the temporary player of a join.
+  int32_t RegisterPlayer(const char* name);
+  // Sends a request from the last local player and waits for the answer,
+  // which replaces the message. False without local player or answer.
+  bool Request(NetMessage& message);
+  // Takes the oldest text waiting for the local player with that id.
+  bool FetchMessage(int32_t playerId, NetMessage& message);
+  // The machine's addresses as texts joined by "|", in a buffer of size
+  // bytes; returns how many addresses the library reported.
+  int32_t LocalAddresses(char* text, size_t size);
+
+  // Asks the network thread to end and waits for it, 100 ms per poll.
+  void StopThread();
+  // Closes the listen and connection sockets (the thread must be stopped).
+  void CloseSockets();
+  // A leave for every local player, as the program end sends them.
+  void SendLeaves();
+  // Writes a message on the connection socket without the mutex.
+  bool SendToHost(NetMessage& message);
+
+  void Lock() { nlMutexLock(&mutex); }
+  void Unlock() { nlMutexUnlock(&mutex); }
+
+  bool isHost = false;
+  std::atomic<bool> ready{false};
+  NLsocket listenSocket = NL_INVALID;
+  NLsocket connectionSocket = NL_INVALID;
+  PlayerList localPlayers;
+  PlayerList peers;
+  NLenum networkType = 0;
+  NLenum socketType = 0;
+  // The network thread's flags: written before it starts and by it, read
+  // by the stoppers without the mutex.
+  std::atomic<bool> stopRequest{true};
+  std::atomic<bool> threadRunning{false};
+  NLmutex mutex = nullptr;
+  MessageQueue incoming;
+  MessageQueue answers;
+
+ private:
+  // Stops the thread, closes the sockets and forgets the peers.
+  void EndRunningSession();
+  bool StartThread();
+  // Id of the last local player under the mutex; false when there is none.
+  bool LastLocalId(int32_t& id);
+};
+
+// Scoped hold of the session mutex.
+class SessionLock {
+ public:
+  explicit SessionLock(NetSession& session) : session_(session) { session_.Lock(); }
+  ~SessionLock() { session_.Unlock(); }
+  SessionLock(const SessionLock&) = delete;
+  SessionLock& operator=(const SessionLock&) = delete;
+
+ private:
+  NetSession& session_;
+};
+
+// Writes the tag and then the header and length payload bytes, repeating
+// after a partial write; false as soon as a write fails.
+bool SendWholeMessage(NLsocket socket, NetMessage& message);
+
+// The run's session, made by the start-up and released by the end.
+extern NetSession* gNetSession;
+// Start-up step: the session with its initial values and mutex.
+void CreateNetSession();
+// End step: thread stopped, leaves sent for the local players, mutex
+// destroyed, library shut down, session deleted. Nothing without a session.
+void StopNetSession();

@@ -1,0 +1,69 @@
+// The network thread: in passes about 10 ms apart it announces and
+// withdraws local players, receives everything, and on the host accepts
+// players, answers requests and relays texts.
+//
+// Messages that reach a host through an accepted socket are treated as
+// sent to the host; those on the connection socket as sent by the host.
+// So a host never relays what it relayed itself, answers and join answers
+// are only taken from the host, and a leave, a request or a text counts
+// only for ids that belong to the socket it came on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "netgame/NetSession.h"
+
+// Thread entry; the argument is the NetSession. Returns null.
+void* NetThreadMain(void* session);
+
+// What one run of the thread keeps between passes.
+class NetThreadState {
+ public:
+  // The poll result holds this many sockets, so at most this many
+  // connections are served.
+  static constexpr int kPollLimit = 100;
+
+  explicit NetThreadState(NetSession& session);
+  // Closes the accepted sockets and the group.
+  ~NetThreadState();
+  NetThreadState(const NetThreadState&) = delete;
+  NetThreadState& operator=(const NetThreadState&) = delete;
+
+  // One pass without its sleep; false when the thread is to end.
+  bool RunPass();
+
+  // The receive path: one datagram from the connection socket (arrival -1)
+  // or from an accepted socket. A good message is queued as incoming;
+  // false when it was dropped.
+  bool Receive(const uint8_t* bytes, size_t count, NLsocket arrival);
+  // Delivers, answers, relays and drops what was received in this pass.
+  void ProcessIncoming();
+
+ private:
+  void AnnounceLocalPlayers();
+  void ReadConnection();
+  // Accepts, polls and reads the accepted sockets; false on a fatal error.
+  bool ServePlayers();
+  void DropConnection(NLsocket socket);
+  void DeliverTexts();
+  void ServeHostMessages();
+  void RelayText(NetMessage& message);
+  void AnswerJoin(const NetMessage& message);
+  bool BuildAnswer(const NetMessage& request);
+  void TakeHostAnswers();
+  // The peer that the id names, when it belongs to that socket.
+  PlayerList::Node* PeerOf(int32_t id, NLsocket socket) const;
+  // Sends with the mutex released; the caller holds it.
+  void SendUnlocked(NLsocket socket, NetMessage& message);
+
+  NetSession& session_;
+  int32_t nextId_ = kFirstPlayerId;
+  NLint group_;
+  std::vector<NLsocket> accepted_;
+  NLsocket ready_[kPollLimit] = {};
+  NetMessage reply_;
+  NetMessage received_;
+  uint8_t buffer_[kNetMessageSize] = {};
+};
