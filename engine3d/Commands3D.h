@@ -35,6 +35,12 @@ void SetScaling3D(Number x, Number y, Number z);
 void PushTransform3D();
 void PopTransform3D();
 
+// Object files. LoadObject3D resolves the name through the media lookup
+// (the name then holds the resolved path) and loads it into the slot;
+// SaveObject3D answers 1 when the slot's mesh was written, else 0.
+void LoadObject3D(StringValue& name, Number slot);
+Number SaveObject3D(const StringValue& name, Number slot);
+
 // Drawing.
 void DrawObject3D(Number slot, Number fromFrame, Number toFrame, Number time, Number interpolate);
 void DrawObjectFrame3D(Number slot, Number frame);

@@ -25,7 +25,14 @@ class MeshObjectX : public MeshObject {
   void Build() override;
 
   // --- Shadow volumes: declared and defined with the draw path. ---
-  // (seam: the shadow-volume member functions go here)
+  // Fills the neighbour of every edge of frame 0's triangles, once per mesh.
+  void BuildAdjacency();
+  // Facing flag of every triangle of `vertices` (frame 0's length) towards
+  // the mesh-space light position, and the silhouette flag of every edge.
+  void ComputeFacing(const MeshVertex* vertices, const float light[3]);
+  // The silhouette extruded to infinity into the stencil (front faces
+  // increment, back faces decrement), with near and far caps when asked.
+  void DrawShadowVolume(const MeshVertex* vertices, const float light[3], bool caps) const;
 
   EngineList<ShadowEdge> shadowEdges;
   EngineList<uint8_t> facingFlags;  // one per triangle

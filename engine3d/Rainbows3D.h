@@ -11,6 +11,17 @@
 #include "runtime/frame/StaticObject.h"
 
 class OpenGLRainbows;
+class MeshObjectX;
+struct MeshFrame;
+struct MeshVertex;
+
+// The screen's current texture binding: sprite slot and second slot
+// (negative = none) and the mipmap flag.
+struct SpriteBinding {
+  int32_t slot;
+  int32_t second;
+  int32_t mipmap;
+};
 
 inline constexpr int32_t kObjectSlotCount = 4096;
 
@@ -56,6 +67,20 @@ class Rainbows3D {
   void DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame, float time,
                 bool interpolate);
 
+  // Binds sprite textures through the screen object and remembers the pair.
+  void BindTextures(int32_t sprite, int32_t second, int32_t mipmap);
+  // The screen's current binding. The screen reports only its current slot;
+  // when that is still the pair bound here, the second slot and mipmap flag
+  // are the remembered ones, otherwise a 2D operation bound its slot alone.
+  SpriteBinding CurrentBinding() const;
+
+  // Object files: LoadObjectFile empties the slot and loads one file into it
+  // as its only mesh, true when the slot then holds a drawable mesh;
+  // SaveObjectFile saves the slot's first mesh, false when the slot holds
+  // none or the file was not written.
+  bool LoadObjectFile(int32_t slot, const char* path);
+  bool SaveObjectFile(const char* path, int32_t slot);
+
   // Debug markers in the current modelview matrix.
   void DrawPoint(Vector3f p, uint32_t colour, float size);
   void DrawLine(Vector3f p, Vector3f q, uint32_t colour, float width);
@@ -89,6 +114,18 @@ class Rainbows3D {
   float farPlane = 0.0f;
   // 1 per-corner face normals, 2 smooth normals, others keep the normals.
   int32_t normalMode = 2;
+
+ private:
+  // The black outline of a cel-shaded mesh: its back faces pushed out along
+  // the normals. shortcutList is the frame list drawn unchanged, or null when
+  // the working list was drawn.
+  void DrawOutline(MeshObjectX& mesh, const MeshFrame& frameA, const Matrix4f& stack,
+                   const MeshVertex* shortcutList, int32_t count);
+  // The shadow volume of a frame's draw list into the stencil, under the
+  // transform stack; light is the effect light in mesh space.
+  void DrawShadowVolume(MeshObjectX& mesh, const MeshFrame& frame, Vector3f light);
+
+  SpriteBinding boundTextures_ = {-1, -1, 0};
 };
 
 // The engine object, constructed by Construct3DUnit during start-up.

@@ -1,0 +1,142 @@
+// Depth-pass shadow volumes of a mesh: edge adjacency (once per mesh),
+// triangles facing the light and silhouette edges (every draw), and the
+// extruded volume drawn into the stencil.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine3d/MeshObjectX.h"
+#include "engine3d/Rainbows3D.h"
+
+namespace {
+
+int32_t TriangleCount(const MeshObjectX& mesh) {
+  return mesh.frames.Empty() ? 0 : mesh.frames[0].drawVertices.Count() / 3;
+}
+
+bool SamePlace(const float a[3], const MeshVertex& v) {
+  return std::fabs(a[0] - v.x) <= 0.00001f && std::fabs(a[1] - v.y) <= 0.00001f &&
+         std::fabs(a[2] - v.z) <= 0.00001f;
+}
+
+Vector3f At(const MeshVertex& v) { return {v.x, v.y, v.z}; }
+
+void Vertex(Vector3f p) { glVertex3f(p.x, p.y, p.z); }
+// The point at infinity in the direction away from the light.
+void VertexAtInfinity(Vector3f p, Vector3f light) {
+  glVertex4f(p.x - light.x, p.y - light.y, p.z - light.z, 0.0f);
+}
+
+}  // namespace
+
+void MeshObjectX::BuildAdjacency() {
+  if (!shadowEdges.Empty() || frames.Empty()) return;
+  const MeshFrame& frame = frames[0];
+  const int32_t triangles = frame.drawVertices.Count() / 3;
+  shadowEdges.Reserve(3 * triangles);
+  for (int32_t i = 0; i < 3 * triangles; ++i) shadowEdges.Append(ShadowEdge{-1, 0});
+  if (triangles == 0) return;
+
+  // Vertices at the same place share one identity: the first corner there.
+  EngineList<int32_t> identity;
+  identity.Reserve(3 * triangles);
+  for (int32_t i = 0; i < 3 * triangles; ++i) {
+    int32_t found = -1;
+    for (int32_t c = 0; c < frame.corners.Count() && found < 0; ++c) {
+      float position[3];
+      frame.CornerPosition(frame.corners[c], position);
+      if (SamePlace(position, frame.drawVertices[i])) found = c;
+    }
+    identity.Append(found);
+  }
+  auto id = [&](int32_t triangle, int32_t corner) { return identity[3 * triangle + corner % 3]; };
+  for (int32_t g = 0; g + 1 < triangles; ++g) {
+    for (int32_t m = 0; m < 3; ++m) {
+      if (shadowEdges[3 * g + m].neighbour != -1) continue;
+      const int32_t p = id(g, m);
+      const int32_t q = id(g, m + 1);
+      for (int32_t h = g + 1; h < triangles; ++h) {
+        for (int32_t e = 0; e < 3; ++e) {
+          const int32_t r = id(h, e);
+          const int32_t t = id(h, e + 1);
+          if ((r == p && t == q) || (r == q && t == p)) {
+            shadowEdges[3 * g + m].neighbour = h;
+            shadowEdges[3 * h + e].neighbour = g;
+          }
+        }
+      }
+    }
+  }
+}
+
+void MeshObjectX::ComputeFacing(const MeshVertex* vertices, const float light[3]) {
+  const int32_t triangles = TriangleCount(*this);
+  const Vector3f l = {light[0], light[1], light[2]};
+  facingFlags.Clear();
+  facingFlags.Reserve(triangles);
+  for (int32_t k = 0; k < triangles; ++k) {
+    const Vector3f p0 = At(vertices[3 * k]);
+    const Vector3f p1 = At(vertices[3 * k + 1]);
+    const Vector3f p2 = At(vertices[3 * k + 2]);
+    facingFlags.Append(Dot(Cross(p0 - p1, p2 - p1), l) > 0.0f ? uint8_t{1} : uint8_t{0});
+  }
+  const int32_t edges = std::min(shadowEdges.Count(), 3 * triangles);
+  for (int32_t i = 0; i < edges; ++i) {
+    ShadowEdge& edge = shadowEdges[i];
+    const bool facing = facingFlags[i / 3] != 0;
+    edge.silhouette = facing && (edge.neighbour < 0 || facingFlags[edge.neighbour] == 0);
+  }
+}
+
+void MeshObjectX::DrawShadowVolume(const MeshVertex* vertices, const float light[3],
+                                   bool caps) const {
+  const int32_t triangles = std::min(TriangleCount(*this), facingFlags.Count());
+  const int32_t edges = std::min(shadowEdges.Count(), 3 * triangles);
+  const Vector3f l = {light[0], light[1], light[2]};
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 0) {
+      glEnable(GL_CULL_FACE);
+      glStencilFunc(GL_ALWAYS, 0, ~0u);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+      glCullFace(GL_BACK);
+    } else {
+      glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+      glCullFace(GL_FRONT);
+    }
+    glBegin(GL_QUADS);
+    for (int32_t i = 0; i < edges; ++i) {
+      if (facingFlags[i / 3] == 0 || shadowEdges[i].silhouette == 0) continue;
+      const int32_t t = i / 3;
+      const Vector3f q = At(vertices[3 * t + i % 3]);
+      const Vector3f p = At(vertices[3 * t + (i + 1) % 3]);
+      Vertex(p);
+      Vertex(q);
+      VertexAtInfinity(q, l);
+      VertexAtInfinity(p, l);
+    }
+    glEnd();
+    if (!caps) continue;
+    glBegin(GL_TRIANGLES);
+    for (int32_t t = 0; t < triangles; ++t) {
+      for (int32_t c = 0; c < 3; ++c) {
+        const Vector3f v = At(vertices[3 * t + c]);
+        if (facingFlags[t] != 0)
+          Vertex(v);
+        else
+          VertexAtInfinity(v, l);
+      }
+    }
+    glEnd();
+  }
+}
+
+void Rainbows3D::DrawShadowVolume(MeshObjectX& mesh, const MeshFrame& frame, Vector3f light) {
+  const float position[3] = {light.x, light.y, light.z};
+  mesh.ComputeFacing(frame.drawVertices.Items(), position);
+  mesh.DrawShadowVolume(frame.drawVertices.Items(), position, true);
+}

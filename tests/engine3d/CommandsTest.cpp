@@ -1,0 +1,105 @@
+// The 3D commands' conversions and transform-level commands (no GL needed).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine3d/CommandConvert3D.h"
+#include "engine3d/Commands3D.h"
+#include "engine3d/Rainbows3D.h"
+
+namespace {
+
+TEST(CommandConvert3D, NumbersBecomeModesColoursAndSizes) {
+  const Number nan = std::numeric_limits<Number>::quiet_NaN();
+  struct NormalCase {
+    Number in;
+    int32_t out;
+  } normals[] = {{5, 2}, {-1, -1}, {-7, -1}, {2.9, 2}, {3, 0}, {nan, 0}};
+  for (const NormalCase& c : normals) EXPECT_EQ(NormalModeFromNumber(c.in), c.out) << c.in;
+
+  struct CullCase {
+    Number in;
+    int32_t out;
+  } culls[] = {{0, 0}, {0.5, 1}, {-0.5, -1}, {7, 1}, {nan, -1}};
+  for (const CullCase& c : culls) EXPECT_EQ(CullingModeFromNumber(c.in), c.out) << c.in;
+
+  struct ColourCase {
+    Number in;
+    uint32_t out;
+  } colours[] = {{4294967295.0, 0xFFFFFFFFu}, {-1, 0xFFFFFFFFu}, {-3, 0xFFFFFFFDu},
+                 {255.9, 255u}, {4294967296.0 + 5, 5u}, {nan, 0u}};
+  for (const ColourCase& c : colours) EXPECT_EQ(ColourFromNumber(c.in), c.out) << c.in;
+
+  struct SizeCase {
+    Number in;
+    float out;
+  } sizes[] = {{0, 1}, {1000, 512}, {3, 3}, {-5, 1}, {nan, 1}};
+  for (const SizeCase& c : sizes) EXPECT_EQ(MarkerSizeFromNumber(c.in), c.out) << c.in;
+}
+
+class TransformCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { gEngine3D.Construct(nullptr); }
+  void TearDown() override { gEngine3D.Destroy(); }
+  Rainbows3D& engine() { return *gEngine3D; }
+};
+
+TEST_F(TransformCommands, PushStopsAtTheLastLevelAndPopStopsAtZero) {
+  PopTransform3D();
+  EXPECT_EQ(engine().transformDepth, 0);
+  for (int i = 0; i < kTransformLevels - 1; ++i) PushTransform3D();
+  EXPECT_EQ(engine().transformDepth, kTransformLevels - 1);
+  SetMovement3D(1, 2, 3);
+  PushTransform3D();  // at the last level: nothing changes, the level is kept
+  EXPECT_EQ(engine().transformDepth, kTransformLevels - 1);
+  EXPECT_EQ(engine().transforms[kTransformLevels - 1].translation.y, 2.0f);
+  PopTransform3D();
+  EXPECT_EQ(engine().transformDepth, kTransformLevels - 2);
+}
+
+TEST_F(TransformCommands, PushStartsAFreshLevel) {
+  PushTransform3D();
+  SetScaling3D(2, 2, 2);
+  AddRotation3D(30, 0, 1, 0);
+  PopTransform3D();
+  PushTransform3D();
+  const TransformEntry& level = engine().transforms[1];
+  EXPECT_EQ(level.rotationCount, 0);
+  EXPECT_EQ(level.scale.x, 1.0f);
+  EXPECT_EQ(level.translation.x, 0.0f);
+}
+
+TEST_F(TransformCommands, RotationsStopAtSixteenAndMovementOrScalingDropsThem) {
+  for (int i = 0; i < kRotationsPerLevel + 3; ++i) AddRotation3D(i, 0, 0, 1);
+  const TransformEntry& level = engine().transforms[0];
+  EXPECT_EQ(level.rotationCount, kRotationsPerLevel);
+  EXPECT_EQ(level.rotations[kRotationsPerLevel - 1].angle, kRotationsPerLevel - 1);
+  SetMovement3D(4, 5, 6);
+  EXPECT_EQ(level.rotationCount, 0);
+  AddRotation3D(10, 1, 0, 0);
+  SetScaling3D(1, 2, 3);
+  EXPECT_EQ(level.rotationCount, 0);
+  EXPECT_EQ(level.translation.z, 6.0f);
+  EXPECT_EQ(level.scale.y, 2.0f);
+}
+
+TEST_F(TransformCommands, NormalModeCommandKeepsTheSignOfItsArgument) {
+  EXPECT_EQ(engine().normalMode, 2);
+  SetNormalMode3D(5);
+  EXPECT_EQ(engine().normalMode, 2);
+  SetNormalMode3D(-1);
+  EXPECT_EQ(engine().normalMode, -1);
+}
+
+TEST_F(TransformCommands, SlotsOutsideTheTableAreRefused) {
+  EXPECT_NE(engine().Slot(0), nullptr);
+  EXPECT_NE(engine().Slot(kObjectSlotCount - 1), nullptr);
+  EXPECT_EQ(engine().Slot(kObjectSlotCount), nullptr);
+  EXPECT_EQ(engine().Slot(-1), nullptr);
+  // Drawing an out-of-range slot does nothing (and touches no GL).
+  DrawObject3D(1e12, 0, 0, 0, 0);
+  DrawObject3D(-5, 0, 0, 0, 0);
+}
+
+}  // namespace
