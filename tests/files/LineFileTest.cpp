@@ -1,0 +1,135 @@
+#include "runtime/files/LineFileCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/files/MediaResolvers.h"
+#include "runtime/frame/RuntimeErrorState.h"
+#include "tests/files/PrivateDirectory.h"
+#include "tests/files/TestPack.h"
+
+namespace {
+
+class LineFileTest : public PrivateDirectoryTest {
+ protected:
+  void SetUp() override {
+    PrivateDirectoryTest::SetUp();
+    ClearRuntimeError();
+  }
+  void TearDown() override {
+    FlushLineFile();
+    PrivateDirectoryTest::TearDown();
+  }
+  static std::string Get(const char* file, Number index) {
+    StringValue result;
+    return LineGetText(file, index, result).CStr();
+  }
+  static int ErrorCode() { return static_cast<int>(gRuntimeErrorState.errorCode); }
+};
+
+TEST_F(LineFileTest, PutCreatesTheFileWithCrLfLines) {
+  LinePutText("new.txt", 5, "hello");
+  EXPECT_EQ(ErrorCode(), kErrorLoadFailed);  // not found, yet the put is kept
+  EXPECT_FALSE(Exists("new.txt"));
+  WriteFile("other.txt", "x\n");
+  EXPECT_EQ(Get("other.txt", 0), "x");
+  EXPECT_EQ(ReadFile("new.txt"), "\r\n\r\n\r\n\r\n\r\nhello\r\n");
+}
+
+TEST_F(LineFileTest, WritesBackOnlyAfterAPut) {
+  WriteFile("three.txt", "a\nb\nc\n");
+  WriteFile("other.txt", "");
+  EXPECT_EQ(Get("three.txt", 1), "b");
+  EXPECT_EQ(Get("other.txt", 0), "NO_DATA");
+  EXPECT_EQ(ReadFile("three.txt"), "a\nb\nc\n");
+  LinePutText("three.txt", 1, "B");
+  FlushLineFile();
+  EXPECT_EQ(ReadFile("three.txt"), "a\r\nB\r\nc\r\n");
+}
+
+TEST_F(LineFileTest, GetsTextNumbersAndTheFailureTexts) {
+  WriteFile("two.txt", "12.5\t\r\n\r\n");
+  struct Case {
+    const char* file;
+    Number index;
+    const char* text;
+    int error;
+  };
+  const Case cases[] = {
+      {"two.txt", 0, "12.5", 0},         {"two.txt", 0.9, "12.5", 0},      {"two.txt", 1, "NO_DATA", 0},
+      {"two.txt", 2, "NO_DATA", 0},      {"two.txt", 255, "NO_DATA", 0},   {"two.txt", 256, "NO_DATA", 7},
+      {"two.txt", -1, "NO_DATA", 7},     {"missing.txt", 0, "NO_FILE", 3},
+  };
+  for (const Case& c : cases) {
+    FlushLineFile();
+    ClearRuntimeError();
+    EXPECT_EQ(Get(c.file, c.index), c.text) << c.file << " " << c.index;
+    EXPECT_EQ(ErrorCode(), c.error) << c.file << " " << c.index;
+  }
+  Number number = -1;
+  EXPECT_EQ(LineGetNumber("two.txt", 0, number), Number(12.5));
+  EXPECT_EQ(number, Number(12.5));
+  EXPECT_EQ(LineGetNumber("two.txt", 1, number), 0);
+  EXPECT_EQ(LineGetNumber("missing.txt", 0, number), 0);
+}
+
+TEST_F(LineFileTest, StatusesOfTheRawCommands) {
+  StringValue result;
+  EXPECT_EQ(LineGet("missing.txt", 0, result), 3);
+  EXPECT_EQ(LineGet("missing.txt", 300, result), 7);
+  EXPECT_EQ(LinePut("out.txt", 256, "x"), 7);
+  EXPECT_EQ(LinePut("out.txt", 0, "x"), 0);
+  LinePutNumber("out.txt", 1, 7);
+  FlushLineFile();
+  EXPECT_EQ(ReadFile("out.txt"), "x\r\n7\r\n");
+}
+
+TEST_F(LineFileTest, LongLinesAndManyLines) {
+  std::string lines;
+  lines += std::string(1500, 'L') + "\n";
+  for (int i = 0; i < 300; ++i) lines += std::to_string(i) + "\n";
+  WriteFile("long.txt", lines);
+  EXPECT_EQ(Get("long.txt", 0), std::string(1023, 'L'));
+  EXPECT_EQ(Get("long.txt", 1), std::string(477, 'L'));
+  EXPECT_EQ(Get("long.txt", 255), "253");
+  // A put longer than a slot is cut to 1023 bytes; only 256 lines go back.
+  LinePutText("long.txt", 2, std::string(2000, 'p').c_str());
+  EXPECT_EQ(Get("long.txt", 2), std::string(1023, 'p'));
+  FlushLineFile();
+  std::string expected = std::string(1023, 'L') + "\r\n" + std::string(477, 'L') + "\r\n" + std::string(1023, 'p') + "\r\n";
+  for (int i = 1; i <= 253; ++i) expected += std::to_string(i) + "\r\n";
+  EXPECT_EQ(ReadFile("long.txt"), expected);
+}
+
+TEST_F(LineFileTest, CacheKeysOnTheNameAsWritten) {
+  WriteFile("data.txt", "one\n");
+  LinePutText("data.txt", 0, "two");
+  // Another spelling switches the cache: the put is written back first and
+  // the same disk file is read again.
+  EXPECT_EQ(Get("DATA.TXT", 0), "two");
+  EXPECT_EQ(ReadFile("data.txt"), "two\r\n");
+}
+
+TEST_F(LineFileTest, ReadsFromAPackAndWritesBesideIt) {
+  WriteFile("media.pak", BuildPack({{"scores.txt", "10\r\n20\r\n"}}, true).bytes);
+  SetMediaPackFiles("media.pak", "");
+  EXPECT_EQ(Get("scores.txt", 1), "20");
+  LinePutText("scores.txt", 1, "25");
+  FlushLineFile();
+  SetMediaPackFiles("", "");
+  EXPECT_EQ(ReadFile("scores.txt"), "10\r\n25\r\n");
+}
+
+TEST_F(LineFileTest, ExitHandlerWritesTheCacheBack) {
+  EXPECT_EXIT(
+      {
+        ConstructLineFileCache();
+        LinePutText("atexit.txt", 1, "bye");
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile("atexit.txt"), "\r\nbye\r\n");
+}
+
+}  // namespace
