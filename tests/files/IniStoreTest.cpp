@@ -1,0 +1,108 @@
+#include "runtime/files/IniStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/files/MediaResolvers.h"
+#include "tests/files/PrivateDirectory.h"
+#include "tests/files/TestPack.h"
+
+namespace {
+
+class IniStoreTest : public PrivateDirectoryTest {
+ protected:
+  void TearDown() override {
+    SaveIniAtExit();
+    PrivateDirectoryTest::TearDown();
+  }
+
+  // The store read from INI text, as [section] key=value lines.
+  static std::string Layout(const std::string& text) {
+    WriteFile("layout.ini", text);
+    IniStore store;
+    store.Read("layout.ini");
+    std::string out;
+    for (int32_t s = 0; s < store.SectionCount(); ++s) {
+      const IniSection& section = store.Section(s);
+      out += "[" + std::string(section.name.CStr()) + "]";
+      for (int32_t p = 0; p < section.pairs.Count(); ++p)
+        out += std::string(" ") + section.pairs[p].key.CStr() + "=<" + section.pairs[p].value.CStr() + ">";
+    }
+    return out;
+  }
+};
+
+TEST_F(IniStoreTest, ReadsTheGrammar) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[a]\nx=1\n[b]\n[c]\ny=2\n", "[a] x=<1>[c] y=<2>"},
+      {"[ name ]\nk=v\n[my section]\nk=w\n", "[name] k=<v>[my] k=<w>"},
+      {"[s]\r\nkey=value\r\nkey= value\r\nkey value\r\nkey\tvalue\r\n",
+       "[s] key=<value> key=<value> key=<value> key=<value>"},
+      {"[s]\nkey = value\n=x\n", "[s] key=<= value> =<x>"},
+      {"[s]\nx=\nnovalue\n; x=1\n   \n\t  k=v  \nc=v\x01\x02\n", "[s] k=<v  > c=<v>"},
+      {"top=1\n[]\nnext=2\n", "[] top=<1>[] next=<2>"},
+      {"[a]\nx=1\n[A]\nx=2\n", "[a] x=<1>[A] x=<2>"},
+      {"[a]]\nx=1\n[b=c]\ny=2\n", "[a]] x=<1>[b] y=<2>"},
+  };
+  for (const auto& [text, layout] : cases) EXPECT_EQ(Layout(text), layout) << text;
+}
+
+TEST_F(IniStoreTest, GetsIgnoreCaseAndTheFirstMatchWins) {
+  WriteFile("game.ini", "[A]\nSpeed=3\n[a]\nspeed=4\n");
+  OpenIniFile("game.ini");
+  EXPECT_STREQ(ReadIniValue("a", "SPEED").CStr(), "3");
+  EXPECT_STREQ(ReadIniValue("a", "missing").CStr(), "NO_DATA");
+  EXPECT_STREQ(ReadIniValue("missing", "speed").CStr(), "NO_DATA");
+}
+
+TEST_F(IniStoreTest, PutsAndRemovalsAreWrittenBackWithCrLf) {
+  WriteFile("game.ini", "[one]\na=1\nb=2\nc=3\n[two]\nx=1\n[three]\ny=1\n");
+  OpenIniFile("game.ini");
+  WriteIniValueCommand("ONE", "a", "");       // removed, the last pair takes its slot
+  WriteIniValueCommand("one", "b", "22");     // replaced
+  WriteIniValueCommand("two", "new", "");     // added with an empty value
+  WriteIniValueCommand("four", "z", "9");     // new section at the end
+  WriteIniValueCommand("one", "", "");        // section removed, the last takes its slot
+  OpenIniFile("other.ini");
+  EXPECT_EQ(ReadFile("game.ini"), "[four]\r\nz=9\r\n[two]\r\nx=1\r\nnew=\r\n[three]\r\ny=1\r\n");
+  // The empty value does not survive a reading.
+  OpenIniFile("game.ini");
+  EXPECT_STREQ(ReadIniValue("two", "new").CStr(), "NO_DATA");
+  EXPECT_STREQ(ReadIniValue("two", "x").CStr(), "1");
+}
+
+TEST_F(IniStoreTest, UnchangedStoreIsNotWritten) {
+  WriteFile("game.ini", "[s]\nk=v\n");
+  OpenIniFile("game.ini");
+  OpenIniFile("other.ini");
+  EXPECT_EQ(ReadFile("game.ini"), "[s]\nk=v\n");
+  EXPECT_FALSE(Exists("other.ini"));
+}
+
+TEST_F(IniStoreTest, PackEntryIsWrittenBackUnderTheScriptsName) {
+  WriteFile("media.pak", BuildPack({{"settings.ini", "[video]\r\nwidth=640\r\n"}}, false).bytes);
+  SetMediaPackFiles("media.pak", "");
+  OpenIniFile("settings.ini");
+  EXPECT_STREQ(ReadIniValue("video", "width").CStr(), "640");
+  WriteIniValueCommand("video", "width", "800");
+  SetMediaPackFiles("", "");
+  SaveIniAtExit();
+  EXPECT_EQ(ReadFile("settings.ini"), "[video]\r\nwidth=800\r\n");
+}
+
+TEST_F(IniStoreTest, ExitHandlerCreatesAMissingFile) {
+  EXPECT_EXIT(
+      {
+        ConstructIniStore();
+        OpenIniFile("new.ini");
+        WriteIniValueCommand("s", "k", "v");
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile("new.ini"), "[s]\r\nk=v\r\n");
+}
+
+}  // namespace
