@@ -1,0 +1,213 @@
+#include "runtime/screen2d/BmpReader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+
+#include "tests/screen2d/BmpTestFiles.h"
+
+namespace {
+
+using bmptest::Bmp;
+using bmptest::PutLE;
+
+struct Texel {
+  uint8_t r, g, b, a;
+  bool operator==(const Texel&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Texel& t) {
+  return os << "(" << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a) << ")";
+}
+
+Texel At(const TexelImage& image, int column, int row) {
+  const uint8_t* p = image.At(column, row);
+  return Texel{p[0], p[1], p[2], p[3]};
+}
+
+TexelImage Decode(const std::vector<uint8_t>& file, BmpRegion region = {}, BmpKey key = {},
+                  int32_t maxSide = 4096) {
+  BmpLayout layout;
+  EXPECT_TRUE(ParseBmp(file.data(), file.size(), layout));
+  TexelImage image;
+  DecodeBmpRegion(layout, region, key, maxSide, image);
+  return image;
+}
+
+// A 5 x 2 picture in each depth: 5 pixels make 15 and 20 row bytes that
+// need padding, so a wrong row length shows as shifted pixels.
+TEST(BmpReader, ReadsEveryDepthBottomUpIntoTexelRows) {
+  const std::vector<uint32_t> picture = {0x0000ff, 0x00ff00, 0xff0000, 0x102030, 0x405060,
+                                         0x708090, 0xa0b0c0, 0xd0e0f0, 0x010203, 0xffffff};
+  const std::vector<uint32_t> palette = {0x0000ff, 0x00ff00, 0xff0000, 0x102030, 0x405060,
+                                         0x708090, 0xa0b0c0, 0xd0e0f0, 0x010203, 0xffffff};
+  const std::vector<uint32_t> indices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  struct Case {
+    int bitCount;
+    std::vector<uint8_t> file;
+    uint32_t rowBytes;
+  };
+  const Case cases[] = {{8, Bmp(5, 2, 8, indices, palette), 8},
+                        {24, Bmp(5, 2, 24, picture), 16},
+                        {32, Bmp(5, 2, 32, picture), 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bitCount);
+    BmpLayout layout;
+    ASSERT_TRUE(ParseBmp(c.file.data(), c.file.size(), layout));
+    EXPECT_EQ(layout.rowBytes, c.rowBytes);
+    const TexelImage image = Decode(c.file, {}, BmpKey{0, false});
+    ASSERT_EQ(image.width, 8);
+    ASSERT_EQ(image.height, 2);
+    for (int line = 0; line < 2; ++line) {
+      for (int x = 0; x < 5; ++x) {
+        const uint32_t colour = picture[line * 5 + x];
+        // Texel row 0 is the picture's bottom line.
+        EXPECT_EQ(At(image, x, 1 - line),
+                  (Texel{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 255}))
+            << "x " << x << " line " << line;
+      }
+      for (int x = 5; x < 8; ++x) EXPECT_EQ(At(image, x, 1 - line), (Texel{0, 0, 0, 0}));
+    }
+  }
+}
+
+TEST(BmpReader, NegativeHeightStillReadsRowsBottomUp) {
+  const std::vector<uint32_t> picture = {0x112233, 0x445566, 0x778899, 0xaabbcc};
+  const TexelImage up = Decode(Bmp(2, 2, 24, picture));
+  const TexelImage down = Decode(Bmp(2, -2, 24, picture));
+  EXPECT_EQ(up.texels, down.texels);
+  EXPECT_EQ(At(down, 0, 1), (Texel{0x33, 0x22, 0x11, 255}));
+}
+
+TEST(BmpReader, PaletteIndexBeyondStoredPaletteReadsBlack) {
+  const TexelImage image = Decode(Bmp(2, 1, 8, {1, 7}, {0x0000ff, 0x00ff00}), {}, BmpKey{0, false});
+  EXPECT_EQ(At(image, 0, 0), (Texel{0, 255, 0, 255}));
+  EXPECT_EQ(At(image, 1, 0), (Texel{0, 0, 0, 255}));
+}
+
+TEST(BmpReader, TextureSidesArePowersOfTwoOfAtLeastTwo) {
+  const std::array<std::array<int32_t, 2>, 6> cases = {
+      {{1, 2}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {0, 2}}};
+  for (const auto& [size, side] : cases) EXPECT_EQ(TextureSideFor(size), side) << size;
+}
+
+// Key pixel in the middle of a 5 x 5 picture: its inner neighbours (off
+// the outermost rows and columns) are averaged; key pixels whose neighbours
+// are all transparent or on the border stay 0, 0, 0, 0.
+TEST(BmpReader, KeyColourIsTransparentWithTheAverageOfInnerNeighbours) {
+  const uint32_t K = kKeyColour;
+  // clang-format off
+  const std::vector<uint32_t> picture = {
+      K,        K,        K,        K,        K,
+      K,        0x000010, 0x000020, 0x000030, K,
+      K,        0x000040, K,        0x000050, K,
+      K,        0x000060, 0x000070, 0x000081, K,
+      K,        K,        K,        K,        K};
+  // clang-format on
+  const TexelImage image = Decode(Bmp(5, 5, 24, picture));
+  ASSERT_EQ(image.width, 8);
+  // Picture line 2 is texel row 2; its 8 neighbours' reds sum to 577.
+  EXPECT_EQ(At(image, 2, 2), (Texel{577 / 8, 0, 0, 0}));
+  // The corner (0, 0) of the picture (texel row 4) sees only (1, 1) = 0x10.
+  EXPECT_EQ(At(image, 0, 4), (Texel{0x10, 0, 0, 0}));
+  // Beyond the picture: no opaque neighbour, stays empty.
+  EXPECT_EQ(At(image, 6, 2), (Texel{0, 0, 0, 0}));
+  // Opaque pixels are untouched.
+  EXPECT_EQ(At(image, 1, 3), (Texel{0x10, 0, 0, 255}));
+}
+
+TEST(BmpReader, KeyPixelWithOnlyBorderNeighboursStaysEmpty) {
+  const uint32_t K = kKeyColour;
+  // In a 3 x 2 picture every neighbour lies on the outermost rows.
+  const TexelImage image = Decode(Bmp(3, 2, 24, {0x0000ff, K, 0x0000ff, 0x0000ff, 0x0000ff, 0x0000ff}));
+  EXPECT_EQ(At(image, 1, 1), (Texel{0, 0, 0, 0}));
+}
+
+TEST(BmpReader, FontKeyBlackIsTransparentWithoutEdgeFill) {
+  const std::vector<uint32_t> picture = {0, 0, 0, 0, 0xffffff, 0, 0, 0, 0};
+  const TexelImage image = Decode(Bmp(3, 3, 24, picture), {}, BmpKey{0, true});
+  EXPECT_EQ(At(image, 1, 1), (Texel{255, 255, 255, 255}));
+  EXPECT_EQ(At(image, 0, 1), (Texel{0, 0, 0, 0}));
+}
+
+TEST(BmpReader, RegionCountsFromTheTopLeftAndLeavesOutsidePixelsEmpty) {
+  // 3 x 3 picture, pixel value = 0x10 * (line * 3 + x) + 1 in red.
+  std::vector<uint32_t> picture;
+  for (uint32_t i = 0; i < 9; ++i) picture.push_back(0x10 * i + 1);
+  const TexelImage image = Decode(Bmp(3, 3, 24, picture), BmpRegion{2, 1, 2, 2});
+  ASSERT_EQ(image.width, 2);
+  // Region row 0 (picture line 1) lands in texel row 1.
+  EXPECT_EQ(At(image, 0, 1), (Texel{0x51, 0, 0, 255}));
+  EXPECT_EQ(At(image, 0, 0), (Texel{0x81, 0, 0, 255}));
+  EXPECT_EQ(At(image, 1, 1).a, 0);
+  EXPECT_EQ(At(image, 1, 0).a, 0);
+}
+
+TEST(BmpReader, RegionIsClampedToTheLargestTexture) {
+  std::vector<uint32_t> picture(40 * 3, 0x203040);
+  const TexelImage image = Decode(Bmp(40, 3, 24, picture), {}, {}, 16);
+  EXPECT_EQ(image.width, 16);
+  EXPECT_EQ(image.height, 4);
+}
+
+std::vector<uint8_t> WithU32(std::vector<uint8_t> file, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  return file;
+}
+
+TEST(BmpReader, RefusesHostileHeaders) {
+  const std::vector<uint8_t> good = Bmp(4, 4, 24, std::vector<uint32_t>(16, 0x123456));
+  std::vector<uint8_t> badMagic = good;
+  badMagic[1] = 'X';
+  std::vector<uint8_t> depth16 = good;
+  depth16[28] = 16;
+  std::vector<uint8_t> depth1 = good;
+  depth1[28] = 1;
+  std::vector<uint8_t> cut = good;
+  cut.pop_back();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+      {"bad magic", badMagic},
+      {"data offset past the end", WithU32(good, 10, static_cast<uint32_t>(good.size()) + 1)},
+      {"data offset inside the header", WithU32(good, 10, 20)},
+      {"data offset huge", WithU32(good, 10, 0xffffffffu)},
+      {"width 0", WithU32(good, 18, 0)},
+      {"width negative", WithU32(good, 18, static_cast<uint32_t>(-4))},
+      {"width huge", WithU32(good, 18, 0x7fffffff)},
+      {"height 0", WithU32(good, 22, 0)},
+      {"height INT_MIN", WithU32(good, 22, 0x80000000u)},
+      {"height huge", WithU32(good, 22, 0x40000000)},
+      {"16 bits", depth16},
+      {"1 bit", depth1},
+      {"pixel data cut short", cut},
+  };
+  for (const Case& c : cases) {
+    BmpLayout layout;
+    EXPECT_FALSE(ParseBmp(c.file.data(), c.file.size(), layout)) << c.what;
+  }
+  BmpLayout layout;
+  EXPECT_TRUE(ParseBmp(good.data(), good.size(), layout));
+}
+
+TEST(BmpReader, ProbeGivesTheSizeOrZeroForMissingAndBrokenFiles) {
+  const std::string good = bmptest::TempPath("probe-good.bmp");
+  const std::string broken = bmptest::TempPath("probe-broken.bmp");
+  ASSERT_TRUE(bmptest::WriteFile(good, Bmp(3, -5, 24, std::vector<uint32_t>(15, 1))));
+  ASSERT_TRUE(bmptest::WriteFile(broken, {'B', 'M', 0, 0}));
+  const BmpSize size = ProbeBmpSize(good.c_str());
+  EXPECT_EQ(size.width, 3);
+  EXPECT_EQ(size.height, 5);
+  for (const std::string& path : {broken, bmptest::TempPath("no-such-file.bmp")}) {
+    const BmpSize none = ProbeBmpSize(path.c_str());
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.height, 0);
+  }
+}
+
+}  // namespace

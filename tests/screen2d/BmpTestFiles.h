@@ -1,0 +1,91 @@
+// BMP files written byte by byte for the tests, independently of the code
+// under test.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace bmptest {
+
+inline void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A BMP of `width` x |height| pixels. `topDown` holds the picture's pixels
+// line by line from the top: packed colours red | green << 8 | blue << 16,
+// or palette indices for 8-bit files. The rows are stored bottom-up whatever
+// the sign of `height`. Palette entries are packed colours too.
+inline std::vector<uint8_t> Bmp(int32_t width, int32_t height, int bitCount,
+                                const std::vector<uint32_t>& topDown,
+                                const std::vector<uint32_t>& palette = {}) {
+  const int32_t lines = height < 0 ? -height : height;
+  const uint32_t bytesPerPixel = bitCount / 8;
+  const uint32_t rowBytes = (bytesPerPixel * width + 3) / 4 * 4;
+  const uint32_t offset = 54 + 4 * static_cast<uint32_t>(palette.size());
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  PutLE(out, offset + rowBytes * lines, 4);
+  PutLE(out, 0, 4);
+  PutLE(out, offset, 4);
+  PutLE(out, 40, 4);
+  PutLE(out, static_cast<uint32_t>(width), 4);
+  PutLE(out, static_cast<uint32_t>(height), 4);
+  PutLE(out, 1, 2);
+  PutLE(out, bitCount, 2);
+  PutLE(out, 0, 4);
+  PutLE(out, rowBytes * lines, 4);
+  PutLE(out, 2835, 4);
+  PutLE(out, 2835, 4);
+  PutLE(out, static_cast<uint32_t>(palette.size()), 4);
+  PutLE(out, 0, 4);
+  for (uint32_t colour : palette) {
+    out.push_back(static_cast<uint8_t>(colour >> 16));
+    out.push_back(static_cast<uint8_t>(colour >> 8));
+    out.push_back(static_cast<uint8_t>(colour));
+    out.push_back(0);
+  }
+  for (int32_t line = lines - 1; line >= 0; --line) {
+    const size_t start = out.size();
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t value = topDown[static_cast<size_t>(line) * width + x];
+      if (bitCount == 8) {
+        out.push_back(static_cast<uint8_t>(value));
+        continue;
+      }
+      out.push_back(static_cast<uint8_t>(value >> 16));
+      out.push_back(static_cast<uint8_t>(value >> 8));
+      out.push_back(static_cast<uint8_t>(value));
+      if (bitCount == 32) out.push_back(0x55);
+    }
+    out.resize(start + rowBytes, 0);
+  }
+  return out;
+}
+
+inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return fclose(file) == 0 && ok;
+}
+
+inline std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (file == nullptr) return bytes;
+  int c;
+  while ((c = fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+  fclose(file);
+  return bytes;
+}
+
+inline std::string TempPath(const std::string& name) {
+  const char* dir = getenv("TMPDIR");
+  return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + name;
+}
+
+}  // namespace bmptest
