@@ -1,0 +1,258 @@
+// The engine in a real GL context (under Xvfb): projection and camera against
+// GLU, meshes placed by the camera and transform stack, lights, frame
+// blending, and the GL state left by the outline and shadow-volume paths.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine3d/Commands3D.h"
+#include "engine3d/MeshAuthoring.h"
+#include "engine3d/MeshObjectX.h"
+#include "engine3d/Rainbows3D.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+struct Pixel {
+  int r, g, b;
+};
+
+// Screen pixel (x, y from the top-left) of the back buffer.
+Pixel ReadPixel(int x, int y) {
+  unsigned char rgb[3] = {0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  return {rgb[0], rgb[1], rgb[2]};
+}
+
+bool IsBlack(Pixel p) { return p.r < 20 && p.g < 20 && p.b < 20; }
+
+void ReadMatrix(GLenum which, float out[16]) { glGetFloatv(which, out); }
+
+void ExpectMatricesNear(const float* actual, const float* expected, float tolerance) {
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
+}
+
+// A square of side 2 in the z = 0 plane centred on (cx, 0, 0) per frame, as
+// two triangles listed so that the computed normal faces +z.
+void AddSquareFrame(MeshObjectX& mesh, float cx, uint32_t colour) {
+  MeshFrame& frame = AddSourceFrame(mesh);
+  AddGroupMarker(frame, kGroupList);
+  const float corners[6][2] = {{-1, -1}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+  for (const auto& c : corners) AddSourceVertex(frame, cx + c[0], c[1], 0, 0, 0, colour);
+}
+
+// Puts a mesh of squares (one frame per centre) into a slot, ready to draw.
+void LoadSquares(int32_t slot, std::initializer_list<float> centres, uint32_t colour) {
+  ObjectSlot& objectSlot = gEngine3D->slots[slot];
+  objectSlot.meshes.Free();
+  MeshObjectX& mesh = objectSlot.meshes.Append();
+  for (float cx : centres) AddSquareFrame(mesh, cx, colour);
+  FinishSourceMesh(mesh, true);
+  mesh.Build();
+  mesh.ComputeBounds();
+  objectSlot.loaded = 1;
+}
+
+class EngineDraw : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    gScreen.Construct();
+    ASSERT_EQ(gScreen->OpenScreen(0, kWidth, kHeight, 24, 60), 1);
+    gScreen->SetAlphaMode(0);
+    gEngine3D.Construct(gScreen.Get());
+  }
+
+  void SetUp() override {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Begin3D(1, 100, 60);
+    SetCamera3D(0, 0, 5, 0, 0, 0);
+    SetMovement3D(0, 0, 0);
+  }
+  void TearDown() override {
+    SetLight3D(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    SetLight3D(-3, 0, 0, 0, 0, 0, 0, 0, 0);
+    SetLight3D(-2, 0, 0, 0, 0, 0, 0, 0, 0);
+    Leave3D();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+};
+
+TEST_F(EngineDraw, ProjectionAndCameraMatchGlu) {
+  float engineProjection[16], gluProjection[16];
+  ReadMatrix(GL_PROJECTION_MATRIX, engineProjection);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  gluPerspective(60, static_cast<double>(kWidth) / kHeight, 1, 100);
+  ReadMatrix(GL_PROJECTION_MATRIX, gluProjection);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  ExpectMatricesNear(engineProjection, gluProjection, 1e-4f);
+
+  SetCameraUp3D(0.3, 1, 0.2);
+  SetCamera3D(3, 4, 5, -1, 2, -7);
+  float engineView[16], gluView[16];
+  ReadMatrix(GL_MODELVIEW_MATRIX, engineView);
+  ExpectMatricesNear(gEngine3D->savedView, engineView, 0);
+  glPushMatrix();
+  glLoadIdentity();
+  gluLookAt(3, 4, 5, -1, 2, -7, 0.3, 1, 0.2);
+  ReadMatrix(GL_MODELVIEW_MATRIX, gluView);
+  glPopMatrix();
+  ExpectMatricesNear(engineView, gluView, 1e-5f);
+}
+
+TEST_F(EngineDraw, MeshShowsWhereCameraAndMovementPutIt) {
+  LoadSquares(1, {0}, kRed);
+  DrawObjectFrame3D(1, 0);
+  const Pixel centre = ReadPixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_LT(centre.g, 40);
+  EXPECT_TRUE(IsBlack(ReadPixel(5, 5)));
+  EXPECT_TRUE(IsBlack(ReadPixel(kWidth / 2 + 40, kHeight / 2)));
+
+  // Moved right by 2.5 units: the centre is empty, the right side covered.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetMovement3D(2.5, 0, 0);
+  DrawObjectFrame3D(1, 0);
+  EXPECT_TRUE(IsBlack(ReadPixel(kWidth / 2, kHeight / 2)));
+  EXPECT_GT(ReadPixel(kWidth / 2 + 40, kHeight / 2).r, 200);
+
+  // Behind the camera the view cone skips it.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetMovement3D(0, 0, 20);
+  DrawObjectFrame3D(1, 0);
+  EXPECT_TRUE(IsBlack(ReadPixel(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(EngineDraw, LightsColourTheMeshAndSwitchingOffTheLastOneUnlightsIt) {
+  LoadSquares(2, {0}, kWhite);
+  SetLight3D(0, kRed, 0, 0, 0, 0, 0, 0, 180);  // along the view axis
+  DrawObjectFrame3D(2, 0);
+  Pixel lit = ReadPixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(lit.r, 200);
+  EXPECT_LT(lit.g, 80);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+
+  SetLight3D(9, kRed, 0, 0, 0, 0, 0, 0, 180);  // 9 & 7 is light 1
+  EXPECT_EQ(gEngine3D->lightMask, 0b11);
+  SetLight3D(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  SetLight3D(1, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawObjectFrame3D(2, 0);
+  const Pixel unlit = ReadPixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(unlit.g, 200);
+  EXPECT_GT(unlit.b, 200);
+}
+
+TEST_F(EngineDraw, InterpolationDrawsTheBlendOfTwoFrames) {
+  LoadSquares(3, {-3, 3}, kRed);
+  const int left = kWidth / 2 - 45;
+  const int right = kWidth / 2 + 45;
+  struct Case {
+    float time;
+    bool leftCovered, centreCovered, rightCovered;
+  } cases[] = {{0.0f, true, false, false}, {0.5f, false, true, false}, {1.0f, false, false, true},
+               {0.5f, false, true, false}};
+  for (const Case& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawObject3D(3, 0, 1, c.time, 1);
+    EXPECT_EQ(!IsBlack(ReadPixel(left, kHeight / 2)), c.leftCovered) << c.time;
+    EXPECT_EQ(!IsBlack(ReadPixel(kWidth / 2, kHeight / 2)), c.centreCovered) << c.time;
+    EXPECT_EQ(!IsBlack(ReadPixel(right, kHeight / 2)), c.rightCovered) << c.time;
+  }
+}
+
+TEST_F(EngineDraw, TextureOffsetIsAddedOncePerDraw) {
+  LoadSquares(4, {0}, kRed);
+  SetTextureOffset3D(0.5, 0.25);
+  DrawObjectFrame3D(4, 0);
+  DrawObjectFrame3D(4, 0);
+  const MeshObjectX& mesh = gEngine3D->slots[4].meshes[0];
+  const MeshVertex& drawn = mesh.workingVertices[0];
+  const MeshVertex& source = mesh.frames[0].drawVertices[0];
+  EXPECT_FLOAT_EQ(drawn.u, source.u + 0.5f);
+  EXPECT_FLOAT_EQ(drawn.v, source.v + 0.25f);
+}
+
+TEST_F(EngineDraw, OutlinePassRestoresLightingCullingAndDepthState) {
+  LoadSquares(5, {0}, kRed);
+  for (bool lit : {true, false}) {
+    if (lit) SetLight3D(0, kWhite, 0, 0, 0, 0, 0, 0, 180);
+    SetLight3D(-2, kWhite, 0, 0, 10, 0, 0, 0, 1);  // cel shading
+    SetCulling3D(1);
+    float before[16], after[16];
+    ReadMatrix(GL_MODELVIEW_MATRIX, before);
+    DrawObjectFrame3D(5, 0);
+    ReadMatrix(GL_MODELVIEW_MATRIX, after);
+    ExpectMatricesNear(after, before, 0);
+    EXPECT_EQ(glIsEnabled(GL_LIGHTING), lit ? GL_TRUE : GL_FALSE);
+    EXPECT_EQ(gEngine3D->cullingMode, 1);
+    GLint frontFace = 0, depthFunc = 0;
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(frontFace, GL_CW);
+    EXPECT_EQ(depthFunc, GL_LESS);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    SetLight3D(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  // The cel-shaded square still shows in its ramp colour.
+  EXPECT_GT(ReadPixel(kWidth / 2, kHeight / 2).r, 60);
+}
+
+TEST_F(EngineDraw, ShadowVolumePathRestoresTheMatrixAndTheCloseDarkensShadowedPixels) {
+  // A floor facing the camera at z = -1 and a square in front of it that the
+  // light behind the camera shadows onto the floor's centre.
+  LoadSquares(6, {0}, kWhite);
+  ObjectSlot& floor = gEngine3D->slots[7];
+  floor.meshes.Free();
+  MeshObjectX& floorMesh = floor.meshes.Append();
+  MeshFrame& frame = AddSourceFrame(floorMesh);
+  AddGroupMarker(frame, kGroupList);
+  const float corners[6][2] = {{-4, -4}, {4, 4}, {4, -4}, {-4, -4}, {-4, 4}, {4, 4}};
+  for (const auto& c : corners) AddSourceVertex(frame, c[0], c[1], -1, 0, 0, kWhite);
+  FinishSourceMesh(floorMesh, true);
+  floorMesh.Build();
+  floorMesh.ComputeBounds();
+  floor.loaded = 1;
+
+  DrawObjectFrame3D(7, 0);
+  const Pixel before = ReadPixel(kWidth / 2, kHeight / 2);
+  const Pixel edgeBefore = ReadPixel(kWidth / 2 + 40, kHeight / 2);
+
+  // The engine's meshes face the viewer with clockwise corners. The caster
+  // sits a little off the axis so that its transform is not the identity.
+  SetCulling3D(1);
+  SetMovement3D(0.25, 0, 0);
+  SetLight3D(-3, kWhite, 0, 0, 20, 0, 0, 0, 1);
+  EXPECT_EQ(gEngine3D->shadowPassMode, 1);
+  float matrixBefore[16], matrixAfter[16];
+  ReadMatrix(GL_MODELVIEW_MATRIX, matrixBefore);
+  DrawObjectFrame3D(6, 0);
+  ReadMatrix(GL_MODELVIEW_MATRIX, matrixAfter);
+  ExpectMatricesNear(matrixAfter, matrixBefore, 0);
+  // Only the volume went into the stencil: the colour buffer is unchanged.
+  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2).r, before.r);
+
+  Leave3D();
+  EXPECT_EQ(gEngine3D->shadowPassMode, 0);
+  const Pixel shadowed = ReadPixel(kWidth / 2, kHeight / 2);
+  const Pixel open = ReadPixel(kWidth / 2 + 40, kHeight / 2);
+  EXPECT_NEAR(shadowed.r, before.r / 2, 8);
+  EXPECT_NEAR(open.r, edgeBefore.r, 2);
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
+}  // namespace
