@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "runtime/values/NumberText.h"
@@ -19,9 +20,18 @@ int64_t OffsetInside(const char* text, const char* buffer, uint32_t capacity) {
   return text - buffer;
 }
 
+// Buffers live in malloc storage so that growing can use realloc, which
+// usually extends a block in place: appending byte by byte then costs no
+// copy of the text at each 512-byte step. Exhaustion throws like new.
+char* ResizeBuffer(char* buffer, size_t size) {
+  char* resized = static_cast<char*>(realloc(buffer, size));
+  if (resized == nullptr) throw std::bad_alloc();
+  return resized;
+}
+
 }  // namespace
 
-StringValue::StringValue() : data_(new char[4]), capacity_(4), length_(0) { data_[0] = 0; }
+StringValue::StringValue() : data_(ResizeBuffer(nullptr, 4)), capacity_(4), length_(0) { data_[0] = 0; }
 
 StringValue::StringValue(const char* text) : data_(nullptr), capacity_(0), length_(0) {
   AssignBytes(text, static_cast<uint32_t>(strlen(text)));
@@ -48,7 +58,7 @@ StringValue::StringValue(double value) : data_(nullptr), capacity_(0), length_(0
 }
 
 StringValue::~StringValue() {
-  delete[] data_;
+  free(data_);
   data_ = nullptr;
   capacity_ = 0;
   length_ = 0;
@@ -56,7 +66,7 @@ StringValue::~StringValue() {
 
 StringValue& StringValue::operator=(StringValue&& other) noexcept {
   if (this != &other) {
-    delete[] data_;
+    free(data_);
     data_ = std::exchange(other.data_, nullptr);
     capacity_ = std::exchange(other.capacity_, 0);
     length_ = std::exchange(other.length_, 0);
@@ -67,12 +77,9 @@ StringValue& StringValue::operator=(StringValue&& other) noexcept {
 void StringValue::Reserve(uint32_t n) {
   if (n < capacity_) return;
   const uint32_t capacity = GrownCapacity(n);
-  char* buffer = new char[capacity];
-  if (data_ != nullptr) {
-    memcpy(buffer, data_, strnlen(data_, capacity_ - 1) + 1);
-    delete[] data_;
-  }
-  data_ = buffer;
+  // realloc keeps the old text, NUL included; a first buffer is left for
+  // the caller to fill.
+  data_ = ResizeBuffer(data_, capacity);
   capacity_ = capacity;
 }
 
@@ -85,7 +92,7 @@ void StringValue::AssignBytes(const char* bytes, uint32_t count) {
   length_ = count;
 }
 
-void StringValue::AppendBytes(const char* bytes, uint32_t count) {
+void StringValue::AppendGrowing(const char* bytes, uint32_t count) {
   const int64_t offset = OffsetInside(bytes, data_, capacity_);
   const uint32_t old = length_;
   Reserve(old + count);
@@ -130,17 +137,12 @@ StringValue& StringValue::Assign(double value) {
 
 StringValue& StringValue::AssignExact(const char* text) {
   const size_t count = strlen(text);
-  char* buffer = new char[count + 1];
+  char* buffer = ResizeBuffer(nullptr, count + 1);
   memcpy(buffer, text, count + 1);
-  delete[] data_;
+  free(data_);
   data_ = buffer;
   capacity_ = static_cast<uint32_t>(count + 1);
   length_ = static_cast<uint32_t>(count);
-  return *this;
-}
-
-StringValue& StringValue::Append(const char* text) {
-  AppendBytes(text, static_cast<uint32_t>(strlen(text)));
   return *this;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/BuildSettings.h"
 
@@ -33,7 +34,11 @@ class StringValue {
   StringValue& operator=(float value) { return Assign(value); }
   StringValue& operator=(double value) { return Assign(value); }
 
-  StringValue& Append(const char* text);
+  // Inline so that the length of a literal is known at compile time.
+  StringValue& Append(const char* text) {
+    AppendBytes(text, static_cast<uint32_t>(strlen(text)));
+    return *this;
+  }
   StringValue& Append(const StringValue& other);
   StringValue& Append(int32_t value);
   StringValue& Append(float value);
@@ -59,7 +64,21 @@ class StringValue {
   void Reserve(uint32_t n);
 
  private:
-  void AppendBytes(const char* bytes, uint32_t count);
+  // The common case, room left in the buffer, stays inline; memmove copes
+  // with bytes from the buffer itself, which does not move here.
+  void AppendBytes(const char* bytes, uint32_t count) {
+    // Fields read once into locals: the byte stores could alias them.
+    char* const data = data_;
+    const uint32_t length = length_;
+    if (count < capacity_ - length) {
+      memmove(data + length, bytes, count);
+      data[length + count] = 0;
+      length_ = length + count;
+    } else {
+      AppendGrowing(bytes, count);
+    }
+  }
+  void AppendGrowing(const char* bytes, uint32_t count);
   void AssignBytes(const char* bytes, uint32_t count);
   void WriteNumber(double value);
   void WriteNumber(int32_t value);
