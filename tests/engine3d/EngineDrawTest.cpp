@@ -11,6 +11,7 @@
 #include "engine3d/MeshAuthoring.h"
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
+#include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 namespace {
@@ -173,6 +174,59 @@ TEST_F(EngineDraw, InterpolationDrawsTheBlendOfTwoFrames) {
     EXPECT_EQ(!IsBlack(ReadPixel(kWidth / 2, kHeight / 2)), c.centreCovered) << c.time;
     EXPECT_EQ(!IsBlack(ReadPixel(right, kHeight / 2)), c.rightCovered) << c.time;
   }
+}
+
+TEST_F(EngineDraw, FailedBufferMapFallsBackToAPlainUpload) {
+  LoadSquares(8, {-3, 3}, kRed);
+  DrawObject3D(8, 0, 1, 0.0, 1);  // makes the stream buffer
+  const PFNGLMAPBUFFERARBPROC map = gGLExtensions.mapBuffer;
+  ASSERT_NE(map, nullptr);
+  gGLExtensions.mapBuffer = [](GLenum, GLenum) -> void* { return nullptr; };
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawObject3D(8, 0, 1, 1.0, 1);
+  gGLExtensions.mapBuffer = map;
+  EXPECT_TRUE(IsBlack(ReadPixel(kWidth / 2 - 45, kHeight / 2)));
+  EXPECT_GT(ReadPixel(kWidth / 2 + 45, kHeight / 2).r, 200);
+}
+
+TEST_F(EngineDraw, Sprite3DDrawsUnculledAndRestoresTheRememberedCulling) {
+  gScreen->BuildDefaultFont(0);
+  const int32_t fontSprite = OpenGLRainbows::kFontSlotBase;
+  SetCulling3D(1);
+  gEngine3D->SetCulling(0);  // the engine's current mode differs from the remembered one
+  DrawSprite3D(fontSprite, 0, 0, 0, 1);
+  EXPECT_EQ(gEngine3D->cullingMode, 1);
+  gEngine3D->SetCulling(0);
+  DrawSprite3D(70000, 0, 0, 0, 1);  // no such sprite: nothing happens
+  EXPECT_EQ(gEngine3D->cullingMode, 0);
+}
+
+TEST_F(EngineDraw, FogModesAndTheirDefaults) {
+  SetFog3D(0x102030, 0, 0, 0);  // linear with no range: the projection's planes
+  GLfloat start = 0, end = 0, colour[4] = {};
+  GLint mode = 0;
+  glGetFloatv(GL_FOG_START, &start);
+  glGetFloatv(GL_FOG_END, &end);
+  glGetFloatv(GL_FOG_COLOR, colour);
+  glGetIntegerv(GL_FOG_MODE, &mode);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  EXPECT_EQ(mode, GL_LINEAR);
+  EXPECT_FLOAT_EQ(start, 1);
+  EXPECT_FLOAT_EQ(end, 100);
+  EXPECT_NEAR(colour[0], 0x30 / 255.0f, 1e-6f);
+  EXPECT_NEAR(colour[2], 0x10 / 255.0f, 1e-6f);
+  SetFog3D(0, 1, 0.25, 0);
+  GLfloat density = 0;
+  glGetFloatv(GL_FOG_DENSITY, &density);
+  glGetIntegerv(GL_FOG_MODE, &mode);
+  EXPECT_EQ(mode, GL_EXP);
+  EXPECT_FLOAT_EQ(density, 0.25f);
+  SetFog3D(-1, 1, 0.75, 0);  // off; the other arguments are ignored
+  glGetFloatv(GL_FOG_DENSITY, &density);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  EXPECT_FLOAT_EQ(density, 0.25f);
+  SetFog3D(4294967295.0, 0, 0, 0);  // the same colour as -1
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
 }
 
 TEST_F(EngineDraw, TextureOffsetIsAddedOncePerDraw) {

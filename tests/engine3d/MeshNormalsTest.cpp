@@ -89,13 +89,14 @@ TEST(ComputeNormals, SmoothSharesCornersAtEqualQuantisedPositions) {
 }
 
 // Corners are shared within a frame only: frame 1 has the roof's second
-// face alone and keeps that face's normal at the ridge.
+// face and a zero-area triangle (so that its ridge bytes equal frame 0's)
+// and keeps that face's normal at the ridge.
 TEST(ComputeNormals, FramesNeverShareCorners) {
   MeshObject mesh;
   AddGroup(AddSourceFrame(mesh), kGroupList,
            {{0, 0, 0, 0, 0}, {0, 1, 1, 0, 0}, {2, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {0, 1, 1, 0, 0}});
   AddGroup(AddSourceFrame(mesh), kGroupList,
-           {{0, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {0, 1, 1, 0, 0}, {0, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {0, 1, 1, 0, 0}});
+           {{0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {0, 1, 1, 0, 0}});
   mesh.QuantiseFrames();
   mesh.ComputeNormals(true, true, false);
   EXPECT_EQ(NormalOf(mesh, 0, 6), kPlusZ);

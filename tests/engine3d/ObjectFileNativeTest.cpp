@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine3d/MeshObjectX.h"
+#include "engine3d/ObjectFileNative.h"
+#include "tests/engine3d/MeshTestFiles.h"
+
+namespace {
+
+// A two-frame native file written out byte by byte: one strip of three
+// corners after its marker.
+std::vector<uint8_t> Fixture() {
+  return {
+      0x17, 0xB3, 0xC6, 0x00,                          // magic
+      0x52, 0xB8, 0x1E, 0x85, 0xEB, 0x51, 0xF0, 0x3F,  // version 1.02
+      2, 0, 0, 0,                                      // F
+      3, 0, 0, 0,                                      // P
+      4, 0, 0, 0,                                      // T
+      0xFE, 0xFF, 0xFF, 0xFF,                          // strip code
+      0xFF, 0x00, 0x00, 0x00,                          // red
+      0xFF, 0xFF, 0xFF, 0x00,                          // white
+      0, 0, 0, 0, 0, 0, 0, 0,                          // (0, 0)
+      0, 0, 0, 0x3F, 0, 0, 0, 0,                       // (0.5, 0)
+      0, 0, 0, 0, 0, 0, 0x80, 0x3F,                    // (0, 1)
+      0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F,              // (1, 1)
+      // frame 0 (offset 68): N, offset (0, 0, 0), scale (1, 1, 1), corners
+      4, 0, 0, 0,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F,
+      0, 0, 0, 0, 0,  0, 0, 0, 5, 1,  255, 0, 0, 5, 2,  0, 255, 0, 5, 1,
+      // frame 1 (offset 116): offset (1, 2, 3), scale (0.5, 0.5, 0.5)
+      4, 0, 0, 0,
+      0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40,
+      0, 0, 0, 0x3F, 0, 0, 0, 0x3F, 0, 0, 0, 0x3F,
+      0, 0, 0, 0, 0,  10, 20, 30, 84, 1,  40, 50, 60, 32, 2,  70, 80, 90, 52, 1,
+  };
+}
+
+void SetFrame(MeshFrame& frame, float offset, float scale, std::initializer_list<PackedCorner> corners) {
+  for (int axis = 0; axis < 3; ++axis) {
+    frame.offset[axis] = offset == 0 ? 0 : offset + float(axis);
+    frame.scale[axis] = scale;
+  }
+  for (const PackedCorner& corner : corners) frame.corners.Append(corner);
+}
+
+// The fixture's mesh, field by field.
+void FillFixtureMesh(MeshObject& mesh) {
+  for (uint32_t entry : {0xFFFFFFFEu, 0x000000FFu, 0x00FFFFFFu}) mesh.palette.Append(entry);
+  const float u[4] = {0, 0.5f, 0, 1}, v[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    mesh.textureU.Append(u[i]);
+    mesh.textureV.Append(v[i]);
+  }
+  SetFrame(*mesh.frames.AppendNew(), 0, 1,
+           {{0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 5, 0, 0, 1}, {255, 0, 0, 5, 0, 0, 2}, {0, 255, 0, 5, 0, 0, 1}});
+  SetFrame(*mesh.frames.AppendNew(), 1, 0.5f,
+           {{0, 0, 0, 0, 0, 0, 0}, {10, 20, 30, 84, 0, 0, 1}, {40, 50, 60, 32, 0, 0, 2}, {70, 80, 90, 52, 0, 0, 1}});
+}
+
+class NativeObjectFile : public ::testing::Test {
+ protected:
+  void SetUp() override { DeleteErrorLog(); }
+
+  // The load fails, leaves the mesh empty and logs the read error and path.
+  void ExpectRefused(const std::vector<uint8_t>& bytes, const std::string& what) {
+    DeleteErrorLog();
+    const std::string path = WriteTestFile("refused.xmo", bytes);
+    MeshObject mesh;
+    EXPECT_FALSE(mesh.LoadFile(path.c_str())) << what;
+    EXPECT_EQ(mesh.frames.Count(), 0) << what;
+    EXPECT_EQ(mesh.palette.Count(), 0) << what;
+    EXPECT_EQ(mesh.textureU.Count(), 0) << what;
+    EXPECT_EQ(ErrorLogText(), "# read error\r\n" + path + "\r\n") << what;
+  }
+};
+
+TEST_F(NativeObjectFile, SavedMeshEqualsTheFixture) {
+  MeshObject mesh;
+  FillFixtureMesh(mesh);
+  const std::string path = TestPath("saved.xmo");
+  ASSERT_TRUE(mesh.SaveFile(path.c_str()));
+  EXPECT_EQ(ReadTestFile(path), Fixture());
+}
+
+TEST_F(NativeObjectFile, LoadGivesTheMeshAndSavingKeepsEveryByte) {
+  const std::string path = WriteTestFile("fixture.xmo", Fixture());
+  MeshObjectX mesh;
+  ASSERT_TRUE(mesh.LoadFile(path.c_str()));
+  MeshObject expected;
+  FillFixtureMesh(expected);
+  EXPECT_EQ(mesh.normalsValid, 1);
+  ASSERT_EQ(mesh.palette.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(mesh.palette[i], expected.palette[i]);
+  ASSERT_EQ(mesh.textureU.Count(), 4);
+  ASSERT_EQ(mesh.textureV.Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(mesh.textureU[i], expected.textureU[i]);
+    EXPECT_EQ(mesh.textureV[i], expected.textureV[i]);
+  }
+  ASSERT_EQ(mesh.frames.Count(), 2);
+  for (int f = 0; f < 2; ++f) {
+    const MeshFrame& got = mesh.frames[f];
+    const MeshFrame& want = expected.frames[f];
+    EXPECT_EQ(0, memcmp(got.offset, want.offset, sizeof got.offset));
+    EXPECT_EQ(0, memcmp(got.scale, want.scale, sizeof got.scale));
+    ASSERT_EQ(got.corners.Count(), 4);
+    for (int p = 0; p < 4; ++p) {
+      const PackedCorner& a = got.corners[p];
+      const PackedCorner& b = want.corners[p];
+      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.normalIndex == b.normalIndex &&
+                  a.colourIndex == b.colourIndex && a.tangentIndex == 0 && a.binormalIndex == 0)
+          << f << " " << p;
+    }
+  }
+  mesh.Build();
+  EXPECT_EQ(mesh.frames[1].drawVertices.Count(), 3);
+
+  const std::string again = TestPath("again.xmo");
+  ASSERT_TRUE(mesh.SaveFile(again.c_str()));
+  EXPECT_EQ(ReadTestFile(again), Fixture());
+  MeshObject reloaded;
+  ASSERT_TRUE(reloaded.LoadFile(again.c_str()));
+  EXPECT_EQ(EncodeNativeObject(reloaded), Fixture());
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
+TEST_F(NativeObjectFile, EveryTruncationIsARefusedLoad) {
+  const std::vector<uint8_t> whole = Fixture();
+  for (size_t n = 0; n < whole.size(); ++n)
+    ExpectRefused(std::vector<uint8_t>(whole.begin(), whole.begin() + long(n)), "first " + std::to_string(n));
+}
+
+TEST_F(NativeObjectFile, HostileOrInconsistentFilesAreRefused) {
+  struct Patch {
+    const char* what;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+  } patches[] = {
+      // Another version is a read error and never tried as text.
+      {"version 1.0", 4, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+      {"version NaN", 4, {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}},
+      {"frame count beyond the file", 12, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"palette count beyond the file", 16, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"texture count beyond the file", 20, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"corner count beyond the file", 68, {0xFF, 0xFF, 0xFF, 0x0F}},
+      {"negative corner count", 68, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"frames of differing corner counts", 116, {3, 0, 0, 0}},
+      {"normal index 162", 104, {162}},
+      {"colour index beyond the palette", 105, {3}},
+      {"marker moved in frame 1", 153, {0}},
+      {"NaN scale", 84, {0, 0, 0xC0, 0x7F}},
+      {"infinite offset", 120, {0, 0, 0x80, 0x7F}},
+      {"infinite texture coordinate", 36, {0, 0, 0x80, 0x7F}},
+  };
+  for (const Patch& patch : patches) {
+    std::vector<uint8_t> bytes = Fixture();
+    std::copy(patch.bytes.begin(), patch.bytes.end(), bytes.begin() + long(patch.offset));
+    ExpectRefused(bytes, patch.what);
+  }
+}
+
+TEST_F(NativeObjectFile, StructuralFaultsWrittenByTheEncoderAreRefused) {
+  {
+    // Fewer texture coordinates than corner positions.
+    MeshObject mesh;
+    FillFixtureMesh(mesh);
+    mesh.textureU.Free();
+    mesh.textureV.Free();
+    for (int i = 0; i < 3; ++i) mesh.textureU.Append(0), mesh.textureV.Append(0);
+    ExpectRefused(EncodeNativeObject(mesh), "three texture coordinates for four corners");
+  }
+  {
+    // A byte cannot address more than 256 palette entries.
+    MeshObject mesh;
+    FillFixtureMesh(mesh);
+    for (uint32_t i = 0; i < 254; ++i) mesh.palette.Append(i);
+    ExpectRefused(EncodeNativeObject(mesh), "257 palette entries");
+  }
+  {
+    // A text header that is not the native magic: read as text and refused.
+    std::vector<uint8_t> bytes = {';', 'X', 'M', 'W'};
+    const std::vector<uint8_t> fixture = Fixture();
+    bytes.insert(bytes.end(), fixture.begin() + 4, fixture.end());
+    ExpectRefused(bytes, ";XMW header");
+  }
+}
+
+TEST_F(NativeObjectFile, NoFramesLoadsAsAnEmptyMesh) {
+  for (uint8_t count : {0x00, 0xFF}) {  // 0 and -1
+    std::vector<uint8_t> bytes = Fixture();
+    std::fill(bytes.begin() + 12, bytes.begin() + 16, count);
+    const std::string path = WriteTestFile("empty.xmo", bytes);
+    MeshObject mesh;
+    EXPECT_TRUE(mesh.LoadFile(path.c_str()));
+    EXPECT_EQ(mesh.frames.Count(), 0);
+  }
+  EXPECT_EQ(ErrorLogText(), "");
+}
+
+TEST_F(NativeObjectFile, MissingOrUncreatableFiles) {
+  MeshObject mesh;
+  FillFixtureMesh(mesh);
+  EXPECT_FALSE(mesh.LoadFile(TestPath("no-such-file.xmo").c_str()));
+  EXPECT_EQ(mesh.frames.Count(), 0);
+  EXPECT_EQ(ErrorLogText(), "");  // a file that cannot be opened logs nothing
+  FillFixtureMesh(mesh);
+  EXPECT_FALSE(mesh.SaveFile(TestPath("no-such-dir/x.xmo").c_str()));
+  EXPECT_FALSE(mesh.LoadFile(nullptr));
+}
+
+}  // namespace
