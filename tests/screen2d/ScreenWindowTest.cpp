@@ -1,0 +1,337 @@
+// The screen object in a real window (under Xvfb with Mesa's software GL).
+// Pixels are read from the back buffer before any present.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/screen2d/OpenGLRainbows.h"
+#include "tests/screen2d/BmpTestFiles.h"
+
+namespace {
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+
+class WindowEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    gScreen.Construct();
+    ASSERT_EQ(gScreen->OpenScreen(0, kWidth, kHeight, 0, 1000), 1);
+  }
+  void TearDown() override {
+    gScreen->FreeAll();
+    SDL_Quit();
+    gScreen->ScreenClosed();
+    gScreen.Destroy();
+  }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gScreen->SetViewport(0, 0, 0, 0);
+    gScreen->SetAlphaMode(0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  static PackedColour Pixel(int x, int y) { return gScreen->GetPixel(x, y); }
+  static std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = bmptest::TempPath(name);
+    EXPECT_TRUE(bmptest::WriteFile(path, bytes));
+    return path;
+  }
+};
+
+TEST_F(Screen, PixelsLinesAndRectanglesLightExactlyTheirPixels) {
+  const PackedColour c = 0x123456;
+  gScreen->SetPixel(5, 7, c);
+  gScreen->FillRect(10, 10, 10, 10, c);     // one pixel
+  gScreen->DrawLine(0, 0, 0, 0, c);         // one pixel
+  gScreen->DrawLine(20, 30, 25, 30, c);     // 20..25
+  gScreen->FillRect(40, 40, 42, 41, c);     // 3 x 2
+  gScreen->FillRect(50, 50, 50, 53, c);     // one pixel wide
+  const struct {
+    int x, y;
+    bool lit;
+  } cases[] = {{5, 7, true},   {4, 7, false},  {6, 7, false},  {5, 6, false},  {5, 8, false},
+               {10, 10, true}, {11, 10, false}, {10, 11, false}, {9, 9, false}, {0, 0, true},
+               {1, 0, false},  {0, 1, false},  {20, 30, true}, {25, 30, true}, {19, 30, false},
+               {26, 30, false}, {23, 31, false}, {40, 40, true}, {42, 41, true}, {43, 41, false},
+               {42, 42, false}, {50, 50, true}, {50, 53, true}, {51, 52, false}, {50, 54, false}};
+  for (const auto& p : cases) EXPECT_EQ(Pixel(p.x, p.y), p.lit ? c : 0u) << p.x << "," << p.y;
+}
+
+TEST_F(Screen, ViewportOffsetsTwoDimensionalCoordinates) {
+  gScreen->SetViewport(100, 50, 200, 100);
+  gScreen->SetPixel(0, 0, 0xffffff);
+  gScreen->FillRect(199, 99, 199, 99, 0x00ff00);
+  EXPECT_EQ(Pixel(100, 50), 0xffffffu);
+  EXPECT_EQ(Pixel(299, 149), 0x00ff00u);
+  EXPECT_EQ(Pixel(0, 0), 0u);
+  gScreen->SetViewport(0, 0, 0, 0);
+  EXPECT_EQ(gScreen->ViewportWidth(), kWidth);
+  EXPECT_EQ(gScreen->ViewportHeight(), kHeight);
+  gScreen->SetPixel(0, 0, 0x0000ff);
+  EXPECT_EQ(Pixel(0, 0), 0x0000ffu);
+}
+
+TEST_F(Screen, AlphaModesSetBlendingAndGlobalAlpha) {
+  const struct {
+    float value, alpha;
+    GLboolean blend;
+    GLint source, destination;
+  } cases[] = {{-0.5f, 0.5f, GL_TRUE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+               {2.0f, 1.0f, GL_TRUE, GL_ONE, GL_ONE},
+               {0.25f, 0.25f, GL_TRUE, GL_ONE, GL_ONE},
+               {0.0f, 1.0f, GL_FALSE, -1, -1}};
+  for (const auto& c : cases) {
+    gScreen->SetAlphaMode(c.value);
+    EXPECT_EQ(gScreen->GlobalAlpha(), c.alpha) << c.value;
+    EXPECT_EQ(glIsEnabled(GL_BLEND), c.blend) << c.value;
+    if (c.blend) {
+      GLint source = 0, destination = 0;
+      glGetIntegerv(GL_BLEND_SRC, &source);
+      glGetIntegerv(GL_BLEND_DST, &destination);
+      EXPECT_EQ(source, c.source);
+      EXPECT_EQ(destination, c.destination);
+    }
+  }
+}
+
+// The key colour draws with alpha 0 but with the alpha test off: without
+// blending it shows in its own red and blue, under source-alpha blending it
+// leaves the screen as it was, added it adds.
+TEST_F(Screen, KeyColourShapesUnderEachAlphaMode) {
+  gScreen->FillRect(0, 0, 9, 0, 0x202020);
+  gScreen->SetAlphaMode(0);
+  gScreen->SetPixel(1, 0, kKeyColour);
+  gScreen->SetAlphaMode(-1);
+  gScreen->SetPixel(2, 0, kKeyColour);
+  gScreen->SetAlphaMode(1);
+  gScreen->SetPixel(3, 0, kKeyColour);
+  EXPECT_EQ(Pixel(1, 0), kKeyColour);
+  EXPECT_EQ(Pixel(2, 0), 0x202020u);
+  EXPECT_EQ(Pixel(3, 0), 0xa020ffu);
+}
+
+// The three glyph words of 'A', '0' and '!' as the font table gives them.
+TEST_F(Screen, BuiltInFontDrawsGlyphBitsWithDarkOutline) {
+  ASSERT_EQ(gScreen->BuildDefaultFont(0), 128);
+  gScreen->PrintText(0, "A0!", 10, 20, 0);
+  const uint32_t words[3] = {0x00A5394E, 0x00E5294E, 0x08021080};
+  auto set = [&](int glyph, int px, int py) {
+    const int gx = px - 1, gy = py - 1;
+    if (gx < 0 || gx > 4 || gy < 0 || gy > 5) return false;
+    return ((words[glyph] >> (gx + 5 * gy)) & 1) != 0;
+  };
+  for (int glyph = 0; glyph < 3; ++glyph) {
+    for (int py = 0; py < 8; ++py) {
+      for (int px = 0; px < 7; ++px) {
+        PackedColour expected = 0;
+        if (set(glyph, px, py)) {
+          expected = 0xffffff;
+        } else if (set(glyph, px - 1, py) || set(glyph, px + 1, py) || set(glyph, px, py - 1) ||
+                   set(glyph, px, py + 1)) {
+          expected = 0x080808;
+        }
+        ASSERT_EQ(Pixel(10 + 7 * glyph + px, 20 + py), expected)
+            << "glyph " << glyph << " cell pixel " << px << "," << py;
+      }
+    }
+  }
+  EXPECT_EQ(Pixel(10 + 21, 20), 0u);
+}
+
+// Each glyph cell is one colour that names the glyph, so the drawn colour
+// tells which glyph a byte selected.
+PackedColour GlyphColour(uint32_t glyph) { return glyph | (255 - glyph) << 8 | 0x40 << 16; }
+
+std::vector<uint8_t> FontImage(int glyphs) {
+  const int cellHeight = glyphs == 256 ? 16 : 8;
+  const int width = 128, height = cellHeight * glyphs / 16;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels[y * width + x] = GlyphColour((y / cellHeight) * 16 + x / 8);
+  return bmptest::Bmp(width, height, 24, pixels);
+}
+
+TEST_F(Screen, BytesAboveOneTwentySevenPickGlyphsOfEitherFontSize) {
+  const struct {
+    int glyphs;
+    uint32_t glyphOf200;
+  } cases[] = {{256, 200}, {128, 72}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.glyphs);
+    const std::string path = File("font" + std::to_string(c.glyphs) + ".bmp", FontImage(c.glyphs));
+    ASSERT_EQ(gScreen->LoadSpriteSlot(OpenGLRainbows::kFontSlotBase + 1, path.c_str(), 0, false), 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gScreen->PrintText(1, "\xC8" "A", 0, 0, 0);
+    EXPECT_EQ(Pixel(4, 4), GlyphColour(c.glyphOf200));
+    EXPECT_EQ(Pixel(8 + 4, 4), GlyphColour('A'));
+  }
+}
+
+std::vector<uint8_t> SolidBmp(int width, int height, uint32_t colour) {
+  return bmptest::Bmp(width, height, 24, std::vector<uint32_t>(static_cast<size_t>(width) * height, colour));
+}
+
+TEST_F(Screen, SpritesTouchingAtAnEdgeDoNotCollide) {
+  const std::string path = File("solid4.bmp", SolidBmp(4, 4, 0x3366cc));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(1, path.c_str(), kKeyColour, false), 1);
+  ASSERT_EQ(gScreen->LoadSpriteSlot(2, path.c_str(), kKeyColour, false), 1);
+  EXPECT_EQ(gScreen->SpriteCollision(1, 2, 10, 10, 14, 10), 0);
+  EXPECT_EQ(gScreen->SpriteCollision(1, 2, 10, 10, 10, 14), 0);
+  EXPECT_EQ(gScreen->SpriteCollision(1, 2, 10, 10, 13, 13), 1);
+  gScreen->FreeSprite(2);
+  EXPECT_EQ(gScreen->SpriteCollision(1, 2, 10, 10, 13, 13), 0);
+}
+
+TEST_F(Screen, SpritesDrawAtRoundedUpPositionsAndRotationZeroMatches) {
+  const std::string path = File("two.bmp", bmptest::Bmp(2, 2, 24, {0x0000ff, 0x00ff00, 0xff0000, 0xffffff}));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(3, path.c_str(), kKeyColour, false), 1);
+  EXPECT_EQ(gScreen->TextureWidth(3), 2);
+  gScreen->DrawSpriteAt(3, 3.2f, 4.7f);
+  gScreen->DrawSpriteRotated(3, 20, 30, 0);
+  for (const auto& [x, y] : {std::pair{4, 5}, std::pair{20, 30}}) {
+    EXPECT_EQ(Pixel(x, y), 0x0000ffu);
+    EXPECT_EQ(Pixel(x + 1, y), 0x00ff00u);
+    EXPECT_EQ(Pixel(x, y + 1), 0xff0000u);
+    EXPECT_EQ(Pixel(x + 1, y + 1), 0xffffffu);
+  }
+  EXPECT_EQ(Pixel(3, 4), 0u);
+}
+
+std::vector<uint8_t> Header24(uint32_t width, uint32_t height, uint32_t fileSize) {
+  std::vector<uint8_t> h = {'B', 'M'};
+  for (auto [value, bytes] : {std::pair{fileSize, 4}, {0u, 4}, {54u, 4}, {40u, 4}, {width, 4},
+                              {height, 4}, {1u, 2}, {24u, 2}, {0u, 4}, {0u, 4}, {10000u, 4},
+                              {10000u, 4}, {0u, 4}, {0u, 4}}) {
+    bmptest::PutLE(h, value, bytes);
+  }
+  return h;
+}
+
+TEST_F(Screen, SavedThreeByTwoSpriteIs78Bytes) {
+  const std::string source =
+      File("three.bmp", bmptest::Bmp(3, 2, 24, {0x010203, 0x040506, 0x070809, 0x0a0b0c, 0x0d0e0f, 0x101112}));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(4, source.c_str(), kKeyColour, false), 1);
+  const std::string saved = bmptest::TempPath("saved-three.bmp");
+  ASSERT_EQ(gScreen->SaveSpriteToFile(4, saved.c_str()), 1);
+  std::vector<uint8_t> expected = Header24(3, 2, 78);
+  // Bottom line first, blue, green, red (the packed colours' bytes from the
+  // top), three zero bytes of padding.
+  const uint8_t rows[24] = {0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x11, 0x12, 0, 0, 0,
+                            0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0};
+  expected.insert(expected.end(), rows, rows + 24);
+  EXPECT_EQ(bmptest::ReadFile(saved), expected);
+
+  gScreen->FreeSprite(4);
+  EXPECT_EQ(gScreen->SaveSpriteToFile(4, saved.c_str()), 0);
+  EXPECT_EQ(gScreen->TextureWidth(4), -1);
+}
+
+TEST_F(Screen, SavedScreenIs921654BytesWithTheTopLineLast) {
+  gScreen->SetPixel(0, 0, 0x0000ff);
+  gScreen->SetPixel(0, kHeight - 1, 0xff0000);
+  const std::string saved = bmptest::TempPath("screen.bmp");
+  ASSERT_EQ(gScreen->SaveScreen(saved.c_str()), 1);
+  const std::vector<uint8_t> bytes = bmptest::ReadFile(saved);
+  ASSERT_EQ(bytes.size(), 921654u);
+  const std::vector<uint8_t> header = Header24(kWidth, kHeight, 921654);
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin()));
+  EXPECT_EQ(bytes[54], 255);  // bottom-left: blue
+  EXPECT_EQ(bytes[56], 0);
+  const size_t top = 54 + static_cast<size_t>(kHeight - 1) * kWidth * 3;
+  EXPECT_EQ(bytes[top], 0);
+  EXPECT_EQ(bytes[top + 2], 255);  // top-left: red
+  EXPECT_EQ(gScreen->SaveScreen("/nonexistent-folder/screen.bmp"), 0);
+}
+
+TEST_F(Screen, GrabbedSpriteGetsPowerOfTwoTextureFromThirtyTwo) {
+  gScreen->FillRect(100, 100, 132, 109, 0x00ff00);
+  ASSERT_EQ(gScreen->GrabScreenIntoSprite(5, 100, 100, 33, 10), 1);
+  EXPECT_EQ(gScreen->TextureWidth(5), 64);
+  EXPECT_EQ(gScreen->TextureHeight(5), 32);
+  EXPECT_EQ(gScreen->ImageWidth(5), 33);
+  EXPECT_EQ(gScreen->ImageHeight(5), 10);
+  glClear(GL_COLOR_BUFFER_BIT);
+  gScreen->DrawSpriteAt(5, 0, 0);
+  EXPECT_EQ(Pixel(0, 0), 0x00ff00u);
+  EXPECT_EQ(Pixel(32, 9), 0x00ff00u);
+}
+
+TEST_F(Screen, BackgroundsAreCutIntoTilesAndDrawnFromTheTopLeft) {
+  std::vector<uint32_t> pixels(100 * 70, 0x804020);
+  pixels[69 * 100 + 99] = 0x00ffff;
+  const std::string path = File("back.bmp", bmptest::Bmp(100, 70, 24, pixels));
+  ASSERT_EQ(gScreen->LoadBackground(2, path.c_str()), 1);
+  EXPECT_EQ(gScreen->BackgroundColumns(2), 2);
+  EXPECT_EQ(gScreen->BackgroundRows(2), 2);
+  gScreen->DrawBackground(2);
+  EXPECT_EQ(Pixel(0, 0), 0x804020u);
+  EXPECT_EQ(Pixel(99, 69), 0x00ffffu);
+  // Past the image the tile is transparent; the texel next to the edge took
+  // the edge's colour, the one after it stays empty (and the alpha test is
+  // off for backgrounds, so both show).
+  EXPECT_EQ(Pixel(100, 0), 0x804020u);
+  EXPECT_EQ(Pixel(102, 0), 0u);
+
+  const std::string huge = File("huge.bmp", SolidBmp(4097, 1, 0x111111));
+  EXPECT_EQ(gScreen->LoadBackground(2, huge.c_str()), 0);
+  EXPECT_EQ(gScreen->BackgroundColumns(2), 2);  // left as it was
+  gScreen->FreeBackground(2);
+  EXPECT_EQ(gScreen->BackgroundColumns(2), 0);
+}
+
+TEST_F(Screen, GrabbedScreenBackgroundHasRowsOfHalvingHeights) {
+  gScreen->GrabBackground(6);
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  if (maxSide >= 1024) {
+    EXPECT_EQ(gScreen->BackgroundColumns(6), 1);
+    EXPECT_EQ(gScreen->BackgroundRows(6), 4);  // 256, 128, 64, 32 lines
+  }
+  gScreen->FreeBackground(6);
+}
+
+void PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void PushKey(SDLKey key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+TEST_F(Screen, QuitAndEscapeKeyEventsStopTheEventPump) {
+  PushQuit();
+  EXPECT_EQ(gScreen->PumpEvents(), 0);
+  PushKey(SDLK_ESCAPE);
+  EXPECT_EQ(gScreen->PumpEvents(), 0);
+  PushKey(SDLK_a);
+  EXPECT_EQ(gScreen->PumpEvents(), 1);
+  PushQuit();
+  EXPECT_EQ(gScreen->ShowFrame(), 0.0);
+  EXPECT_GT(gScreen->ShowFrame(), 0.0);
+}
+
+TEST_F(Screen, QuitDuringACrossFadeIsReported) {
+  gScreen->GrabBackground(0);
+  gScreen->GrabBackground(1);
+  PushQuit();
+  EXPECT_FALSE(gScreen->CrossFade(0, 1));
+  EXPECT_TRUE(gScreen->CrossFade(0, 1));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  gScreen->FreeBackground(0);
+  gScreen->FreeBackground(1);
+}
+
+}  // namespace
