@@ -120,10 +120,9 @@ TEST(InputProgram, MouseMotionAndButtonsReachQueryMouse) {
                    &right),
             6)
       << result.out;
-  // The pointer moved right and down; acceleration may scale the steps.
-  EXPECT_GE(dx, 30);
-  EXPECT_GE(dy, 20);
-  EXPECT_LT(dx, 200);
+  // Ten steps of (3, 2), each below the server's acceleration threshold.
+  EXPECT_EQ(dx, 30);
+  EXPECT_EQ(dy, 20);
   EXPECT_EQ(x, 100 + dx) << "the hidden cursor's position is tracked from the start position";
   EXPECT_EQ(y, 100 + dy);
   EXPECT_EQ(left, 1);
