@@ -10,6 +10,11 @@ namespace {
 
 int16_t ClampToInt16(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
+int AddSaturating(int position, int delta) {
+  const int64_t sum = static_cast<int64_t>(position) + delta;
+  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 // SDL's hat bits as hundredths of a degree clockwise from up.
 int32_t HatAngle(uint8_t hat) {
   switch (hat) {
@@ -121,8 +126,8 @@ void InputDevice::ReadMouse(MouseSnapshot& snapshot) {
   if (cursorVisible_) {
     backend_.MouseState(&mouseX_, &mouseY_);
   } else {
-    mouseX_ = SaturatingCast<int32_t>(static_cast<double>(mouseX_) + rx);
-    mouseY_ = SaturatingCast<int32_t>(static_cast<double>(mouseY_) + ry);
+    mouseX_ = AddSaturating(mouseX_, rx);
+    mouseY_ = AddSaturating(mouseY_, ry);
   }
   snapshot.dx = latchedDx_ = ClampToInt16(rx);
   snapshot.dy = latchedDy_ = ClampToInt16(ry);
