@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/frame/EndProgram.h"
 #include "runtime/screen2d/GLExtensions.h"
 
 StaticObject<OpenGLRainbows> gScreen;
@@ -59,7 +60,9 @@ int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32
   if (SDL_SetVideoMode(width, height, depth, SDL_OPENGL) == nullptr) {
     fprintf(stderr, "Couldn't set GL mode: %s\n", SDL_GetError());
     SDL_Quit();
-    return 0;
+    // Without a context no drawing can work; end in order rather than run
+    // a program that shows nothing.
+    EndProgram();
   }
   colourDepth_ = depth;
   fullScreen_ = 0;

@@ -39,9 +39,9 @@ class OpenGLRainbows {
   OpenGLRainbows& operator=(const OpenGLRainbows&) = delete;
 
   // --- Screen, window and frame limiter ---------------------------------
-  // Opens the window and GL context: 1 when open, 0 when the video mode was
-  // refused (SDL is shut down again). Exits with status 1 when SDL's video
-  // cannot start at all. Depth 0 means 16.
+  // Opens the window and GL context and returns 1. When the video mode is
+  // refused it prints why, shuts SDL down and ends the program; when SDL's
+  // video cannot start at all it exits with status 1. Depth 0 means 16.
   int32_t OpenScreen(int32_t ignored, int32_t width, int32_t height, int32_t depth, int32_t fps);
   int32_t EnterFullScreen();
   int32_t LeaveFullScreen();
