@@ -1,0 +1,35 @@
+// Runs a whole program the way a person would start it: its own temporary
+// directory, "_" set to its path, SDL's dummy audio, and a time limit.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  bool exited = false;  // false: killed by a signal or the time limit
+  int status = -1;
+  std::string out;
+  std::string err;
+  double seconds = 0;
+};
+
+class ProgramRun {
+ public:
+  // A fresh private temporary directory for the run.
+  ProgramRun();
+  ~ProgramRun();
+
+  const std::string& TempDir() const { return tempDir_; }
+  std::string ErrorLog() const;
+  void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+
+  ProgramResult Run(const std::string& program, const std::vector<std::string>& args = {},
+                    double timeLimitSeconds = 30);
+
+ private:
+  std::string tempDir_;
+  std::map<std::string, std::string> env_;
+};
+
+std::string ReadFileBytes(const std::string& path);
