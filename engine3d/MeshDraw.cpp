@@ -24,12 +24,16 @@ constexpr GLsizei kStride = sizeof(MeshVertex);
 // GL objects may only be touched while the screen's context exists.
 bool GLContextOpen() { return gScreen.Constructed() && gScreen->ScreenOpen(); }
 
-// Where the vertex arrays point: into the bound buffer (offsets) or memory.
+// Where the vertex arrays point: into memory, or (base null) at offsets into
+// the bound buffer.
 struct ArraySource {
   const char* base;
 };
 
-const void* FieldPointer(ArraySource source, size_t offset) { return source.base + offset; }
+const void* FieldPointer(ArraySource source, size_t offset) {
+  if (source.base == nullptr) return reinterpret_cast<const void*>(offset);
+  return source.base + offset;
+}
 
 // Makes `data` the content of buffer `id` (generated when 0). An existing
 // static buffer already holds it and is only bound; an existing stream buffer

@@ -35,7 +35,7 @@ void MeshObjectXArray::Reserve(int32_t n) {
 void MeshObjectXArray::Free() {
   for (int32_t i = count_ - 1; i >= 0; --i) {
     items_[i]->Release(true);
-    items_[i]->~MeshObjectX();
+    items_[i]->MeshObjectX::~MeshObjectX();
     ::operator delete(items_[i]);
   }
   std::free(items_);
