@@ -9,42 +9,13 @@
 
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/screen2d/BmpTestFiles.h"
+#include "tests/screen2d/WindowFixture.h"
 
 namespace {
 
-constexpr int32_t kWidth = 640;
-constexpr int32_t kHeight = 480;
-
-class WindowEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    gScreen.Construct();
-    ASSERT_EQ(gScreen->OpenScreen(0, kWidth, kHeight, 0, 1000), 1);
-  }
-  void TearDown() override {
-    gScreen->FreeAll();
-    SDL_Quit();
-    gScreen->ScreenClosed();
-    gScreen.Destroy();
-  }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
-
-class Screen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gScreen->SetViewport(0, 0, 0, 0);
-    gScreen->SetAlphaMode(0);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  static PackedColour Pixel(int x, int y) { return gScreen->GetPixel(x, y); }
-  static std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = bmptest::TempPath(name);
-    EXPECT_TRUE(bmptest::WriteFile(path, bytes));
-    return path;
-  }
-};
+using windowtest::kHeight;
+using windowtest::kWidth;
+using windowtest::Screen;
 
 TEST_F(Screen, PixelsLinesAndRectanglesLightExactlyTheirPixels) {
   const PackedColour c = 0x123456;
@@ -296,6 +267,27 @@ TEST_F(Screen, GrabbedScreenBackgroundHasRowsOfHalvingHeights) {
     EXPECT_EQ(gScreen->BackgroundRows(6), 4);  // 256, 128, 64, 32 lines
   }
   gScreen->FreeBackground(6);
+}
+
+// A 2D-like projection: the GL point (x, -y) is the screen point (x, y).
+// Projected text is centred on that point and stands on it; a strip of size
+// 1 with the identity camera puts square glyphs of the glyph width there.
+TEST_F(Screen, ThreeDimensionalTextDrawsTheSameGlyphsInBothModes) {
+  const std::string path = File("font3d.bmp", FontImage(256));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(OpenGLRainbows::kFontSlotBase + 2, path.c_str(), 0, false), 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gScreen->PrintText3D(2, "\xC8" "A", 100, -50, 0, 0);
+  // Two glyphs of 8 x 16 centred on x 100, standing on line 50.
+  EXPECT_EQ(Pixel(96, 42), GlyphColour(200));
+  EXPECT_EQ(Pixel(104, 42), GlyphColour('A'));
+  EXPECT_EQ(Pixel(91, 42), 0u);
+  gScreen->PrintText3D(2, "\xC8" "A", 300, -200, 0, 1);
+  // The strip starts one glyph left of x 300 and rises 8 lines above y 200.
+  EXPECT_EQ(Pixel(296, 196), GlyphColour(200));
+  EXPECT_EQ(Pixel(304, 196), GlyphColour('A'));
+  EXPECT_EQ(Pixel(296, 201), 0u);
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 }
 
 void PushQuit() {
