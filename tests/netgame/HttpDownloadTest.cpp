@@ -1,0 +1,249 @@
+// The HTTP download against a tiny server on loopback run by the test, and
+// the request and response handling on their own.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "netgame/HttpDownload.h"
+#include "tests/netgame/NetTestSupport.h"
+
+namespace {
+
+constexpr const char* kAbcResponse = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nabc";
+
+// Serves one connection on 127.0.0.1: records the request, sends the
+// pieces with a pause between them, then closes (unless told to hold).
+class TinyServer {
+ public:
+  TinyServer(NLushort port, std::vector<std::string> pieces, bool hold = false)
+      : pieces_(std::move(pieces)), hold_(hold) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listener_, 4) == 0;
+    if (listening_) thread_ = std::thread([this] { Serve(); });
+  }
+  ~TinyServer() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    close(listener_);
+  }
+  bool Listening() const { return listening_; }
+  void Finish() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  const std::string& Request() const { return request_; }
+  bool Connected() const { return connected_; }
+
+ private:
+  void Serve() {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (poll(&waiting, 1, 3000) <= 0) return;
+    const int client = accept(listener_, nullptr, nullptr);
+    if (client < 0) return;
+    connected_ = true;
+    const int on = 1;
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    char buffer[8192];
+    while (request_.find("\r\n\r\n") == std::string::npos && request_.size() < sizeof(buffer)) {
+      pollfd readable{client, POLLIN, 0};
+      if (poll(&readable, 1, 3000) <= 0) break;
+      const ssize_t got = recv(client, buffer, sizeof(buffer), 0);
+      if (got <= 0) break;
+      request_.append(buffer, static_cast<size_t>(got));
+    }
+    for (const std::string& piece : pieces_) {
+      send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
+      usleep(30000);
+    }
+    for (int i = 0; hold_ && !done_ && i < 400; ++i) usleep(5000);  // at most 2 s
+    close(client);
+  }
+
+  int listener_ = -1;
+  bool listening_ = false;
+  std::vector<std::string> pieces_;
+  bool hold_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> connected_{false};
+  std::string request_;
+  std::thread thread_;
+};
+
+std::string TempPath(const char* name) {
+  const char* dir = getenv("TMPDIR");
+  return std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST(HttpDownload, WritesTheBodyAndSendsTheRequest) {
+  const NLushort port = TestPort(80);
+  TinyServer server(port, {kAbcResponse});
+  ASSERT_TRUE(server.Listening());
+  const std::string file = TempPath("abc.txt");
+  EXPECT_EQ(HttpGetCommand("127.0.0.1", "/files/abc.txt", port, file.c_str()), 1);
+  server.Finish();
+  EXPECT_EQ(ReadFile(file), "abc");
+  EXPECT_EQ(server.Request(),
+            "GET /files/abc.txt HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Corvane game\r\n\r\n");
+}
+
+TEST(HttpDownload, HeaderEndSplitBetweenReads) {
+  const NLushort port = TestPort(81);
+  TinyServer server(port, {"HTTP/1.0 200 OK\r\nX: y\r\n", "\r\nbody\r\n\r\nmore"});
+  ASSERT_TRUE(server.Listening());
+  const std::string file = TempPath("split.txt");
+  EXPECT_EQ(HttpGetCommand("localhost", "/", port, file.c_str()), 1);
+  EXPECT_EQ(ReadFile(file), "body\r\n\r\nmore");
+}
+
+TEST(HttpDownload, FailuresAnswerZero) {
+  {
+    SCOPED_TRACE("error status: the body is written, the answer is 0");
+    const NLushort port = TestPort(82);
+    TinyServer server(port, {"HTTP/1.0 404 Not Found\r\n\r\nmissing"});
+    const std::string file = TempPath("missing.txt");
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, file.c_str()), 0);
+    EXPECT_EQ(ReadFile(file), "missing");
+  }
+  {
+    SCOPED_TRACE("a file that cannot be written");
+    const NLushort port = TestPort(83);
+    TinyServer server(port, {kAbcResponse});
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, TempPath("no-such-dir/abc.txt").c_str()), 0);
+    server.Finish();
+    EXPECT_TRUE(server.Connected());
+  }
+  {
+    SCOPED_TRACE("the stream ends inside the header");
+    const NLushort port = TestPort(84);
+    TinyServer server(port, {"HTTP/1.0 200 OK\r\nX: y\r\n"});
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, TempPath("cut.txt").c_str()), 0);
+  }
+  {
+    SCOPED_TRACE("nobody listens");
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", TestPort(85), TempPath("refused.txt").c_str()), 0);
+  }
+}
+
+TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
+  const NLushort port = TestPort(86);
+  TinyServer server(port, {kAbcResponse});
+  const std::string file = TempPath("injected.txt");
+  EXPECT_EQ(HttpGetCommand("127.0.0.1", "/a HTTP/1.0\r\nX-Evil: 1\r\n\r\nGET /b", port, file.c_str()), 0);
+  EXPECT_EQ(HttpGetCommand("127.0.0.1\nEvil: 1", "/", port, file.c_str()), 0);
+  server.Finish();
+  EXPECT_FALSE(server.Connected());
+  EXPECT_EQ(access(file.c_str(), F_OK), -1) << "no file is created for a refused request";
+}
+
+TEST(HttpDownload, LaterSocketsDoNotBlock) {
+  const NLushort port = TestPort(87);
+  {
+    TinyServer server(port, {kAbcResponse});
+    ASSERT_EQ(HttpGetCommand("127.0.0.1", "/", port, TempPath("first.txt").c_str()), 1);
+  }
+  // A server that sends nothing: a read must come back at once with 0.
+  TinyServer silent(TestPort(88), {}, true);
+  ASSERT_TRUE(nlInit());
+  const NLsocket socket = nlOpen(0, NL_RELIABLE);
+  const NLaddress address = Loopback(TestPort(88));
+  ASSERT_TRUE(nlConnect(socket, &address));
+  char byte;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(nlRead(socket, &byte, 1), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  nlClose(socket);
+  nlShutdown();
+}
+
+TEST(HttpRequest, BuiltWithinTheBuffer) {
+  char out[kHttpBufferSize];
+  ASSERT_TRUE(BuildHttpRequest("example.test", "/index.html", out, sizeof(out)));
+  EXPECT_STREQ(out, "GET /index.html HTTP/1.0\r\nHost:example.test\r\nAccept: */*\r\nUser-Agent: Corvane game\r\n\r\n");
+
+  // The fixed text is 72 bytes; with the zero, a path of 4096 - 73 - 1 fits.
+  const size_t fixed = strlen("GET  HTTP/1.0\r\nHost:h\r\nAccept: */*\r\nUser-Agent: Corvane game\r\n\r\n");
+  const std::string fits(kHttpBufferSize - fixed - 1, 'p');
+  EXPECT_TRUE(BuildHttpRequest("h", fits.c_str(), out, sizeof(out)));
+  EXPECT_EQ(strlen(out), kHttpBufferSize - 1);
+  EXPECT_FALSE(BuildHttpRequest("h", (fits + "p").c_str(), out, sizeof(out)));
+  for (const char* path : {"/a\r", "/a\nb", "\r\n"}) EXPECT_FALSE(BuildHttpRequest("h", path, out, sizeof(out)));
+  EXPECT_FALSE(BuildHttpRequest("h\r", "/", out, sizeof(out)));
+}
+
+TEST(HttpResponse, BodyStartsAfterTheEmptyLineWhereverTheReadsSplit) {
+  const std::string response = "HTTP/1.1 204 No Content\r\nA: 1\r\nB: 2\n\r\nBODY\r\n\r\nX";
+  // Every split of the response into two reads gives the same body.
+  for (size_t cut = 0; cut <= response.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    HttpResponseScanner scanner;
+    std::string body;
+    for (const std::string& piece : {response.substr(0, cut), response.substr(cut)}) {
+      const auto got = scanner.Feed(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+      body.append(reinterpret_cast<const char*>(got.bytes), got.count);
+    }
+    EXPECT_EQ(body, "BODY\r\n\r\nX");
+    EXPECT_TRUE(scanner.HeaderDone());
+    EXPECT_TRUE(scanner.StatusOk());
+  }
+}
+
+TEST(HttpResponse, StatusLines) {
+  struct Case {
+    const char* line;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"HTTP/1.0 200 OK", true},      {"HTTP/1.1 299", true},         {"HTTP/1.0  201 Created", true},
+      {"HTTP/1.0 404 Not Found", false}, {"HTTP/1.0 301 Moved", false}, {"HTTP/1.0 2000 OK", false},
+      {"HTTP/1.0 20 OK", false},      {"ICY 200 OK", false},          {"garbage", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string response = std::string(c.line) + "\r\n\r\n";
+    HttpResponseScanner scanner;
+    scanner.Feed(reinterpret_cast<const uint8_t*>(response.data()), response.size());
+    EXPECT_TRUE(scanner.HeaderDone());
+    EXPECT_EQ(scanner.StatusOk(), c.ok);
+  }
+}
+
+TEST(HttpPort, TruncatedThenLow16Bits) {
+  struct Case {
+    Number port;
+    NLushort expected;
+  };
+  const Case cases[] = {
+      {80, 80},      {8080.9f, 8080}, {0, 0},         {-1, 65535},   {70000, 4464},
+      {-70000, 61072}, {std::numeric_limits<Number>::quiet_NaN(), 0}, {1e12f, 65535}, {-1e12f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    EXPECT_EQ(HttpPortFromNumber(c.port), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The language's network commands over the run's session, with a second
+// session on loopback as the other machine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "netgame/NetCommands.h"
+#include "tests/netgame/NetTestSupport.h"
+
+namespace {
+
+StringValue PortText(int n) { return StringValue(static_cast<int32_t>(TestPort(n))); }
+
+class NetCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { CreateNetSession(); }
+  void TearDown() override { StopNetSession(); }
+  Number Host(int n) { return NetHostCommand("", "", "", "", PortText(n)); }
+};
+
+TEST_F(NetCommands, HostRegistersSendsReceivesAndAsks) {
+  ASSERT_EQ(Host(60), 1);
+  EXPECT_STREQ(NetRegisterPlayerCommand("Hana").CStr(), "101");
+  EXPECT_STREQ(NetRegisterPlayerCommand("Hugo").CStr(), "102");
+
+  TestSession guest;
+  ASSERT_TRUE(guest.session.Join(TestPort(60), "127.0.0.1"));
+  ASSERT_EQ(guest.session.RegisterPlayer("Cleo"), 104);
+
+  // A target of 0 goes to everybody but the sender.
+  EXPECT_EQ(NetSendCommand("101", "0", "to all"), 1);
+  NetMessage got;
+  ASSERT_TRUE(WaitUntil([&] { return guest.session.FetchMessage(104, got); }));
+  EXPECT_STREQ(got.payload, "to all");
+  StringValue text;
+  ASSERT_TRUE(WaitUntil([&] {
+    text = NetReceiveCommand("102");
+    return text.Length() > 0;
+  }));
+  EXPECT_STREQ(text.CStr(), "to all");
+  EXPECT_STREQ(NetSenderCommand().CStr(), "101");
+  EXPECT_STREQ(NetReceiveCommand("101").CStr(), "");
+
+  NetMessage reply;
+  reply.type = kNetText;
+  reply.from = 104;
+  reply.to = 102;
+  SetPayloadText(reply, "hi Hugo");
+  ASSERT_TRUE(guest.session.SendToHost(reply));
+  ASSERT_TRUE(WaitUntil([&] {
+    text = NetReceiveCommand("102");
+    return text.Length() > 0;
+  }));
+  EXPECT_STREQ(text.CStr(), "hi Hugo");
+  EXPECT_STREQ(NetSenderCommand().CStr(), "104");
+  // Nothing waiting: "" and the last sender stays.
+  EXPECT_STREQ(NetReceiveCommand("102").CStr(), "");
+  EXPECT_STREQ(NetReceiveCommand("999").CStr(), "");
+  EXPECT_STREQ(NetSenderCommand().CStr(), "104");
+
+  EXPECT_EQ(NetPlayerCountCommand(), 3);
+  EXPECT_STREQ(NetPlayerIdCommand(2.9).CStr(), "104");
+  EXPECT_STREQ(NetPlayerIdCommand(7).CStr(), "0");
+  EXPECT_STREQ(NetPlayerNameCommand("104").CStr(), "Cleo");
+  EXPECT_STREQ(NetPlayerNameCommand("77").CStr(), "");
+
+  // Only players of this machine can be withdrawn from here.
+  EXPECT_EQ(NetRemovePlayerCommand("104"), 1);
+  EXPECT_EQ(NetRemovePlayerCommand("101"), 1);
+  EXPECT_TRUE(WaitUntil([] { return NetPlayerCountCommand() == 2; }));
+  EXPECT_STREQ(NetPlayerIdCommand(1).CStr(), "104");
+}
+
+TEST_F(NetCommands, OverlongTextIsRefused) {
+  ASSERT_EQ(Host(61), 1);
+  ASSERT_STREQ(NetRegisterPlayerCommand("Hana").CStr(), "101");
+  const std::string longest(2047, 'a');
+  EXPECT_EQ(NetSendCommand("101", "101", longest.c_str()), 1);
+  StringValue text;
+  ASSERT_TRUE(WaitUntil([&] {
+    text = NetReceiveCommand("101");
+    return text.Length() > 0;
+  }));
+  EXPECT_EQ(text.Length(), 2047u);
+  EXPECT_EQ(NetSendCommand("101", "101", std::string(2048, 'a').c_str()), 0);
+}
+
+TEST_F(NetCommands, AnswersWithoutAGameAreTheDefaults) {
+  EXPECT_EQ(NetPlayerCountCommand(), 0);
+  EXPECT_STREQ(NetPlayerIdCommand(0).CStr(), "0");
+  EXPECT_STREQ(NetPlayerNameCommand("101").CStr(), "NO_DATA");
+  EXPECT_EQ(NetSendCommand("101", "102", "x"), 0);
+  EXPECT_EQ(NetRemovePlayerCommand("101"), 1);
+}
+
+TEST_F(NetCommands, JoinAsTheFirstNetworkCommandSetsUpAndJoins) {
+  TestSession host;
+  ASSERT_TRUE(host.session.Host(TestPort(62)));
+  ASSERT_EQ(host.session.RegisterPlayer("Hana"), 101);
+  EXPECT_EQ(NetJoinCommand("", "", "", "127.0.0.1", PortText(62)), 1);
+  EXPECT_STREQ(NetRegisterPlayerCommand("Joe").CStr(), "103");
+  EXPECT_EQ(NetPlayerCountCommand(), 2);
+  EXPECT_STREQ(NetPlayerNameCommand("101").CStr(), "Hana");
+}
+
+TEST(NetCommandsWithoutSession, AnswerTheirFailureValues) {
+  ASSERT_EQ(gNetSession, nullptr);
+  EXPECT_EQ(NetHostCommand("", "", "", "", "5"), 0);
+  EXPECT_STREQ(NetRegisterPlayerCommand("x").CStr(), "-1");
+  EXPECT_STREQ(NetReceiveCommand("101").CStr(), "");
+  EXPECT_STREQ(NetLocalAddressesCommand().CStr(), "");
+  EXPECT_EQ(NetPlayerCountCommand(), 0);
+}
+
+}  // namespace

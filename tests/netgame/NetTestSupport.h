@@ -1,0 +1,114 @@
+// Helpers for the network tests: loopback ports, bounded waits, and a raw
+// "machine" that talks to a host through the network library directly.
+#pragma once
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "compat/netlib/NetLib.h"
+#include "netgame/NetMessage.h"
+#include "netgame/NetSession.h"
+#include "runtime/BuildSettings.h"
+
+// Every test listens on its own port, below the ephemeral range, with the
+// two builds' test programs apart so they can run side by side.
+inline NLushort TestPort(int n) { return static_cast<NLushort>((kHandheld ? 23300 : 23100) + n); }
+
+inline NLaddress Loopback(NLushort port) { return NLaddress{0x7F000001, port, NL_TRUE}; }
+
+// Polls pred every millisecond for at most timeoutMs.
+inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    nlThreadSleep(1);
+  }
+  return true;
+}
+
+inline NetMessage MakeMessage(uint8_t type, int32_t to, int32_t from, const std::vector<uint8_t>& payload = {}) {
+  NetMessage message;
+  memcpy(message.tag, kNetTag, 4);
+  message.type = type;
+  message.to = to;
+  message.from = from;
+  message.length = static_cast<int32_t>(payload.size());
+  if (!payload.empty()) memcpy(message.payload, payload.data(), payload.size());
+  return message;
+}
+
+inline std::vector<uint8_t> IntBytes(int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+          static_cast<uint8_t>(bits >> 24)};
+}
+
+inline std::vector<uint8_t> Encoded(const NetMessage& message, NetHeaderForm form = kNetHeaderForm) {
+  std::vector<uint8_t> bytes(kNetMessageSize + 3);
+  bytes.resize(EncodeNetMessage(message, bytes.data(), bytes.size(), form));
+  return bytes;
+}
+
+// A machine connected to a host's listen port, sending whatever it likes.
+class RawMachine {
+ public:
+  explicit RawMachine(NLushort hostPort) {
+    socket_ = nlOpen(0, NL_UNRELIABLE);
+    const NLaddress host = Loopback(hostPort);
+    connected_ = socket_ != NL_INVALID && nlConnect(socket_, &host);
+  }
+  ~RawMachine() {
+    if (socket_ != NL_INVALID) nlClose(socket_);
+  }
+  RawMachine(const RawMachine&) = delete;
+  RawMachine& operator=(const RawMachine&) = delete;
+
+  bool Connected() const { return connected_; }
+  NLsocket Socket() const { return socket_; }
+  bool SendBytes(const std::vector<uint8_t>& bytes) {
+    return nlWrite(socket_, bytes.data(), static_cast<NLint>(bytes.size())) == static_cast<NLint>(bytes.size());
+  }
+  bool Send(const NetMessage& message) { return SendBytes(Encoded(message)); }
+  // The next well-formed message within the time, skipping nothing.
+  bool Receive(NetMessage& message, int timeoutMs = 3000) {
+    uint8_t bytes[kNetMessageSize];
+    NLint got = 0;
+    const bool arrived = WaitUntil(
+        [&] {
+          got = nlRead(socket_, bytes, sizeof(bytes));
+          return got != 0;
+        },
+        timeoutMs);
+    return arrived && got > 0 && DecodeNetMessage(bytes, static_cast<size_t>(got), message);
+  }
+  // Joins as a named player and returns the id the host answers, or -1.
+  int32_t JoinAs(const char* name) {
+    PlayerRecord record;
+    record.SetName(name);
+    std::vector<uint8_t> payload(kPlayerRecordWireSize);
+    EncodePlayerRecord(record, payload.data());
+    NetMessage answer;
+    if (!Send(MakeMessage(kNetJoin, 0, 0, payload)) || !Receive(answer) || answer.type != kNetJoinAnswer) return -1;
+    return answer.to;
+  }
+  // Sends a request and waits for an answer; false when none comes.
+  bool Ask(uint8_t type, int32_t from, const std::vector<uint8_t>& payload, NetMessage& answer, int timeoutMs = 3000) {
+    return Send(MakeMessage(type, 0, from, payload)) && Receive(answer, timeoutMs) && answer.type == type;
+  }
+
+ private:
+  NLsocket socket_ = NL_INVALID;
+  bool connected_ = false;
+};
+
+// A session of this test that is stopped and closed at the end.
+struct TestSession {
+  NetSession session;
+  TestSession() { session.Setup(); }
+  ~TestSession() {
+    session.StopThread();
+    session.CloseSockets();
+  }
+};

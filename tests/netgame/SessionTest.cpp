@@ -1,0 +1,175 @@
+// Whole sessions with their network threads on loopback: a host and
+// joining sessions register players, talk, ask, leave and host again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/netgame/NetTestSupport.h"
+
+namespace {
+
+bool FetchWithin(NetSession& session, int32_t id, NetMessage& message, int timeoutMs = 3000) {
+  return WaitUntil([&] { return session.FetchMessage(id, message); }, timeoutMs);
+}
+
+NetMessage Text(int32_t from, int32_t to, const char* text) {
+  NetMessage message;
+  message.type = kNetText;
+  message.from = from;
+  message.to = to;
+  SetPayloadText(message, text);
+  return message;
+}
+
+int32_t AskCount(NetSession& session) {
+  NetMessage message;
+  message.type = kNetPlayerCount;
+  return session.Request(message) ? PayloadInt(message) : -1;
+}
+
+std::string AskName(NetSession& session, int32_t id) {
+  NetMessage message;
+  message.type = kNetPlayerName;
+  SetPayloadInt(message, id);
+  return session.Request(message) ? message.payload : "NO_DATA";
+}
+
+TEST(Session, HostAndJoinGivePlayerIdsFrom101) {
+  TestSession host, guest;
+  const NLushort port = TestPort(20);
+  ASSERT_TRUE(host.session.Host(port));
+  EXPECT_EQ(host.session.RegisterPlayer("Hana"), 101);
+  EXPECT_EQ(host.session.RegisterPlayer("Hugo"), 102);
+  ASSERT_TRUE(guest.session.Join(port, "127.0.0.1"));
+  // The join's connection check used 103 and withdrew it.
+  EXPECT_EQ(guest.session.RegisterPlayer("Cleo"), 104);
+  EXPECT_EQ(AskCount(guest.session), 3);
+  EXPECT_EQ(AskName(host.session, 104), "Cleo");
+  EXPECT_EQ(AskName(guest.session, 101), "Hana");
+  EXPECT_EQ(AskName(guest.session, 103), "");
+}
+
+TEST(Session, TextsBetweenPlayersAndToEverybodyArriveOnce) {
+  TestSession host, guest;
+  const NLushort port = TestPort(21);
+  ASSERT_TRUE(host.session.Host(port));
+  ASSERT_EQ(host.session.RegisterPlayer("Hana"), 101);
+  ASSERT_EQ(host.session.RegisterPlayer("Hugo"), 102);
+  ASSERT_TRUE(guest.session.Join(port, "localhost"));
+  ASSERT_EQ(guest.session.RegisterPlayer("Cleo"), 104);
+
+  NetMessage got;
+  NetMessage hello = Text(104, 101, "hello");
+  ASSERT_TRUE(guest.session.SendToHost(hello));
+  ASSERT_TRUE(FetchWithin(host.session, 101, got));
+  EXPECT_STREQ(got.payload, "hello");
+  EXPECT_EQ(got.from, 104);
+  EXPECT_FALSE(host.session.FetchMessage(102, got));
+
+  NetMessage back = Text(102, 104, "back");
+  ASSERT_TRUE(host.session.SendToHost(back));
+  ASSERT_TRUE(FetchWithin(guest.session, 104, got));
+  EXPECT_STREQ(got.payload, "back");
+  EXPECT_EQ(got.from, 102);
+
+  NetMessage all = Text(104, kNetEverybody, "all");
+  ASSERT_TRUE(guest.session.SendToHost(all));
+  ASSERT_TRUE(FetchWithin(host.session, 101, got));
+  ASSERT_TRUE(FetchWithin(host.session, 102, got));
+  EXPECT_STREQ(got.payload, "all");
+  // No copy goes round again, and the sender gets none.
+  nlThreadSleep(150);
+  EXPECT_FALSE(host.session.FetchMessage(101, got));
+  EXPECT_FALSE(host.session.FetchMessage(102, got));
+  EXPECT_FALSE(guest.session.FetchMessage(104, got));
+}
+
+TEST(Session, LeavingPlayersAndMachinesAreForgotten) {
+  TestSession host;
+  const NLushort port = TestPort(22);
+  ASSERT_TRUE(host.session.Host(port));
+  ASSERT_EQ(host.session.RegisterPlayer("Hana"), 101);
+  {
+    TestSession guest;
+    ASSERT_TRUE(guest.session.Join(port, ""));
+    ASSERT_EQ(guest.session.RegisterPlayer("Cleo"), 103);
+    ASSERT_EQ(guest.session.RegisterPlayer("Carl"), 104);
+    EXPECT_EQ(AskCount(host.session), 3);
+    NetMessage leave;
+    leave.type = kNetLeave;
+    leave.from = 104;
+    ASSERT_TRUE(guest.session.SendToHost(leave));
+    EXPECT_TRUE(WaitUntil([&] { return AskCount(host.session) == 2; }));
+  }  // the guest's machine goes away
+  EXPECT_TRUE(WaitUntil([&] { return AskCount(host.session) == 1; }));
+}
+
+TEST(Session, HostingAgainStartsAFreshGameOnTheSamePort) {
+  TestSession host, guest;
+  const NLushort port = TestPort(23);
+  ASSERT_TRUE(host.session.Host(port));
+  ASSERT_EQ(host.session.RegisterPlayer("Old"), 101);
+  ASSERT_TRUE(guest.session.Join(port, "127.0.0.1"));
+  ASSERT_EQ(guest.session.RegisterPlayer("Gone"), 103);
+
+  host.session.Setup();  // ends the running game
+  ASSERT_TRUE(host.session.Host(port)) << "the old sockets must be closed";
+  EXPECT_EQ(host.session.RegisterPlayer("New"), 101);
+  EXPECT_EQ(AskCount(host.session), 1) << "the old game's peers were kept";
+}
+
+TEST(Session, JoinWithoutHostFailsAndFreesItsSocket) {
+  TestSession guest;
+  const NLushort port = TestPort(24);
+  EXPECT_FALSE(guest.session.Join(port, "127.0.0.1"));
+  EXPECT_FALSE(guest.session.threadRunning);
+  EXPECT_EQ(guest.session.connectionSocket, NL_INVALID);
+  // A request without a game gets no answer.
+  EXPECT_EQ(AskCount(guest.session), -1);
+}
+
+TEST(Session, HostFailsOnABusyPortAndLeavesNothingOpen) {
+  TestSession first, second;
+  const NLushort port = TestPort(25);
+  ASSERT_TRUE(first.session.Host(port));
+  EXPECT_FALSE(second.session.Host(port));
+  EXPECT_EQ(second.session.listenSocket, NL_INVALID);
+  EXPECT_EQ(second.session.connectionSocket, NL_INVALID);
+  EXPECT_FALSE(second.session.threadRunning);
+}
+
+TEST(Session, FloodFromAHostileMachineLeavesTheGameWorking) {
+  TestSession host, guest;
+  const NLushort port = TestPort(26);
+  ASSERT_TRUE(host.session.Host(port));
+  ASSERT_EQ(host.session.RegisterPlayer("Hana"), 101);
+  RawMachine mallory(port);
+  ASSERT_TRUE(mallory.Connected());
+  std::vector<uint8_t> junk(kNetMessageSize, 'K');
+  for (int i = 0; i < 2000; ++i) {
+    junk[4] = static_cast<uint8_t>(i);
+    mallory.SendBytes(junk);
+  }
+  ASSERT_TRUE(guest.session.Join(port, "127.0.0.1"));
+  EXPECT_EQ(guest.session.RegisterPlayer("Cleo"), 103);
+  EXPECT_EQ(AskCount(guest.session), 2);
+}
+
+TEST(SessionEnd, StopNetSessionStopsTheThreadAndFreesThePort) {
+  const NLushort port = TestPort(27);
+  CreateNetSession();
+  ASSERT_NE(gNetSession, nullptr);
+  gNetSession->Setup();
+  ASSERT_TRUE(gNetSession->Host(port));
+  ASSERT_EQ(gNetSession->RegisterPlayer("Hana"), 101);
+  StopNetSession();
+  EXPECT_EQ(gNetSession, nullptr);
+  StopNetSession();  // nothing left to stop
+
+  ASSERT_TRUE(nlInit());
+  const NLsocket again = nlOpen(port, NL_UNRELIABLE);
+  EXPECT_NE(again, NL_INVALID);
+  nlClose(again);
+}
+
+}  // namespace
