@@ -98,7 +98,7 @@ TEST(PackCodecTest, LzoModeRefusesBrokenEntries) {
   }
 }
 
-TEST(PackCodecTest, OwnModeStreamsAsSpecified) {
+TEST(PackCodecTest, OwnModeStreamLayout) {
   const auto text = [](const char* s) { return Bytes(s, s + strlen(s)); };
   struct Case {
     Bytes input;
