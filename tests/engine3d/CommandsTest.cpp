@@ -6,7 +6,10 @@
 
 #include "engine3d/CommandConvert3D.h"
 #include "engine3d/Commands3D.h"
+#include "engine3d/MeshAuthoring.h"
+#include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
+#include "runtime/frame/ErrorLog.h"
 
 namespace {
 
@@ -100,6 +103,43 @@ TEST_F(TransformCommands, SlotsOutsideTheTableAreRefused) {
   // Drawing an out-of-range slot does nothing (and touches no GL).
   DrawObject3D(1e12, 0, 0, 0, 0);
   DrawObject3D(-5, 0, 0, 0, 0);
+}
+
+// A one-triangle mesh in a slot, as a run-time build would leave it.
+void PutTriangle(int32_t slot) {
+  ObjectSlot& objectSlot = gEngine3D->slots[slot];
+  MeshObjectX& mesh = objectSlot.meshes.Append();
+  MeshFrame& frame = AddSourceFrame(mesh);
+  AddGroupMarker(frame, kGroupList);
+  AddSourceVertex(frame, 0, 0, 0, 0, 0, 0xFF);
+  AddSourceVertex(frame, 1, 0, 0, 1, 0, 0xFF);
+  AddSourceVertex(frame, 0, 1, 0, 0, 1, 0xFF);
+  FinishSourceMesh(mesh, false);
+  objectSlot.loaded = 1;
+}
+
+TEST_F(TransformCommands, ObjectFilesSaveAndLoadThroughTheSlots) {
+  const std::string path = TemporaryDirectory() + "/triangle.xmo";
+  EXPECT_EQ(SaveObject3D(StringValue(path.c_str()), 10), 0);  // empty slot: nothing written
+  EXPECT_EQ(SaveObject3D(StringValue(path.c_str()), 5000), 0);
+  PutTriangle(10);
+  EXPECT_EQ(SaveObject3D(StringValue(path.c_str()), 10), 1);
+
+  StringValue name(path.c_str());
+  LoadObject3D(name, 11);
+  EXPECT_STREQ(name.CStr(), path.c_str());
+  const ObjectSlot& loaded = engine().slots[11];
+  ASSERT_EQ(loaded.loaded, 1);
+  ASSERT_EQ(loaded.meshes.Count(), 1);
+  EXPECT_EQ(loaded.meshes[0].frames[0].drawVertices.Count(), 3);
+  EXPECT_GT(loaded.meshes[0].frames[0].radius, 0.5f);
+
+  // A name the resolver cannot find leaves the slot as it was.
+  StringValue missing("no-such-object.xmo");
+  LoadObject3D(missing, 11);
+  EXPECT_STREQ(missing.CStr(), "no-such-object.xmo");
+  EXPECT_EQ(engine().slots[11].loaded, 1);
+  EXPECT_EQ(engine().slots[11].meshes.Count(), 1);
 }
 
 }  // namespace
