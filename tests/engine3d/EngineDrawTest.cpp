@@ -2,6 +2,7 @@
 // GLU, meshes placed by the camera and transform stack, lights, frame
 // blending, and the GL state left by the outline and shadow-volume paths.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -227,6 +228,62 @@ TEST_F(EngineDraw, FogModesAndTheirDefaults) {
   EXPECT_FLOAT_EQ(density, 0.25f);
   SetFog3D(4294967295.0, 0, 0, 0);  // the same colour as -1
   EXPECT_FALSE(glIsEnabled(GL_FOG));
+}
+
+TEST_F(EngineDraw, EveryDrawModeLeavesTheSameGlState) {
+  gScreen->BuildDefaultFont(0);
+  const int32_t sprite = OpenGLRainbows::kFontSlotBase;
+  LoadSquares(9, {0, 1}, kRed);
+  struct Mode {
+    const char* name;
+    int32_t first, second;  // textures
+    int32_t sphereMap;
+    int32_t effect;  // effect light number, 0 for none
+    int32_t culling;
+    float time;  // frames 0 to 1
+  } modes[] = {
+      {"plain", -1, -1, 0, 0, 0, 0},       {"textured", sprite, -1, 0, 0, 0, 0.5f},
+      {"two units", sprite, sprite, 0, 0, 1, 0}, {"sphere map", sprite, -1, 1, 0, 0, 0},
+      {"bump", sprite, sprite, 0, -1, 0, 0.25f}, {"cel", sprite, -1, 0, -2, 1, 0.75f},
+      {"cel unculled", -1, -1, 0, -2, 0, 0},
+  };
+  for (const Mode& mode : modes) {
+    SetTextures3D(mode.first, mode.second);
+    SetSphereMapping3D(mode.sphereMap);
+    if (mode.effect != 0) SetLight3D(mode.effect, kWhite, 0, 0, 10, 0, 0, 0, 1);
+    SetCulling3D(mode.culling);
+    float before[16], after[16];
+    ReadMatrix(GL_MODELVIEW_MATRIX, before);
+    DrawObject3D(9, 0, 1, mode.time, 1);
+    ReadMatrix(GL_MODELVIEW_MATRIX, after);
+    ExpectMatricesNear(after, before, 0);
+    GLint unit = 0, clientUnit = 0, envMode = 0, arrayBuffer = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &unit);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &clientUnit);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &arrayBuffer);
+    EXPECT_EQ(unit, GL_TEXTURE0_ARB) << mode.name;
+    EXPECT_EQ(clientUnit, GL_TEXTURE0_ARB) << mode.name;
+    EXPECT_EQ(envMode, GL_MODULATE) << mode.name;
+    EXPECT_EQ(arrayBuffer, 0) << mode.name;
+    for (GLenum array : {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY})
+      EXPECT_FALSE(glIsEnabled(array)) << mode.name;
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S)) << mode.name;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << mode.name;
+    SetLight3D(-1, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+}
+
+TEST_F(EngineDraw, BumpMappingComputesTangentsOncePerMesh) {
+  LoadSquares(10, {0}, kRed);
+  SetLight3D(-1, kWhite, 0, 0, 10, 0, 0, 0, 1);
+  DrawObjectFrame3D(10, 0);
+  MeshObjectX& mesh = gEngine3D->slots[10].meshes[0];
+  EXPECT_EQ(mesh.tangentsValid, 1);
+  // A second bump draw must not rebuild the draw lists.
+  mesh.frames[0].drawVertices[0].tx = 99;
+  DrawObjectFrame3D(10, 0);
+  EXPECT_EQ(mesh.frames[0].drawVertices[0].tx, 99);
 }
 
 TEST_F(EngineDraw, TextureOffsetIsAddedOncePerDraw) {
