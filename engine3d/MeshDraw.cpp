@@ -24,6 +24,14 @@ constexpr GLsizei kStride = sizeof(MeshVertex);
 // GL objects may only be touched while the screen's context exists.
 bool GLContextOpen() { return gScreen.Constructed() && gScreen->ScreenOpen(); }
 
+// Buffer objects are used when the driver offers them; each entry point is
+// looked up on its own, so all that are called must be there.
+bool BuffersAvailable() {
+  const GLExtensionEntries& gl = gGLExtensions;
+  return gl.bindBuffer != nullptr && gl.genBuffers != nullptr && gl.bufferData != nullptr &&
+         gl.deleteBuffers != nullptr;
+}
+
 // Where the vertex arrays point: into memory, or (base null) at offsets into
 // the bound buffer.
 struct ArraySource {
@@ -76,7 +84,7 @@ void UploadToBuffer(uint32_t& id, const MeshVertex* data, int32_t count, bool is
 // The arrays' source for drawing `data`: a buffer when the driver has them.
 ArraySource PrepareSource(MeshObjectX& mesh, const MeshVertex* data, int32_t count,
                           bool frameZeroShortcut) {
-  if (gGLExtensions.bindBuffer == nullptr) return {reinterpret_cast<const char*>(data)};
+  if (!BuffersAvailable()) return {reinterpret_cast<const char*>(data)};
   if (frameZeroShortcut)
     UploadToBuffer(mesh.vertexBuffers[0], data, count, true);
   else
@@ -164,7 +172,7 @@ void DisableArrays() {
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
-  if (gGLExtensions.bindBuffer != nullptr) gGLExtensions.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+  if (BuffersAvailable()) gGLExtensions.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
 }
 
 Vector3f PositionOf(const MeshVertex& v) { return {v.x, v.y, v.z}; }
@@ -420,7 +428,7 @@ void Rainbows3D::DrawOutline(MeshObjectX& mesh, const MeshFrame& frameA, const M
   glDisable(GL_BLEND);
   glDepthFunc(GL_LESS);
   glDisableClientState(GL_VERTEX_ARRAY);
-  if (gGLExtensions.bindBuffer != nullptr) gGLExtensions.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
+  if (BuffersAvailable()) gGLExtensions.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
   // The outline is unlit; what follows is lit as before.
   if (lighting) glEnable(GL_LIGHTING);
 

@@ -159,8 +159,7 @@ TEST_F(EngineDraw, LightsColourTheMeshAndSwitchingOffTheLastOneUnlightsIt) {
   EXPECT_GT(unlit.b, 200);
 }
 
-TEST_F(EngineDraw, InterpolationDrawsTheBlendOfTwoFrames) {
-  LoadSquares(3, {-3, 3}, kRed);
+TEST_F(EngineDraw, InterpolationDrawsTheBlendOfTwoFramesWithAndWithoutExtensions) {
   const int left = kWidth / 2 - 45;
   const int right = kWidth / 2 + 45;
   struct Case {
@@ -168,12 +167,19 @@ TEST_F(EngineDraw, InterpolationDrawsTheBlendOfTwoFrames) {
     bool leftCovered, centreCovered, rightCovered;
   } cases[] = {{0.0f, true, false, false}, {0.5f, false, true, false}, {1.0f, false, false, true},
                {0.5f, false, true, false}};
-  for (const Case& c : cases) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawObject3D(3, 0, 1, c.time, 1);
-    EXPECT_EQ(!IsBlack(ReadPixel(left, kHeight / 2)), c.leftCovered) << c.time;
-    EXPECT_EQ(!IsBlack(ReadPixel(kWidth / 2, kHeight / 2)), c.centreCovered) << c.time;
-    EXPECT_EQ(!IsBlack(ReadPixel(right, kHeight / 2)), c.rightCovered) << c.time;
+  const GLExtensionEntries found = gGLExtensions;
+  for (bool extensions : {true, false}) {
+    // Without the entry points the arrays come from memory.
+    gGLExtensions = extensions ? found : GLExtensionEntries{};
+    LoadSquares(3, {-3, 3}, kRed);
+    for (const Case& c : cases) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      DrawObject3D(3, 0, 1, c.time, 1);
+      EXPECT_EQ(!IsBlack(ReadPixel(left, kHeight / 2)), c.leftCovered) << c.time << extensions;
+      EXPECT_EQ(!IsBlack(ReadPixel(kWidth / 2, kHeight / 2)), c.centreCovered) << c.time;
+      EXPECT_EQ(!IsBlack(ReadPixel(right, kHeight / 2)), c.rightCovered) << c.time;
+    }
+    gGLExtensions = found;
   }
 }
 
