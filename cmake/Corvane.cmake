@@ -42,8 +42,11 @@ function(corvane_portable_test name)
       target_link_libraries(${target} PRIVATE ${dep}_${variant})
     endforeach()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    # The tests of one program share its temporary directory (the error log
+    # lives there), so they take turns; different programs run in parallel.
     gtest_discover_tests(${target} TEST_PREFIX "${variant}." DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/tmp_${target}")
+                         PROPERTIES ENVIRONMENT "TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/tmp_${target}"
+                                    RESOURCE_LOCK ${target})
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tmp_${target})
   endforeach()
 endfunction()
