@@ -26,8 +26,8 @@ constexpr const char* kAbcResponse = "HTTP/1.0 200 OK\r\nContent-Type: text/plai
 // pieces with a pause between them, then closes (unless told to hold).
 class TinyServer {
  public:
-  TinyServer(NLushort port, std::vector<std::string> pieces, bool hold = false)
-      : pieces_(std::move(pieces)), hold_(hold) {
+  TinyServer(NLushort port, std::vector<std::string> pieces, bool hold = false, int acceptWaitMs = 3000)
+      : pieces_(std::move(pieces)), hold_(hold), acceptWaitMs_(acceptWaitMs) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
@@ -54,7 +54,7 @@ class TinyServer {
  private:
   void Serve() {
     pollfd waiting{listener_, POLLIN, 0};
-    if (poll(&waiting, 1, 3000) <= 0) return;
+    if (poll(&waiting, 1, acceptWaitMs_) <= 0) return;
     const int client = accept(listener_, nullptr, nullptr);
     if (client < 0) return;
     connected_ = true;
@@ -80,6 +80,7 @@ class TinyServer {
   bool listening_ = false;
   std::vector<std::string> pieces_;
   bool hold_;
+  int acceptWaitMs_;
   std::atomic<bool> done_{false};
   std::atomic<bool> connected_{false};
   std::string request_;
@@ -150,7 +151,7 @@ TEST(HttpDownload, FailuresAnswerZero) {
 
 TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
   const NLushort port = TestPort(86);
-  TinyServer server(port, {kAbcResponse});
+  TinyServer server(port, {kAbcResponse}, false, 300);
   const std::string file = TempPath("injected.txt");
   EXPECT_EQ(HttpGetCommand("127.0.0.1", "/a HTTP/1.0\r\nX-Evil: 1\r\n\r\nGET /b", port, file.c_str()), 0);
   EXPECT_EQ(HttpGetCommand("127.0.0.1\nEvil: 1", "/", port, file.c_str()), 0);
