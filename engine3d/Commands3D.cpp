@@ -56,13 +56,12 @@ void SetHeadLight3D(Number n, Number colour) {
 
 void SetLight3D(Number n, Number colour, Number px, Number py, Number pz, Number dx, Number dy,
                 Number dz, Number cone) {
-  gEngine3D->SetLight(ToInt(n), ColourFromNumber(colour), F(px), F(py), F(pz), F(dx), F(dy),
-                      F(dz), F(cone), gStartSettings.debug);
+  gEngine3D->SetLight(ToInt(n), ColourFromNumber(colour), F(px), F(py), F(pz), F(dx), F(dy), F(dz),
+                      F(cone), gStartSettings.debug);
 }
 
 void SetFog3D(Number colour, Number exponential, Number a, Number b) {
-  gEngine3D->SetFog(static_cast<int32_t>(ColourFromNumber(colour)), ToInt(exponential), F(a),
-                    F(b));
+  gEngine3D->SetFog(static_cast<int32_t>(ColourFromNumber(colour)), ToInt(exponential), F(a), F(b));
 }
 
 void SetCulling3D(Number value) {

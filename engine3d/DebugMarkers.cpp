@@ -8,7 +8,8 @@
 namespace {
 
 void SetPackedColour(uint32_t colour) {
-  glColor3f(static_cast<float>(colour & 255) / 255.0f, static_cast<float>((colour >> 8) & 255) / 255.0f,
+  glColor3f(static_cast<float>(colour & 255) / 255.0f,
+            static_cast<float>((colour >> 8) & 255) / 255.0f,
             static_cast<float>((colour >> 16) & 255) / 255.0f);
 }
 

@@ -10,7 +10,8 @@ struct Colour4 {
 };
 
 Colour4 ColourOf(uint32_t packed, float alpha) {
-  return {{static_cast<float>(packed & 255) / 255.0f, static_cast<float>((packed >> 8) & 255) / 255.0f,
+  return {{static_cast<float>(packed & 255) / 255.0f,
+           static_cast<float>((packed >> 8) & 255) / 255.0f,
            static_cast<float>((packed >> 16) & 255) / 255.0f, alpha}};
 }
 

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-Matrix4f IdentityMatrix() {
-  return Matrix4f{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-}
+Matrix4f IdentityMatrix() { return Matrix4f{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
 Matrix4f Multiply(const Matrix4f& a, const Matrix4f& b) {
   Matrix4f r;

@@ -240,7 +240,8 @@ void MeshObject::BuildRampTexture() {
       texels.Append(uint8_t{255});
     }
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.Items());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.Items());
 }
 
 void Rainbows3D::DrawSlot(int32_t slot, int32_t fromFrame, int32_t toFrame, float time,
@@ -260,15 +261,14 @@ void Rainbows3D::DrawSlot(int32_t slot, int32_t fromFrame, int32_t toFrame, floa
 void Rainbows3D::DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame, float time,
                           bool interpolate) {
   if (mesh.frames.Empty() || mesh.frames[0].corners.Empty()) return;
-  const FramePair pair = SelectFramePair(fromFrame, toFrame, time, interpolate, mesh.frames.Count());
+  const FramePair pair =
+      SelectFramePair(fromFrame, toFrame, time, interpolate, mesh.frames.Count());
 
   {
     const MeshFrame& a = mesh.frames[pair.a];
     const TransformEntry& level0 = transforms[0];
-    const Vector3f centre =
-        Vector3f{a.centre[0], a.centre[1], a.centre[2]} + level0.translation;
-    const float radius =
-        a.radius * std::max({level0.scale.x, level0.scale.y, level0.scale.z});
+    const Vector3f centre = Vector3f{a.centre[0], a.centre[1], a.centre[2]} + level0.translation;
+    const float radius = a.radius * std::max({level0.scale.x, level0.scale.y, level0.scale.z});
     if (!ViewConeVisible(cameraEye, cameraTarget, cullTangent, centre, radius)) return;
   }
 
@@ -298,8 +298,8 @@ void Rainbows3D::DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame,
 
   MeshFrame& frameA = mesh.frames[pair.a];
   MeshFrame& frameB = mesh.frames[pair.b];
-  const int32_t count = std::min({mesh.workingVertices.Count(), frameA.drawVertices.Count(),
-                                  frameB.drawVertices.Count()});
+  const int32_t count = std::min(
+      {mesh.workingVertices.Count(), frameA.drawVertices.Count(), frameB.drawVertices.Count()});
   if (count == 0) return;
 
   const bool lightInMeshSpace = effectOn != 0 && gGLExtensions.multiTexCoord2f != nullptr;

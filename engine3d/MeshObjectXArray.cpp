@@ -20,7 +20,8 @@ void MeshObjectXArray::Grow(int32_t newCapacity) {
 }
 
 MeshObjectX& MeshObjectXArray::Append() {
-  if (count_ >= capacity_) Grow(capacity_ == 0 ? kGrowArrayFirstCapacity : capacity_ + kGrowArrayStep);
+  if (count_ >= capacity_)
+    Grow(capacity_ == 0 ? kGrowArrayFirstCapacity : capacity_ + kGrowArrayStep);
   // Meshes are created and destroyed as exactly MeshObjectX (the mesh types
   // have no virtual destructor).
   items_[count_] = new (::operator new(sizeof(MeshObjectX))) MeshObjectX();

@@ -39,8 +39,8 @@ void Rainbows3D::SetProjection(float nearValue, float farValue, float fovDegrees
   glViewport(screen->ViewportX(), screen->ScreenHeight() - h - screen->ViewportY(), w, h);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  const ProjectionBox box =
-      ProjectionBoxFor(nearValue, farValue, fovDegrees, static_cast<float>(w) / static_cast<float>(h));
+  const ProjectionBox box = ProjectionBoxFor(nearValue, farValue, fovDegrees,
+                                             static_cast<float>(w) / static_cast<float>(h));
   if (box.orthographic)
     glOrtho(box.left, box.right, box.bottom, box.top, box.nearPlane, box.farPlane);
   else

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 void ResetTransformEntry(TransformEntry& entry) {
   entry.rotationCount = 0;
   entry.scale = {1.0f, 1.0f, 1.0f};

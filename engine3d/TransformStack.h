@@ -26,8 +26,8 @@ struct TransformEntry {
 // Rotation count 0, scale (1, 1, 1), translation (0, 0, 0).
 void ResetTransformEntry(TransformEntry& entry);
 
-// The matrix T0 R0 S0 T1 R1 S1 ... of levels 0..depth, where each level's rotations apply in the reverse order of
-// their addition. depth is clamped to the stack.
+// The matrix T0 R0 S0 T1 R1 S1 ... of levels 0..depth, where each level's rotations apply in the
+// reverse order of their addition. depth is clamped to the stack.
 Matrix4f TransformStackMatrix(const TransformEntry* levels, int32_t depth);
 
 // The product of the squared y scales of levels 0..depth.

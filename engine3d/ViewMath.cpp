@@ -31,11 +31,11 @@ float CullTangentForFov(float fovDegrees) {
 
 float PolynomialTangent(float x) {
   const float x2 = x * x;
-  return x * (1.0f +
-              x2 * (0.3333314f +
-                    x2 * (0.1333924f +
-                          x2 * (0.05337406f +
-                                x2 * (0.02456509f + x2 * (0.002900525f + x2 * 0.009516809f))))));
+  return x *
+         (1.0f + x2 * (0.3333314f +
+                       x2 * (0.1333924f +
+                             x2 * (0.05337406f +
+                                   x2 * (0.02456509f + x2 * (0.002900525f + x2 * 0.009516809f))))));
 }
 
 ProjectionBox ProjectionBoxFor(float nearPlane, float farPlane, float fovDegrees, float aspect) {

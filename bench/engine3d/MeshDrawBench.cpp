@@ -27,8 +27,8 @@ void AddGridFrame(MeshObject& mesh, float shift) {
   auto corner = [&](int c, int r) {
     const float x = -2.0f + 4.0f * c / kColumns + shift;
     const float y = -1.5f + 3.0f * r / kRows;
-    AddSourceVertex(frame, x, y, 0, static_cast<float>(c) / kColumns,
-                    static_cast<float>(r) / kRows, 0x3080F0);
+    AddSourceVertex(frame, x, y, 0, static_cast<float>(c) / kColumns, static_cast<float>(r) / kRows,
+                    0x3080F0);
   };
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
@@ -94,7 +94,9 @@ void DrawAgainstBare(benchmark::State& state, bool interpolate) {
 }
 
 void BM_StaticFrameAgainstBareDrawArrays(benchmark::State& state) { DrawAgainstBare(state, false); }
-void BM_BlendedFramesAgainstBareDrawArrays(benchmark::State& state) { DrawAgainstBare(state, true); }
+void BM_BlendedFramesAgainstBareDrawArrays(benchmark::State& state) {
+  DrawAgainstBare(state, true);
+}
 
 }  // namespace
 

@@ -30,8 +30,8 @@ TEST(CommandConvert3D, NumbersBecomeModesColoursAndSizes) {
   struct ColourCase {
     Number in;
     uint32_t out;
-  } colours[] = {{4294967295.0, 0xFFFFFFFFu}, {-1, 0xFFFFFFFFu}, {-3, 0xFFFFFFFDu},
-                 {255.9, 255u}, {4294967296.0 + 5, 5u}, {nan, 0u}};
+  } colours[] = {{4294967295.0, 0xFFFFFFFFu}, {-1, 0xFFFFFFFFu}, {-3, 0xFFFFFFFDu}, {255.9, 255u},
+                 {4294967296.0 + 5, 5u},      {nan, 0u}};
   for (const ColourCase& c : colours) EXPECT_EQ(ColourFromNumber(c.in), c.out) << c.in;
 
   struct SizeCase {

@@ -165,7 +165,9 @@ TEST_F(EngineDraw, InterpolationDrawsTheBlendOfTwoFramesWithAndWithoutExtensions
   struct Case {
     float time;
     bool leftCovered, centreCovered, rightCovered;
-  } cases[] = {{0.0f, true, false, false}, {0.5f, false, true, false}, {1.0f, false, false, true},
+  } cases[] = {{0.0f, true, false, false},
+               {0.5f, false, true, false},
+               {1.0f, false, false, true},
                {0.5f, false, true, false}};
   const GLExtensionEntries found = gGLExtensions;
   for (bool extensions : {true, false}) {
@@ -248,9 +250,12 @@ TEST_F(EngineDraw, EveryDrawModeLeavesTheSameGlState) {
     int32_t culling;
     float time;  // frames 0 to 1
   } modes[] = {
-      {"plain", -1, -1, 0, 0, 0, 0},       {"textured", sprite, -1, 0, 0, 0, 0.5f},
-      {"two units", sprite, sprite, 0, 0, 1, 0}, {"sphere map", sprite, -1, 1, 0, 0, 0},
-      {"bump", sprite, sprite, 0, -1, 0, 0.25f}, {"cel", sprite, -1, 0, -2, 1, 0.75f},
+      {"plain", -1, -1, 0, 0, 0, 0},
+      {"textured", sprite, -1, 0, 0, 0, 0.5f},
+      {"two units", sprite, sprite, 0, 0, 1, 0},
+      {"sphere map", sprite, -1, 1, 0, 0, 0},
+      {"bump", sprite, sprite, 0, -1, 0, 0.25f},
+      {"cel", sprite, -1, 0, -2, 1, 0.75f},
       {"cel unculled", -1, -1, 0, -2, 0, 0},
   };
   for (const Mode& mode : modes) {

@@ -122,13 +122,13 @@ TEST(ViewCone, SpheresInsideTheWidenedConeOrReachingTheEyeAreVisible) {
     float radius;
     bool visible;
   } cases[] = {
-      {{0, 0, -10}, 1, true},      // straight ahead
-      {{5, 0, -10}, 0.1f, true},   // about 27 degrees off the axis
-      {{20, 0, -10}, 1, false},    // about 63 degrees off the axis
-      {{20, 0, -10}, 20, true},    // large enough to reach into the cone
-      {{0, 0, 3}, 1, false},       // behind the eye
-      {{0, 0, 3}, 4, true},        // behind, but the sphere holds the eye
-      {{0, 0, 0}, 0.5f, true},     // around the eye
+      {{0, 0, -10}, 1, true},     // straight ahead
+      {{5, 0, -10}, 0.1f, true},  // about 27 degrees off the axis
+      {{20, 0, -10}, 1, false},   // about 63 degrees off the axis
+      {{20, 0, -10}, 20, true},   // large enough to reach into the cone
+      {{0, 0, 3}, 1, false},      // behind the eye
+      {{0, 0, 3}, 4, true},       // behind, but the sphere holds the eye
+      {{0, 0, 0}, 0.5f, true},    // around the eye
   };
   for (const Case& c : cases)
     EXPECT_EQ(ViewConeVisible(eye, target, tangent, c.centre, c.radius), c.visible)
