@@ -13,6 +13,12 @@
 
 StaticObject<OpenGLRainbows> gScreen;
 
+ColourChannelSizes ChannelSizesForDepth(int32_t depth) {
+  if (depth == 8) return {3, 3, 2};
+  if (depth == 15 || depth == 16) return {5, 5, 5};
+  return {8, 8, 8};
+}
+
 OpenGLRainbows::OpenGLRainbows() {
   screenOpen_ = 0;
   memset(textures_, 0, sizeof textures_);
@@ -45,15 +51,10 @@ int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32
     exit(1);
   }
   if (depth == 0) depth = 16;
-  int red = 8, green = 8, blue = 8;
-  if (depth == 8) {
-    red = 3, green = 3, blue = 2;
-  } else if (depth == 15 || depth == 16) {
-    red = 5, green = 5, blue = 5;
-  }
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, green);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, blue);
+  const ColourChannelSizes channels = ChannelSizesForDepth(depth);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channels.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channels.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channels.blue);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

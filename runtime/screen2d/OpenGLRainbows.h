@@ -198,6 +198,13 @@ class OpenGLRainbows {
 
 extern StaticObject<OpenGLRainbows> gScreen;
 
+// The colour channel sizes the window asks for at a colour depth: 3, 3, 2
+// at 8 bits, 5, 5, 5 at 15 and 16 bits, else 8, 8, 8.
+struct ColourChannelSizes {
+  int red, green, blue;
+};
+ColourChannelSizes ChannelSizesForDepth(int32_t depth);
+
 // Empties the polygon batch (first capacity and growth step of the build)
 // and registers the release of its storage at exit.
 void ConstructPolygonBatch();
