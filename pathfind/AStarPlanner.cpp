@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 const float AStarPlanner::kDiagonalFactor = std::bit_cast<float>(0x3FB504F4u);
 
@@ -52,45 +54,53 @@ Node* AStarPlanner::Expand(float diagonalFactor) {
   const float weight = params_.weight;
   Cell* const cells = cells_.get();
   Node* const nodes = pool_.Data();
+  Node* current = nullptr;
+
+  // Costs the step to one neighbour and opens or improves its node; false
+  // when the pool or the open list has run out.
+  const auto visit = [&]<size_t kStep>() __attribute__((always_inline)) -> bool {
+    constexpr Step step = kSteps[kStep];
+    if constexpr (step.diagonal && !kDiagonalMoves) return true;
+    const int32_t x = current->x + step.dx;
+    const int32_t y = current->y + step.dy;
+    if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return true;
+    Cell& cell = cells[static_cast<size_t>(y) * width + static_cast<uint32_t>(x)];
+    if (cell.cost < 0.0f) return true;
+    const float g = current->g + (step.diagonal ? cell.cost * diagonalFactor : cell.cost);
+    const int32_t distance = std::abs(goalX - x) + std::abs(goalY - y);
+    const float f = g + weight * (static_cast<float>(distance) - g);
+    if (cell.node != 0) {
+      const uint32_t index = cell.node - 1;
+      Node* const node = nodes + index;
+      if (node->g <= g) return true;
+      node->parent = current;
+      node->g = g;
+      node->f = f;
+      if (open_.Contains(index)) {
+        open_.Update(index, f);
+        return true;
+      }
+      --closedCount_;  // a closed node reached more cheaply is opened again
+      return open_.Push(index, f);
+    }
+    Node* const node = pool_.Take();
+    if (!node) return false;
+    *node = Node{current, x, y, f, g, nullptr};
+    const uint32_t index = static_cast<uint32_t>(node - nodes);
+    cell.node = index + 1;
+    return open_.Push(index, f);
+  };
+  const auto visitAll = [&]<size_t... kStep>(std::index_sequence<kStep...>) {
+    return (visit.template operator()<kStep>() && ...);
+  };
 
   while (!open_.IsEmpty()) {
-    Node* const current = nodes + open_.PopMin();
+    current = nodes + open_.PopMin();
     if (current->x == goalX && current->y == goalY) {
       ++closedCount_;
       return current;
     }
-    for (const Step& step : kSteps) {
-      if (!kDiagonalMoves && step.diagonal) continue;
-      const int32_t x = current->x + step.dx;
-      const int32_t y = current->y + step.dy;
-      if (static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) continue;
-      Cell& cell = cells[static_cast<size_t>(y) * width + static_cast<uint32_t>(x)];
-      if (cell.cost < 0.0f) continue;
-      const float g = current->g + (step.diagonal ? cell.cost * diagonalFactor : cell.cost);
-      const int32_t distance = std::abs(goalX - x) + std::abs(goalY - y);
-      const float f = g + weight * (static_cast<float>(distance) - g);
-      if (cell.node != 0) {
-        const uint32_t index = cell.node - 1;
-        Node* const node = nodes + index;
-        if (node->g <= g) continue;
-        node->parent = current;
-        node->g = g;
-        node->f = f;
-        if (open_.Contains(index)) {
-          open_.Update(index, f);
-        } else {  // a closed node reached more cheaply is opened again
-          --closedCount_;
-          if (!open_.Push(index, f)) return nullptr;
-        }
-      } else {
-        Node* const node = pool_.Take();
-        if (!node) return nullptr;
-        *node = Node{current, x, y, f, g, nullptr};
-        const uint32_t index = static_cast<uint32_t>(node - nodes);
-        cell.node = index + 1;
-        if (!open_.Push(index, f)) return nullptr;
-      }
-    }
+    if (!visitAll(std::make_index_sequence<std::size(kSteps)>())) return nullptr;
     ++closedCount_;
   }
   return nullptr;
