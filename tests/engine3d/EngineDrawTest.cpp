@@ -159,6 +159,38 @@ TEST_F(EngineDraw, LightsColourTheMeshAndSwitchingOffTheLastOneUnlightsIt) {
   EXPECT_GT(unlit.b, 200);
 }
 
+TEST_F(EngineDraw, LightKindsSetTheirGlParameters) {
+  // The camera at (0, 0, 5) moves positions by -5 in z; directions keep.
+  struct Case {
+    const char* name;
+    float px, py, pz, dx, dy, dz, cone;
+    GLfloat position[4];
+    GLfloat cutoff;
+    GLfloat specularRed;
+  } cases[] = {
+      {"view axis", 0, 0, 0, 0, 0, 0, 180, {0, 0, 1, 0}, 180, 0},
+      {"directional", 0, 0, 0, 0, -2, 0, 180, {0, 1, 0, 0}, 180, 0},
+      {"spot", 1, 2, 3, 0, 0, -4, 30, {1, 2, -2, 1}, 30, 1},
+      {"point", 1, 2, 3, 0, 0, 0, 120, {1, 2, -2, 1}, 180, 1},
+  };
+  for (const Case& c : cases) {
+    SetLight3D(2, kWhite, c.px, c.py, c.pz, c.dx, c.dy, c.dz, c.cone);
+    GLfloat position[4], cutoff = 0, specular[4];
+    glGetLightfv(GL_LIGHT2, GL_POSITION, position);
+    glGetLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, &cutoff);
+    glGetLightfv(GL_LIGHT2, GL_SPECULAR, specular);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(position[i], c.position[i], 1e-5f) << c.name << i;
+    EXPECT_EQ(cutoff, c.cutoff) << c.name;
+    EXPECT_EQ(specular[0], c.specularRed) << c.name;
+  }
+  GLfloat spotDirection[4];
+  SetLight3D(2, kWhite, 1, 2, 3, 0, 0, -4, 30);
+  glGetLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, spotDirection);
+  EXPECT_NEAR(spotDirection[2], -1, 1e-6f);
+  SetLight3D(2, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+}
+
 TEST_F(EngineDraw, InterpolationDrawsTheBlendOfTwoFramesWithAndWithoutExtensions) {
   const int left = kWidth / 2 - 45;
   const int right = kWidth / 2 + 45;
