@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/MeshAuthoring.h"
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/ObjectFileNative.h"
 #include "tests/engine3d/MeshTestFiles.h"
@@ -126,6 +127,55 @@ TEST_F(NativeObjectFile, LoadGivesTheMeshAndSavingKeepsEveryByte) {
   ASSERT_TRUE(reloaded.LoadFile(again.c_str()));
   EXPECT_EQ(EncodeNativeObject(reloaded), Fixture());
   EXPECT_EQ(ErrorLogText(), "");
+}
+
+// A mesh built in code and saved loads back with the same frames, corners
+// (tangent and binormal indices 0), palette, texture coordinates, offsets
+// and scales, and with its normals current.
+TEST_F(NativeObjectFile, MeshBuiltInCodeSurvivesSaveAndLoad) {
+  MeshObject built;
+  for (float lift : {0.0f, 0.5f}) {
+    MeshFrame& frame = AddSourceFrame(built);
+    AddGroupMarker(frame, kGroupStrip);
+    AddSourceVertex(frame, -1, lift, 0, 0, 0, 0x00FF00);
+    AddSourceVertex(frame, 1, 0, 0, 1, 0, 0xFFFFFF);
+    AddSourceVertex(frame, -1, 1 + lift, 0.25f, 0, 1, 0x00FF00);
+    AddSourceVertex(frame, 1, 1, -lift, 1, 1, 0x0000FF);
+    AddGroupMarker(frame, kGroupFan);
+    AddSourceVertex(frame, 0, 0, 2, 0.5f, 0.5f, 0xFFFFFF);
+    AddSourceVertex(frame, 1, 0, 2, 0.5f, 0.5f, 0xFFFFFF);
+    AddSourceVertex(frame, 1, 1, 2 + lift, 0.5f, 0.5f, 0xFFFFFF);
+  }
+  FinishSourceMesh(built, true);
+  built.ComputeNormals(false, false, true);  // tangents are not saved
+  const std::string path = TestPath("built.xmo");
+  ASSERT_TRUE(built.SaveFile(path.c_str()));
+
+  MeshObject loaded;
+  ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+  EXPECT_EQ(loaded.normalsValid, 1);
+  ASSERT_EQ(loaded.palette.Count(), built.palette.Count());
+  for (int i = 0; i < built.palette.Count(); ++i) EXPECT_EQ(loaded.palette[i], built.palette[i]);
+  ASSERT_EQ(loaded.textureU.Count(), 9);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(loaded.textureU[i], built.textureU[i]);
+    EXPECT_EQ(loaded.textureV[i], built.textureV[i]);
+  }
+  ASSERT_EQ(loaded.frames.Count(), 2);
+  for (int f = 0; f < 2; ++f) {
+    const MeshFrame& a = loaded.frames[f];
+    const MeshFrame& b = built.frames[f];
+    EXPECT_EQ(0, memcmp(a.offset, b.offset, sizeof a.offset));
+    EXPECT_EQ(0, memcmp(a.scale, b.scale, sizeof a.scale));
+    ASSERT_EQ(a.corners.Count(), 9);
+    for (int p = 0; p < 9; ++p) {
+      const PackedCorner& x = a.corners[p];
+      const PackedCorner& y = b.corners[p];
+      EXPECT_TRUE(x.x == y.x && x.y == y.y && x.z == y.z && x.normalIndex == y.normalIndex &&
+                  x.colourIndex == y.colourIndex && x.tangentIndex == 0 && x.binormalIndex == 0)
+          << f << " " << p;
+    }
+  }
 }
 
 TEST_F(NativeObjectFile, EveryTruncationIsARefusedLoad) {
