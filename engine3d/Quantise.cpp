@@ -16,7 +16,7 @@ constexpr int32_t kPaletteLimit = 256;
 
 int32_t MissingSpecialValues(const EngineList<uint32_t>& palette) {
   int32_t missing = 0;
-  for (uint32_t special = kFirstSpecialColour; special != 0; ++special) {
+  for (uint32_t special : {kFirstSpecialColour, kGroupFan, kGroupStrip, kGroupList}) {
     bool present = false;
     for (uint32_t value : palette) present = present || value == special;
     if (!present) ++missing;
