@@ -10,13 +10,15 @@ PlatformTeardown gTeardown = nullptr;
 
 void SetPlatformTeardown(PlatformTeardown teardown) { gTeardown = teardown; }
 
-void EndProgram() {
+void EndProgram() { EndProgramWithStatus(0); }
+
+void EndProgramWithStatus(int status) {
   // A second end from inside the teardown (a device failing while it is
   // released) must not run the teardown again.
   const PlatformTeardown teardown = gTeardown;
   gTeardown = nullptr;
   if (teardown != nullptr) teardown();
-  exit(0);
+  exit(status);
 }
 
 void EndProgramCommand() {

@@ -11,6 +11,9 @@ using PlatformTeardown = void (*)();
 void SetPlatformTeardown(PlatformTeardown teardown);
 
 [[noreturn]] void EndProgram();
+// The same orderly end with another exit status, for a start-up that cannot
+// go on.
+[[noreturn]] void EndProgramWithStatus(int status);
 // The language's end command: error code 0, then EndProgram.
 [[noreturn]] void EndProgramCommand();
 // A fatal runtime error: records the code, then EndProgram.

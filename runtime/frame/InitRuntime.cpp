@@ -7,7 +7,7 @@
 #include "netgame/NetSession.h"
 #include "runtime/devices/InputDevice.h"
 #include "runtime/devices/SoundDevice.h"
-#include "runtime/files/MediaResolver.h"
+#include "runtime/files/MediaResolvers.h"
 #include "runtime/frame/Commands2D.h"
 #include "runtime/frame/DesktopTeardown.h"
 #include "runtime/frame/EndProgram.h"

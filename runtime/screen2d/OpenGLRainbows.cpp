@@ -62,8 +62,8 @@ int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32
     fprintf(stderr, "Couldn't set GL mode: %s\n", SDL_GetError());
     SDL_Quit();
     // Without a context no drawing can work; end in order rather than run
-    // a program that shows nothing.
-    EndProgram();
+    // a program that shows nothing, and say that it failed.
+    EndProgramWithStatus(1);
   }
   colourDepth_ = depth;
   fullScreen_ = 0;

@@ -84,4 +84,15 @@ TEST(ProgramFrame, SdlStartFailureExitsWithStatusOne) {
   EXPECT_EQ(result.err.rfind("Couldn't initialize SDL: ", 0), 0u) << result.err;
 }
 
+TEST(ProgramFrame, RefusedVideoModeEndsInOrderWithStatusOne) {
+  // SDL's dummy video driver starts but offers no OpenGL mode.
+  ProgramRun run;
+  run.SetEnv("SDL_VIDEODRIVER", "dummy");
+  const ProgramResult result = run.Run(kProgram);
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind("Couldn't set GL mode: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.out.find("command line"), std::string::npos) << "the game must not run";
+}
+
 }  // namespace
