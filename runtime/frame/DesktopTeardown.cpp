@@ -5,7 +5,7 @@
 #include "netgame/NetSession.h"
 #include "runtime/devices/InputDevice.h"
 #include "runtime/devices/SoundDevice.h"
-#include "runtime/files/MediaResolver.h"
+#include "runtime/files/MediaResolvers.h"
 #include "runtime/frame/ErrorLog.h"
 #include "runtime/frame/RuntimeErrorState.h"
 #include "runtime/frame/StartSettings.h"
