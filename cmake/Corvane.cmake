@@ -50,3 +50,25 @@ function(corvane_portable_test name)
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tmp_${target})
   endforeach()
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt.
+function(corvane_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
+
+# A desktop program built from SOURCES that links DEPENDS and LIBS (full
+# target names) and lands in OUTPUT_DIR.
+function(corvane_desktop_program target)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  corvane_variant_settings(${target} desktop)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} ${ARG_LIBS})
+  if(ARG_OUTPUT_DIR)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+  endif()
+endfunction()
