@@ -40,8 +40,9 @@ class OpenGLRainbows {
 
   // --- Screen, window and frame limiter ---------------------------------
   // Opens the window and GL context and returns 1. When the video mode is
-  // refused it prints why, shuts SDL down and ends the program; when SDL's
-  // video cannot start at all it exits with status 1. Depth 0 means 16.
+  // refused it prints why, shuts SDL down and ends the program in order with
+  // status 1; when SDL's video cannot start at all it exits with status 1.
+  // Depth 0 means 16.
   int32_t OpenScreen(int32_t ignored, int32_t width, int32_t height, int32_t depth, int32_t fps);
   int32_t EnterFullScreen();
   int32_t LeaveFullScreen();
