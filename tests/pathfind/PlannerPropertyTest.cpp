@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -21,6 +22,10 @@ struct MapCase {
   uint32_t dearest;  // 1: every passable cell costs the same, so f ties abound
   uint32_t seed;
 };
+
+void PrintTo(const MapCase& map, std::ostream* out) {
+  *out << map.width << "x" << map.height << ", " << map.blockedShare * 100 << "% blocked, costs 1.." << map.dearest;
+}
 
 struct Mode {
   const char* name;
