@@ -290,6 +290,38 @@ TEST_F(Screen, ThreeDimensionalTextDrawsTheSameGlyphsInBothModes) {
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 }
 
+// A triangle fan over a square; vertices in the key colour get alpha 0 and
+// fall to the 2D alpha test.
+TEST_F(Screen, PolygonBatchFillsItsFanUnlessKeyColoured) {
+  const struct {
+    PackedColour colour;
+    PackedColour drawn;
+  } cases[] = {{0x3050f0, 0x3050f0}, {kKeyColour, 0}};
+  for (const auto& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    gScreen->BeginPolygon(-1);
+    gScreen->AddPolygonVertex(10, 10, 0, 0, c.colour);
+    gScreen->AddPolygonVertex(10, 20, 0, 0, c.colour);
+    gScreen->AddPolygonVertex(20, 20, 0, 0, c.colour);
+    gScreen->AddPolygonVertex(20, 10, 0, 0, c.colour);
+    gScreen->EndPolygon();
+    EXPECT_EQ(Pixel(15, 15), c.drawn) << c.colour;
+    EXPECT_EQ(Pixel(25, 15), 0u);
+  }
+}
+
+// A flat height field gives the normal (0, 0, 1) everywhere: 127, 127, 255.
+// Sprites get a mipmapped texture as well, fonts do not.
+TEST_F(Screen, NormalMapLoadAndMipmappedTextures) {
+  const std::string path = File("flat.bmp", SolidBmp(4, 4, 0x404040));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(7, path.c_str(), kKeyColour, true), 1);
+  EXPECT_NE(gScreen->MipmapTextureName(7), 0u);
+  gScreen->DrawSpriteAt(7, 0, 0);
+  EXPECT_EQ(Pixel(1, 1), 0xff7f7fu);
+  ASSERT_EQ(gScreen->LoadSpriteSlot(OpenGLRainbows::kFontSlotBase + 4, path.c_str(), 0, true), 1);
+  EXPECT_EQ(gScreen->MipmapTextureName(OpenGLRainbows::kFontSlotBase + 4), 0u);
+}
+
 void PushQuit() {
   SDL_Event event{};
   event.type = SDL_QUIT;
