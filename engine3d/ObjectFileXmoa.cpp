@@ -150,7 +150,8 @@ bool IndicesFit(const XmoaReader& reader, size_t fileSize) {
       if (textureCount > 0 && !InRange(polygon.textureIndices[k], textureCount)) return false;
     }
   }
-  return perFrame * static_cast<size_t>(reader.frames.Count()) <= kCornersPerFileByte * fileSize;
+  const size_t frames = static_cast<size_t>(reader.frames.Count());
+  return perFrame == 0 || frames <= kCornersPerFileByte * fileSize / perFrame;
 }
 
 uint32_t PackedPolygonColour(const XmoaPolygon& polygon) {
