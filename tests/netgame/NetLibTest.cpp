@@ -1,0 +1,178 @@
+// The network library stand-in: datagram sockets listened on and accepted
+// like streams, ends of stream, groups, errors and addresses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/netgame/NetTestSupport.h"
+
+namespace {
+
+class NetLib : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(nlInit()); }
+  void TearDown() override { nlShutdown(); }
+
+  NLsocket Listener(int n) {
+    const NLsocket socket = nlOpen(TestPort(n), NL_UNRELIABLE);
+    EXPECT_NE(socket, NL_INVALID);
+    EXPECT_TRUE(nlListen(socket));
+    return socket;
+  }
+  NLsocket Client(int n) {
+    const NLsocket socket = nlOpen(0, NL_UNRELIABLE);
+    const NLaddress host = Loopback(TestPort(n));
+    EXPECT_TRUE(nlConnect(socket, &host));
+    return socket;
+  }
+  NLsocket AcceptWithin(NLsocket listener) {
+    NLsocket accepted = NL_INVALID;
+    WaitUntil([&] { return (accepted = nlAcceptConnection(listener)) != NL_INVALID; });
+    return accepted;
+  }
+  // The next read that is not "nothing yet".
+  NLint ReadWithin(NLsocket socket, char* buffer, NLint size) {
+    NLint got = 0;
+    WaitUntil([&] { return (got = nlRead(socket, buffer, size)) != 0; });
+    return got;
+  }
+};
+
+TEST_F(NetLib, EachPeerIsAcceptedOnceAndReadsKeepMessageBoundaries) {
+  const NLsocket listener = Listener(40);
+  EXPECT_EQ(nlAcceptConnection(listener), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_NO_PENDING);
+
+  const NLsocket one = Client(40);
+  const NLsocket two = Client(40);
+  ASSERT_EQ(nlWrite(one, "first", 5), 5);
+  ASSERT_EQ(nlWrite(one, "second!", 7), 7);
+  const NLsocket fromOne = AcceptWithin(listener);
+  const NLsocket fromTwo = AcceptWithin(listener);
+  ASSERT_NE(fromOne, NL_INVALID);
+  ASSERT_NE(fromTwo, NL_INVALID);
+  EXPECT_EQ(nlAcceptConnection(listener), NL_INVALID) << "a peer was accepted twice";
+
+  char buffer[64] = {};
+  ASSERT_EQ(ReadWithin(fromOne, buffer, sizeof(buffer)), 5);
+  EXPECT_EQ(std::string(buffer, 5), "first");
+  // A read smaller than the message gets its start; the rest is gone.
+  ASSERT_EQ(ReadWithin(fromOne, buffer, 3), 3);
+  EXPECT_EQ(std::string(buffer, 3), "sec");
+  EXPECT_EQ(nlRead(fromOne, buffer, sizeof(buffer)), 0);
+  EXPECT_EQ(nlRead(fromTwo, buffer, sizeof(buffer)), 0);
+
+  // Answers go back to the right peer only.
+  ASSERT_EQ(nlWrite(fromTwo, "to two", 6), 6);
+  ASSERT_EQ(ReadWithin(two, buffer, sizeof(buffer)), 6);
+  EXPECT_EQ(std::string(buffer, 6), "to two");
+  EXPECT_EQ(nlRead(one, buffer, sizeof(buffer)), 0);
+}
+
+TEST_F(NetLib, ClosingEitherSideEndsTheOthersStream) {
+  const NLsocket listener = Listener(41);
+  const NLsocket client = Client(41);
+  const NLsocket accepted = AcceptWithin(listener);
+  ASSERT_NE(accepted, NL_INVALID);
+  char buffer[16];
+
+  ASSERT_TRUE(nlClose(accepted));
+  EXPECT_EQ(ReadWithin(client, buffer, sizeof(buffer)), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_MESSAGE_END);
+
+  const NLsocket other = Client(41);
+  const NLsocket otherAccepted = AcceptWithin(listener);
+  ASSERT_NE(otherAccepted, NL_INVALID);
+  nlWrite(other, "last", 4);
+  ASSERT_TRUE(nlClose(other));
+  // What was sent before the close is still read, then the end.
+  EXPECT_EQ(ReadWithin(otherAccepted, buffer, sizeof(buffer)), 4);
+  EXPECT_EQ(ReadWithin(otherAccepted, buffer, sizeof(buffer)), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_MESSAGE_END);
+}
+
+TEST_F(NetLib, GroupPollReportsOnlySocketsWithSomethingToRead) {
+  const NLsocket listener = Listener(42);
+  const NLsocket quiet = Client(42);
+  const NLsocket talker = Client(42);
+  const NLsocket acceptedQuiet = AcceptWithin(listener);
+  const NLsocket acceptedTalker = AcceptWithin(listener);
+  const NLint group = nlGroupCreate();
+  ASSERT_TRUE(nlGroupAddSocket(group, acceptedQuiet));
+  ASSERT_TRUE(nlGroupAddSocket(group, acceptedTalker));
+  NLsocket ready[4];
+  EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 0), 0);
+  nlWrite(talker, "x", 1);
+  EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 2000), 1);
+  EXPECT_EQ(ready[0], acceptedTalker);
+  ASSERT_TRUE(nlGroupDeleteSocket(group, acceptedTalker));
+  EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 0), 0);
+  ASSERT_TRUE(nlGroupDestroy(group));
+  EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 0), NL_INVALID);
+  (void)quiet;
+}
+
+TEST_F(NetLib, ErrorsOfMisuse) {
+  const NLsocket plain = nlOpen(0, NL_UNRELIABLE);
+  EXPECT_EQ(nlAcceptConnection(plain), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_NOT_LISTEN);
+  EXPECT_EQ(nlRead(12345678, nullptr, 0), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
+  EXPECT_EQ(nlOpen(0, 99), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_INVALID_ENUM);
+  // A port in use cannot be opened again.
+  const NLsocket listener = Listener(43);
+  EXPECT_EQ(nlOpen(TestPort(43), NL_UNRELIABLE), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_SYSTEM_ERROR);
+
+  // Shutting down invalidates every socket.
+  nlShutdown();
+  EXPECT_EQ(nlAcceptConnection(listener), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
+  EXPECT_EQ(nlOpen(0, NL_UNRELIABLE), NL_INVALID);
+  EXPECT_EQ(nlGetError(), NL_NO_NETWORK);
+}
+
+TEST_F(NetLib, AddressesNamesAndText) {
+  char text[kNlAddressTextSize];
+  NLaddress address;
+  ASSERT_TRUE(nlGetAddrFromName("localhost", &address));
+  EXPECT_STREQ(nlAddrToString(&address, text), "127.0.0.1");
+  ASSERT_TRUE(nlSetAddrPort(&address, 27013));
+  EXPECT_STREQ(nlAddrToString(&address, text), "127.0.0.1:27013");
+  ASSERT_TRUE(nlGetAddrFromName("127.0.0.1", &address));
+  EXPECT_EQ(address.ip, 0x7F000001u);
+  EXPECT_FALSE(nlGetAddrFromName("", &address));
+
+  const NLsocket socket = nlOpen(TestPort(44), NL_UNRELIABLE);
+  ASSERT_TRUE(nlGetLocalAddr(socket, &address));
+  EXPECT_EQ(address.ip, 0x7F000001u);
+  EXPECT_EQ(address.port, TestPort(44));
+  NLint count = 0;
+  const NLaddress* all = nlGetAllLocalAddr(&count);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(nlAddrToString(&all[0], text), "127.0.0.1");
+}
+
+TEST(NetLibThreads, MutexIsErrorCheckingAndThreadsRun) {
+  NLmutex mutex = nullptr;
+  ASSERT_TRUE(nlMutexInit(&mutex));
+  ASSERT_TRUE(nlMutexLock(&mutex));
+  EXPECT_FALSE(nlMutexLock(&mutex)) << "relocking from the owner must be refused";
+  ASSERT_TRUE(nlMutexUnlock(&mutex));
+  EXPECT_FALSE(nlMutexUnlock(&mutex));
+  ASSERT_TRUE(nlMutexDestroy(&mutex));
+  EXPECT_EQ(mutex, nullptr);
+
+  static std::atomic<int> ran{0};
+  static int seven = 7;
+  const NLthreadID thread = nlThreadCreate([](void* data) -> void* {
+    ran = *static_cast<int*>(data);
+    return nullptr;
+  }, &seven, NL_FALSE);
+  EXPECT_NE(thread, NL_INVALID);
+  EXPECT_TRUE(WaitUntil([] { return ran == 7; }));
+  EXPECT_EQ(nlThreadCreate([](void*) -> void* { return nullptr; }, nullptr, NL_TRUE), NL_INVALID);
+}
+
+}  // namespace
