@@ -12,8 +12,8 @@ bool MasksCollide(const CollisionSprite& a, const CollisionSprite& b) {
   const int64_t top = std::max<int64_t>(a.y, b.y);
   const int64_t bottom = std::min<int64_t>(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
   for (int64_t y = top; y < bottom; ++y) {
-    const uint8_t* rowA = a.mask + (y - a.y) * a.rowLength;
-    const uint8_t* rowB = b.mask + (y - b.y) * b.rowLength;
+    const uint8_t* rowA = a.mask + (a.height - 1 - (y - a.y)) * a.rowLength;
+    const uint8_t* rowB = b.mask + (b.height - 1 - (y - b.y)) * b.rowLength;
     for (int64_t x = left; x < right; ++x) {
       if (rowA[x - a.x] != 0 && rowB[x - b.x] == 255) return true;
     }

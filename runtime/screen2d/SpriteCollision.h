@@ -4,7 +4,9 @@
 #include <cstdint>
 
 struct CollisionSprite {
-  const uint8_t* mask;  // one alpha byte per texel, rows `rowLength` apart
+  // One alpha byte per texel, rows `rowLength` apart; row 0 is the bottom
+  // line of the picture, as in the texture.
+  const uint8_t* mask;
   int32_t rowLength;
   int32_t width, height;  // image size
   int32_t x, y;           // screen position of the top-left pixel
@@ -12,6 +14,6 @@ struct CollisionSprite {
 
 // True when, inside the overlap of the two rectangles, some pixel is not
 // fully transparent in `a` and fully opaque in `b`. Rectangles that only
-// touch at an edge do not overlap. Row (screen y - sprite y) of each mask is
-// read for a screen row.
+// touch at an edge do not overlap. The pictures are compared as drawn: the
+// screen row of picture line l reads mask row height - 1 - l.
 bool MasksCollide(const CollisionSprite& a, const CollisionSprite& b);

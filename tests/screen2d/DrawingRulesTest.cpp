@@ -81,6 +81,9 @@ TEST(SpriteCollision, OverlapNeedsAPixelSetInOneAndOpaqueInTheOther) {
   const std::vector<uint8_t> faint = Mask(4, 128);
   std::vector<uint8_t> leftColumn = Mask(4, 0);
   for (int row = 0; row < 4; ++row) leftColumn[row * 4] = 255;
+  // Mask row 3 is the picture's top line.
+  std::vector<uint8_t> topLine = Mask(4, 0);
+  for (int column = 0; column < 4; ++column) topLine[3 * 4 + column] = 255;
   auto sprite = [](const std::vector<uint8_t>& mask, int x, int y) {
     return CollisionSprite{mask.data(), 4, 4, 4, x, y};
   };
@@ -94,6 +97,8 @@ TEST(SpriteCollision, OverlapNeedsAPixelSetInOneAndOpaqueInTheOther) {
       {"touching at the bottom edge", sprite(solid, 0, 0), sprite(solid, 0, 4), false},
       {"overlap only where a is clear", sprite(leftColumn, 0, 0), sprite(solid, 2, 0), false},
       {"overlap where a is set", sprite(leftColumn, 0, 0), sprite(solid, -3, 1), true},
+      {"b over a's top line", sprite(topLine, 0, 0), sprite(solid, 0, -3), true},
+      {"b over a's bottom line only", sprite(topLine, 0, 0), sprite(solid, 0, 3), false},
       {"a partly opaque, b opaque", sprite(faint, 0, 0), sprite(solid, 1, 1), true},
       {"a opaque, b partly opaque", sprite(solid, 0, 0), sprite(faint, 1, 1), false},
       {"far apart at the integer limits", sprite(solid, INT_MAX - 1, 0), sprite(solid, INT_MIN, 0), false},

@@ -161,6 +161,19 @@ TEST_F(Screen, SpritesTouchingAtAnEdgeDoNotCollide) {
   EXPECT_EQ(gScreen->SpriteCollision(1, 2, 10, 10, 13, 13), 0);
 }
 
+// A sprite opaque only in its top line collides with what covers that line
+// on the screen, not with what covers its bottom line.
+TEST_F(Screen, CollisionComparesThePicturesAsDrawn) {
+  std::vector<uint32_t> topOnly(16, kKeyColour);
+  for (int x = 0; x < 4; ++x) topOnly[x] = 0x3366cc;
+  const std::string top = File("top-line.bmp", bmptest::Bmp(4, 4, 24, topOnly));
+  const std::string solid = File("solid4.bmp", SolidBmp(4, 4, 0x3366cc));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(8, top.c_str(), kKeyColour, false), 1);
+  ASSERT_EQ(gScreen->LoadSpriteSlot(9, solid.c_str(), kKeyColour, false), 1);
+  EXPECT_EQ(gScreen->SpriteCollision(8, 9, 10, 10, 10, 7), 1);
+  EXPECT_EQ(gScreen->SpriteCollision(8, 9, 10, 10, 10, 13), 0);
+}
+
 TEST_F(Screen, SpritesDrawAtRoundedUpPositionsAndRotationZeroMatches) {
   const std::string path = File("two.bmp", bmptest::Bmp(2, 2, 24, {0x0000ff, 0x00ff00, 0xff0000, 0xffffff}));
   ASSERT_EQ(gScreen->LoadSpriteSlot(3, path.c_str(), kKeyColour, false), 1);
