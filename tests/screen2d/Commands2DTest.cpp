@@ -48,15 +48,18 @@ TEST_F(Screen, FontCharSizeFollowsTheLoadedImage) {
   }
 }
 
+// Start-up loads the empty name to get the built-in font.
 TEST_F(Screen, MissingFontFileInstallsTheBuiltInFontWithoutError) {
-  gRuntimeErrorState.errorCode = 0;
-  LoadFontFile("no-such-font.bmp", 40);
-  EXPECT_EQ(CurrentFontSlot(), 15);
-  Number width = 0, height = 0;
-  FontCharSize(width, height);
-  EXPECT_EQ(width, 7);
-  EXPECT_EQ(height, 8);
-  EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
+  for (const char* name : {"", "no-such-font.bmp"}) {
+    gRuntimeErrorState.errorCode = 0;
+    LoadFontFile(name, 40);
+    EXPECT_EQ(CurrentFontSlot(), 15);
+    Number width = 0, height = 0;
+    FontCharSize(width, height);
+    EXPECT_EQ(width, 7) << name;
+    EXPECT_EQ(height, 8) << name;
+    EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
+  }
 }
 
 // The teardown reports the error code that the end carries, so the child's
