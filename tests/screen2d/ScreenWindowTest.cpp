@@ -335,6 +335,23 @@ TEST_F(Screen, NormalMapLoadAndMipmappedTextures) {
   EXPECT_EQ(gScreen->MipmapTextureName(OpenGLRainbows::kFontSlotBase + 4), 0u);
 }
 
+// With the identity camera a billboard of a 4 x 4 image at scale 1 is 2
+// wide and 2 high, standing on its point; the binding is put back.
+TEST_F(Screen, BillboardStandsOnItsPointAndRestoresTheBinding) {
+  const std::string path = File("board.bmp", SolidBmp(4, 4, 0x00c0ff));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(12, path.c_str(), kKeyColour, false), 1);
+  gScreen->BindSpriteTexture(3, -1, 0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gScreen->DrawSpriteBillboard(12, 50, -60, 0, 1);
+  EXPECT_EQ(gScreen->BoundSprite(), 3);
+  const struct {
+    int x, y;
+    bool drawn;
+  } cases[] = {{49, 58, true}, {50, 59, true}, {48, 59, false}, {51, 59, false}, {49, 60, false}, {49, 57, false}};
+  for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.drawn ? 0x00c0ffu : 0u) << c.x << "," << c.y;
+}
+
 void PushQuit() {
   SDL_Event event{};
   event.type = SDL_QUIT;
