@@ -70,11 +70,13 @@ void NetSession::EndRunningSession() {
 }
 
 void NetSession::Setup() {
-  if (ready) return;
-  EndRunningSession();
-  ready = true;
-  networkType = NL_IP;
-  socketType = NL_UNRELIABLE;
+  if (!ready) {
+    EndRunningSession();
+    ready = true;
+    networkType = NL_IP;
+    socketType = NL_UNRELIABLE;
+  }
+  // Also when ready: a download shuts the library down when it is done.
   if (nlInit()) nlSelectNetwork(NL_IP);
 }
 

@@ -27,7 +27,7 @@ class NetSession {
 
   // The set-up of the host, join and address commands: when not ready,
   // ends a running session (its thread stopped, its sockets closed, its
-  // peers cleared) and starts the library; nothing when ready.
+  // peers cleared); then makes sure the library is started.
   void Setup();
   bool Host(NLushort port);
   // An empty host name joins a game on this machine.

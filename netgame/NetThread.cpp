@@ -203,13 +203,13 @@ void NetThreadState::RelayText(NetMessage& message) {
     return;
   }
   // Once to every machine, however many players it has.
-  std::vector<NLsocket> machines;
+  machines_.clear();
   for (PlayerList::Node* peer = session_.peers.Head(); peer != nullptr; peer = peer->next) {
     const NLsocket socket = peer->value.socket;
-    if (socket != NL_INVALID && std::find(machines.begin(), machines.end(), socket) == machines.end())
-      machines.push_back(socket);
+    if (socket != NL_INVALID && std::find(machines_.begin(), machines_.end(), socket) == machines_.end())
+      machines_.push_back(socket);
   }
-  for (NLsocket socket : machines) SendUnlocked(socket, message);
+  for (NLsocket socket : machines_) SendUnlocked(socket, message);
 }
 
 void NetThreadState::AnswerJoin(const NetMessage& message) {

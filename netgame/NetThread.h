@@ -62,6 +62,7 @@ class NetThreadState {
   int32_t nextId_ = kFirstPlayerId;
   NLint group_;
   std::vector<NLsocket> accepted_;
+  std::vector<NLsocket> machines_;  // sockets a broadcast goes to
   NLsocket ready_[kPollLimit] = {};
   NetMessage reply_;
   NetMessage received_;

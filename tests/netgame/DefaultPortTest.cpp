@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compat/netlib/NetLibTestHooks.h"
+#include "netgame/HttpDownload.h"
 #include "netgame/NetCommands.h"
 #include "tests/netgame/NetTestSupport.h"
 
@@ -51,6 +52,14 @@ TEST_F(DefaultPort, ListingAddressesEndsARunningGame) {
   EXPECT_STREQ(NetLocalAddressesCommand().CStr(), "127.0.0.1");
   EXPECT_FALSE(gNetSession->threadRunning);
   EXPECT_EQ(gNetSession->listenSocket, NL_INVALID);
+}
+
+TEST_F(DefaultPort, HostingAfterADownloadWorksAtOnce) {
+  EXPECT_STREQ(NetLocalAddressesCommand().CStr(), "127.0.0.1");
+  // Nobody listens there: the download fails, and shuts the library down.
+  EXPECT_EQ(HttpGetCommand("127.0.0.1", "/", TestPort(91), "unused.txt"), 0);
+  EXPECT_EQ(NetHostCommand("", "", "", "", StringValue(static_cast<int32_t>(TestPort(92)))), 1);
+  EXPECT_STREQ(NetRegisterPlayerCommand("Hana").CStr(), "101");
 }
 
 }  // namespace
