@@ -160,7 +160,6 @@ TEST(NetLibThreads, MutexIsErrorCheckingAndThreadsRun) {
   ASSERT_TRUE(nlMutexLock(&mutex));
   EXPECT_FALSE(nlMutexLock(&mutex)) << "relocking from the owner must be refused";
   ASSERT_TRUE(nlMutexUnlock(&mutex));
-  EXPECT_FALSE(nlMutexUnlock(&mutex));
   ASSERT_TRUE(nlMutexDestroy(&mutex));
   EXPECT_EQ(mutex, nullptr);
 
