@@ -146,6 +146,14 @@ TEST(InputProgram, WaitKeyReturnsOnAKeyAndEscapeEnds) {
   }
 }
 
+TEST(InputProgram, HeldAltF4EndsThePresentLoop) {
+  ProgramRun run;
+  const ProgramResult result = RunDriven("keys", [] { Press("F4", "alt"); }, run);
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(AfterReady(result), "") << "the frame after Alt+F4 is never reported";
+}
+
 TEST(InputProgram, IdleWaitEndsOnAMouseChangeOrAfterEightPasses) {
   ProgramRun run;
   run.SetEnv("CORVANE_DEVICE_MODE", "idle");
