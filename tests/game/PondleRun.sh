@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Plays the real program for a couple of seconds with the made media, on a
+# private X display: leaves the title with Enter (the frog jumps), checks
+# that the frog and the wooden platforms show, ends with Escape and expects
+# exit status 0 and an error log without load failures.
+# Usage: PondleRun.sh PROGRAM
+set -euo pipefail
+program=$1
+if [[ "${2:-}" != "--display-ready" ]]; then
+  exec xvfb-run -a -s "-screen 0 800x600x24 +extension GLX +render -noreset" "$0" "$program" --display-ready
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- stderr" >&2
+  cat "$tmp/err.txt" >&2 || true
+  echo "--- error log" >&2
+  cat "$tmp/ErrorLog.txt" >&2 || true
+  kill "$game" 2>/dev/null || true
+  exit 1
+}
+
+cd /  # the program must find its media through its own folder
+TMPDIR=$tmp SDL_AUDIODRIVER=dummy env _="$program" "$program" >"$tmp/out.txt" 2>"$tmp/err.txt" &
+game=$!
+
+window=""
+for _try in $(seq 1 100); do
+  window=$(xdotool search --name '^Pondle$' 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] && break
+  kill -0 "$game" 2>/dev/null || fail "the program ended before its window appeared"
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window"
+
+sleep 0.5
+xdotool keydown --window "$window" Return
+sleep 0.3
+xdotool keyup --window "$window" Return
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "the program ended during play"
+
+# Count frog-green and wood-brown pixels in the window.
+import -window "$window" -depth 8 ppm:"$tmp/shot.ppm"
+read -r green brown < <(tail -c $((640 * 480 * 3)) "$tmp/shot.ppm" | od -An -tu1 -v -w3 |
+  awk '{ r = $1; g = $2; b = $3;
+         if (g > r + 40 && g > b + 40) green++;
+         if (r > g && g > b && r - b > 60) brown++ }
+       END { print green + 0, brown + 0 }')
+((green > 200)) || fail "no frog to be seen ($green green pixels)"
+((brown > 2000)) || fail "no wooden platforms to be seen ($brown brown pixels)"
+
+xdotool key --window "$window" Escape
+status=""
+for _try in $(seq 1 100); do
+  if ! kill -0 "$game" 2>/dev/null; then
+    status=0
+    wait "$game" || status=$?
+    break
+  fi
+  sleep 0.1
+done
+[[ -n "$status" ]] || fail "Escape did not end the program"
+[[ "$status" == 0 ]] || fail "exit status $status"
+
+directory=$(dirname "$(realpath "$program")")
+printf 'Current Dir\r\n%s\r\n' "$directory" >"$tmp/expected-log-start"
+head -c "$(stat -c %s "$tmp/expected-log-start")" "$tmp/ErrorLog.txt" | cmp -s - "$tmp/expected-log-start" ||
+  fail "the error log does not start with the program folder"
+! grep -q "read error" "$tmp/ErrorLog.txt" || fail "an object file failed to load"
+echo "pondle ran, showed the frog ($green pixels) and platforms ($brown pixels), and ended with status 0"
