@@ -141,19 +141,27 @@ Picture PlankSprite() { return Plank(64, 8, Colour{190, 125, 65}, 51, false); }
 Picture FadingPlankSprite() { return Plank(64, 8, Colour{140, 130, 110}, 61, true); }
 
 Picture SmallFont() {
-  Picture p(128, 64, Colour{0, 0, 0});
+  // 16 x 8 cells of 12 x 16 pixels (wider than tall: a 128-glyph font); each
+  // glyph pixel is drawn as 2 x 2.
+  constexpr int kCellWidth = 12, kCellHeight = 16, kDot = 2;
+  Picture p(16 * kCellWidth, 8 * kCellHeight, Colour{0, 0, 0});
   for (int i = 0; i < kDefaultFontGlyphCount; ++i) {
     const int code = kDefaultFontFirstCode + i;
-    const int cellX = (code % 16) * 8, cellY = (code / 16) * 8;
+    const int cellX = (code % 16) * kCellWidth, cellY = (code / 16) * kCellHeight;
     const uint32_t word = kDefaultFontGlyphs[i];
     for (int gy = 0; gy < 6; ++gy) {
       for (int gx = 0; gx < 5; ++gx) {
         if ((word >> (gx + 5 * gy) & 1u) == 0) continue;
-        // A warm white glyph with a soft shadow below right (not black,
-        // which the font loader makes transparent).
-        const int x = cellX + 1 + gx, y = cellY + 1 + gy;
-        if (p.Get(x + 1, y + 1).red == 0) p.Set(x + 1, y + 1, Colour{24, 40, 24});
-        p.Set(x, y, Mix(Colour{255, 255, 210}, Colour{190, 240, 120}, static_cast<float>(gy) / 5));
+        // A warm white glyph fading to green, with a dark shadow below right
+        // (not black, which the font loader makes transparent).
+        const Colour ink = Mix(Colour{255, 255, 215}, Colour{170, 235, 110}, static_cast<float>(gy) / 5);
+        for (int dy = 0; dy < kDot; ++dy) {
+          for (int dx = 0; dx < kDot; ++dx) {
+            const int x = cellX + 1 + gx * kDot + dx, y = cellY + 2 + gy * kDot + dy;
+            if (p.Get(x + 1, y + 1).red == 0) p.Set(x + 1, y + 1, Colour{20, 36, 20});
+            p.Set(x, y, ink);
+          }
+        }
       }
     }
   }

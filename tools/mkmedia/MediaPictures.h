@@ -12,4 +12,4 @@ Picture WaterTexture();          // water.bmp
 Picture FrogSprite();            // frogsmal.bmp: 32 x 32, feet at the bottom centre
 Picture PlankSprite();           // platsmal.bmp: a wooden plank
 Picture FadingPlankSprite();     // platsmal2.bmp: a mossy, rotten plank
-Picture SmallFont();             // smalfont.bmp: 128 glyphs in 8 x 8 cells, black transparent
+Picture SmallFont();             // smalfont.bmp: 128 glyphs in 12 x 16 cells, black transparent
