@@ -1,14 +1,16 @@
 // A green frog facing the camera (+z), its feet at y = -1.5, so that at the
 // scene's quarter size it sits on its platform. Every frame is one pose of
 // the same parts.
-#include <vector>
+#include <algorithm>
 
 #include "engine3d/MeshAuthoring.h"
+#include "engine3d/MeshRecords.h"
 #include "tools/mkmedia/MediaMeshes.h"
 #include "tools/mkmedia/MeshShapes.h"
 
 namespace {
 
+constexpr float kFeetLine = -1.5f;
 constexpr uint32_t kSkin = Rgb(90, 200, 70);
 constexpr uint32_t kLegSkin = Rgb(70, 170, 55);
 constexpr uint32_t kBelly = Rgb(235, 235, 150);
@@ -87,5 +89,13 @@ void BuildFrogMesh(MeshObject& mesh) {
     StartTriangleList(frame);
     EmitPose(frame, parts, pose);
   }
+  // Every pose moves by the same amount, so that the sitting frog's lowest
+  // point is exactly at its feet line.
+  float lowest = 0;
+  for (const MeshVertex& v : mesh.frames[0].sourceVertices)
+    if (!IsSpecialColour(v.packedColour)) lowest = std::min(lowest, v.y);
+  for (MeshFrame& frame : mesh.frames)
+    for (MeshVertex& v : frame.sourceVertices)
+      if (!IsSpecialColour(v.packedColour)) v.y += kFeetLine - lowest;
   FinishSourceMesh(mesh, /*smooth=*/true);
 }
