@@ -143,11 +143,10 @@ TEST(GameLoop, ActionAfterGameOverStartsANewGameAtTheTitle) {
   LoopRun r;
   int blubFrame = -1;
   int queriesSinceBlub = 0;
+  size_t seenCalls = 0;
   r.run.action = [&] {
-    if (blubFrame < 0) {
-      const auto blub = r.FramesPrinting("Blub!");
-      if (!blub.empty()) blubFrame = blub.front();
-    }
+    for (; blubFrame < 0 && seenCalls < r.run.calls.size(); ++seenCalls)
+      if (r.run.calls[seenCalls].text == "Blub!") blubFrame = r.run.frames;
     if (blubFrame < 0) return r.run.frames == 0;  // leave the title at once
     // Leave game over after its second frame and hold the key through one
     // idle wait.
