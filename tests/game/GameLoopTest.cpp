@@ -87,6 +87,28 @@ TEST(StartUp, OnlyTheExactAnswerWinceMeansHandheld) {
   }
 }
 
+TEST(ActionInput, LeftButtonFirstThenEnter) {
+  const struct {
+    bool button, enter;
+    double pressed;
+    std::vector<std::string> reads;
+  } cases[] = {
+      {true, false, 1, {"QueryMouse"}},
+      {false, true, 1, {"QueryMouse", "KeyDown"}},
+      {false, false, 0, {"QueryMouse", "KeyDown"}},
+  };
+  for (const auto& c : cases) {
+    GameFixture f;
+    f.run.leftButton = [&c] { return c.button; };
+    f.run.action = [&c] { return c.enter; };
+    EXPECT_EQ(static_cast<double>(f.game.ActionPressed()), c.pressed);
+    EXPECT_EQ(f.run.Sequence({"QueryMouse", "KeyDown"}), c.reads);
+    const auto mouse = f.run.Named("QueryMouse");
+    EXPECT_EQ(mouse[0].args[0], 3);
+    for (const Call& key : f.run.Named("KeyDown")) EXPECT_EQ(key.args[0], 28);
+  }
+}
+
 // Whole runs of the endless loop, stopped by the scripted present call.
 struct LoopRun {
   NumberArray sine, jump, x, row;

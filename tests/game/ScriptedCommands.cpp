@@ -35,8 +35,6 @@ void ScriptedCommands::IdleUntilInput() {
   elapsedMs += idleMs;
 }
 
-// The action is read as the mouse first, then the key: the key answers from
-// the script, the mouse button is never held.
 Number ScriptedCommands::KeyDown(Number scanCode) {
   Record("KeyDown", {scanCode});
   return action && action() ? 1 : 0;
@@ -44,7 +42,7 @@ Number ScriptedCommands::KeyDown(Number scanCode) {
 
 Number ScriptedCommands::QueryMouse(Number index) {
   Record("QueryMouse", {index});
-  return 0;
+  return index == 3 && leftButton && leftButton() ? 1 : 0;
 }
 
 StringValue ScriptedCommands::QueryPlatform(const StringValue& question) {

@@ -28,8 +28,10 @@ class ScriptedCommands : public GameCommands {
   double idleMs = 30;         // clock step of an idle wait
   double frameTimer = 100;    // FrameTimer's answer
   int frameLimit = 1 << 30;   // presents before StopRun
-  // Whether the action key is held, asked at every query; never when unset.
+  // Whether the action key (Enter) and the left mouse button are held, asked
+  // at every query; never when unset.
   std::function<bool()> action;
+  std::function<bool()> leftButton;
 
   // State.
   double elapsedMs = 0;
