@@ -95,7 +95,7 @@ TEST_F(NetCommands, AnswersWithoutAGameAreTheDefaults) {
 
 TEST_F(NetCommands, JoinAsTheFirstNetworkCommandSetsUpAndJoins) {
   TestSession host;
-  ASSERT_TRUE(host.session.Host(TestPort(62)));
+  ASSERT_TRUE(host.session.Host(TestPort(62))) << "network error " << nlGetError();
   ASSERT_EQ(host.session.RegisterPlayer("Hana"), 101);
   EXPECT_EQ(NetJoinCommand("", "", "", "127.0.0.1", PortText(62)), 1);
   EXPECT_STREQ(NetRegisterPlayerCommand("Joe").CStr(), "103");

@@ -12,9 +12,10 @@
 #include "netgame/NetSession.h"
 #include "runtime/BuildSettings.h"
 
-// Every test listens on its own port, below the ephemeral range, with the
-// two builds' test programs apart so they can run side by side.
-inline NLushort TestPort(int n) { return static_cast<NLushort>((kHandheld ? 23300 : 23100) + n); }
+// Every test listens on its own port of the build folder's block (below the
+// ephemeral range), the two builds' test programs apart so they can run
+// side by side.
+inline NLushort TestPort(int n) { return static_cast<NLushort>(NETGAME_TEST_PORT_BASE + (kHandheld ? 250 : 0) + n); }
 
 inline NLaddress Loopback(NLushort port) { return NLaddress{0x7F000001, port, NL_TRUE}; }
 

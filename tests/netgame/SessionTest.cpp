@@ -1,6 +1,10 @@
 // Whole sessions with their network threads on loopback: a host and
 // joining sessions register players, talk, ask, leave and host again.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -153,6 +157,65 @@ TEST(Session, FloodFromAHostileMachineLeavesTheGameWorking) {
   ASSERT_TRUE(guest.session.Join(port, "127.0.0.1"));
   EXPECT_EQ(guest.session.RegisterPlayer("Cleo"), 103);
   EXPECT_EQ(AskCount(guest.session), 2);
+}
+
+// The host runs in a child process; it says on a pipe when it hosts, and
+// answers the first text it gets with "pong".
+void HostInChild(NLushort port, int readyPipe) {
+  int status = 1;
+  {
+    TestSession host;
+    if (host.session.Host(port) && host.session.RegisterPlayer("Kid") == 101) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) == 1) {
+        NetMessage got;
+        if (FetchWithin(host.session, 101, got, 5000)) {
+          NetMessage pong = Text(101, got.from, "pong");
+          host.session.SendToHost(pong);
+          status = FetchWithin(host.session, 101, got, 5000) ? 0 : 2;  // the guest's thanks
+        }
+      }
+    }
+  }
+  _exit(status);
+}
+
+TEST(Session, HostAndGuestInTwoProcesses) {
+  const NLushort port = TestPort(28);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) HostInChild(port, pipeEnds[1]);
+  close(pipeEnds[1]);
+  pollfd ready{pipeEnds[0], POLLIN, 0};
+  char byte = 0;
+  const bool hosting = poll(&ready, 1, 5000) == 1 && read(pipeEnds[0], &byte, 1) == 1;
+  close(pipeEnds[0]);
+  {
+    TestSession guest;
+    EXPECT_TRUE(hosting);
+    if (hosting && guest.session.Join(port, "127.0.0.1")) {
+      EXPECT_EQ(guest.session.RegisterPlayer("Pa"), 103);
+      NetMessage ping = Text(103, 101, "ping");
+      ASSERT_TRUE(guest.session.SendToHost(ping));
+      NetMessage got;
+      ASSERT_TRUE(FetchWithin(guest.session, 103, got, 5000));
+      EXPECT_STREQ(got.payload, "pong");
+      EXPECT_EQ(got.from, 101);
+      NetMessage thanks = Text(103, 101, "thanks");
+      guest.session.SendToHost(thanks);
+    } else {
+      ADD_FAILURE() << "could not join the child's game";
+    }
+  }
+  int status = -1;
+  const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 8000);
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(SessionEnd, StopNetSessionStopsTheThreadAndFreesThePort) {
