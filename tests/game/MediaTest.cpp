@@ -57,7 +57,8 @@ TEST(Media, MeshesLoadAndFitTheScene) {
       // Seven rows of 0.99 high, outside the platforms' -3..3.
       {"wall.xmo", 1, {-5.0f, 0.0f, -1.2f}, {5.0f, 6.93f, 0.8f}, 0.05f},
       // Top at the water level, deep enough to cover 50 rows at scale 6.
-      {"water.xmo", 1, {-0.5f, -10.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, 0.05f},
+      // and from behind the walls to in front of everything.
+      {"water.xmo", 1, {-0.5f, -10.0f, -1.5f}, {0.5f, 0.0f, 0.5f}, 0.05f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

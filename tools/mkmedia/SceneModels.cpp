@@ -36,7 +36,9 @@ void BuildWallMesh(MeshObject& mesh) {
 }
 
 // A block of water whose top is at y = 0; deep enough, at the scene's
-// scaling of 6, to cover every row when it stands at the top row.
+// scaling of 6, to cover every row when it stands at the top row. The scene
+// places it 1.5 in front and doubles its depth, so it reaches from behind
+// the walls (z -1.5) to in front of everything (z 2.5).
 void BuildWaterMesh(MeshObject& mesh) {
-  BuildStill(mesh, Box({-0.5f, -10.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, kWaterTint, 0.1f));
+  BuildStill(mesh, Box({-0.5f, -10.0f, -1.5f}, {0.5f, 0.0f, 0.5f}, kWaterTint, 0.1f));
 }
