@@ -22,12 +22,19 @@ namespace {
 
 constexpr const char* kAbcResponse = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nabc";
 
+// How the server ends the connection after its last piece.
+enum class Ending {
+  kClose,  // an orderly close: the end of the stream
+  kHold,   // keeps the connection open until the test finishes it
+  kReset,  // aborts it: the client sees a reset, not an end
+};
+
 // Serves one connection on 127.0.0.1: records the request, sends the
-// pieces with a pause between them, then closes (unless told to hold).
+// pieces with a pause between them, then ends it as told.
 class TinyServer {
  public:
-  TinyServer(NLushort port, std::vector<std::string> pieces, bool hold = false, int acceptWaitMs = 3000)
-      : pieces_(std::move(pieces)), hold_(hold), acceptWaitMs_(acceptWaitMs) {
+  TinyServer(NLushort port, std::vector<std::string> pieces, Ending ending = Ending::kClose, int acceptWaitMs = 3000)
+      : pieces_(std::move(pieces)), ending_(ending), acceptWaitMs_(acceptWaitMs) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
@@ -72,14 +79,18 @@ class TinyServer {
       send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
       usleep(30000);
     }
-    for (int i = 0; hold_ && !done_ && i < 400; ++i) usleep(5000);  // at most 2 s
+    for (int i = 0; ending_ == Ending::kHold && !done_ && i < 400; ++i) usleep(5000);  // at most 2 s
+    if (ending_ == Ending::kReset) {
+      const linger abort{1, 0};  // closing now sends RST instead of FIN
+      setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+    }
     close(client);
   }
 
   int listener_ = -1;
   bool listening_ = false;
   std::vector<std::string> pieces_;
-  bool hold_;
+  Ending ending_;
   int acceptWaitMs_;
   std::atomic<bool> done_{false};
   std::atomic<bool> connected_{false};
@@ -111,13 +122,40 @@ TEST(HttpDownload, WritesTheBodyAndSendsTheRequest) {
             "GET /files/abc.txt HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Corvane game\r\n\r\n");
 }
 
-TEST(HttpDownload, HeaderEndSplitBetweenReads) {
-  const NLushort port = TestPort(81);
-  TinyServer server(port, {"HTTP/1.0 200 OK\r\nX: y\r\n", "\r\nbody\r\n\r\nmore"});
-  ASSERT_TRUE(server.Listening());
-  const std::string file = TempPath("split.txt");
-  EXPECT_EQ(HttpGetCommand("localhost", "/", port, file.c_str()), 1);
-  EXPECT_EQ(ReadFile(file), "body\r\n\r\nmore");
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  return bytes;
+}
+
+TEST(HttpDownload, ResponsesArrivingInPieces) {
+  // Each piece is sent on its own after a pause, so it arrives in reads of its own.
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+    std::string body;
+  };
+  const std::string big = Pattern(3 * kHttpBufferSize + 123);
+  const Case cases[] = {
+      {"header end split between reads", {"HTTP/1.0 200 OK\r\nX: y\r\n", "\r\nbody\r\n\r\nmore"}, "body\r\n\r\nmore"},
+      {"LF-only header lines", {"HTTP/1.0 200 OK\nContent-Type: text/plain\n\nabc\r\n"}, "abc\r\n"},
+      {"LF-only empty line split between reads", {"HTTP/1.0 200 OK\nX: y\n", "\nbody\n\n"}, "body\n\n"},
+      {"body split across reads", {"HTTP/1.0 200 OK\r\n\r\nfirst ", "second ", "\r\n", "third"},
+       "first second \r\nthird"},
+      {"body larger than the read buffer", {"HTTP/1.0 200 OK\r\n\r\n" + big}, big},
+      // The header is not read, so a close before the announced length still ends the stream.
+      {"orderly close short of Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"}, "short"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NLushort port = TestPort(100 + n++);
+    TinyServer server(port, c.pieces);
+    ASSERT_TRUE(server.Listening());
+    const std::string file = TempPath("pieces.txt");
+    EXPECT_EQ(HttpGetCommand("localhost", "/", port, file.c_str()), 1);
+    EXPECT_EQ(ReadFile(file), c.body);
+  }
 }
 
 TEST(HttpDownload, FailuresAnswerZero) {
@@ -144,6 +182,15 @@ TEST(HttpDownload, FailuresAnswerZero) {
     EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, TempPath("cut.txt").c_str()), 0);
   }
   {
+    SCOPED_TRACE("reset in the middle of the body: what arrived is kept, the answer is 0");
+    const NLushort port = TestPort(89);
+    TinyServer server(port, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\npart"}, Ending::kReset);
+    const std::string file = TempPath("reset.txt");
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, file.c_str()), 0);
+    server.Finish();
+    EXPECT_EQ(ReadFile(file), "part");
+  }
+  {
     SCOPED_TRACE("nobody listens");
     EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", TestPort(85), TempPath("refused.txt").c_str()), 0);
   }
@@ -151,7 +198,7 @@ TEST(HttpDownload, FailuresAnswerZero) {
 
 TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
   const NLushort port = TestPort(86);
-  TinyServer server(port, {kAbcResponse}, false, 300);
+  TinyServer server(port, {kAbcResponse}, Ending::kClose, 300);
   const std::string file = TempPath("injected.txt");
   EXPECT_EQ(HttpGetCommand("127.0.0.1", "/a HTTP/1.0\r\nX-Evil: 1\r\n\r\nGET /b", port, file.c_str()), 0);
   EXPECT_EQ(HttpGetCommand("127.0.0.1\nEvil: 1", "/", port, file.c_str()), 0);
@@ -167,7 +214,7 @@ TEST(HttpDownload, LaterSocketsDoNotBlock) {
     ASSERT_EQ(HttpGetCommand("127.0.0.1", "/", port, TempPath("first.txt").c_str()), 1);
   }
   // A server that sends nothing: a read must come back at once with 0.
-  TinyServer silent(TestPort(88), {}, true);
+  TinyServer silent(TestPort(88), {}, Ending::kHold);
   ASSERT_TRUE(nlInit());
   const NLsocket socket = nlOpen(0, NL_RELIABLE);
   const NLaddress address = Loopback(TestPort(88));
@@ -196,19 +243,28 @@ TEST(HttpRequest, BuiltWithinTheBuffer) {
 }
 
 TEST(HttpResponse, BodyStartsAfterTheEmptyLineWhereverTheReadsSplit) {
-  const std::string response = "HTTP/1.1 204 No Content\r\nA: 1\r\nB: 2\n\r\nBODY\r\n\r\nX";
-  // Every split of the response into two reads gives the same body.
-  for (size_t cut = 0; cut <= response.size(); ++cut) {
-    SCOPED_TRACE(cut);
-    HttpResponseScanner scanner;
+  struct Case {
+    std::string response;
     std::string body;
-    for (const std::string& piece : {response.substr(0, cut), response.substr(cut)}) {
-      const auto got = scanner.Feed(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
-      body.append(reinterpret_cast<const char*>(got.bytes), got.count);
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 204 No Content\r\nA: 1\r\nB: 2\n\r\nBODY\r\n\r\nX", "BODY\r\n\r\nX"},
+      {"HTTP/1.0 200 OK\nA: 1\nB: 2\n\nBODY\n\nX", "BODY\n\nX"},
+  };
+  for (const Case& c : cases) {
+    // Every split of the response into two reads gives the same body.
+    for (size_t cut = 0; cut <= c.response.size(); ++cut) {
+      SCOPED_TRACE(c.response.substr(0, cut));
+      HttpResponseScanner scanner;
+      std::string body;
+      for (const std::string& piece : {c.response.substr(0, cut), c.response.substr(cut)}) {
+        const auto got = scanner.Feed(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+        body.append(reinterpret_cast<const char*>(got.bytes), got.count);
+      }
+      EXPECT_EQ(body, c.body);
+      EXPECT_TRUE(scanner.HeaderDone());
+      EXPECT_TRUE(scanner.StatusOk());
     }
-    EXPECT_EQ(body, "BODY\r\n\r\nX");
-    EXPECT_TRUE(scanner.HeaderDone());
-    EXPECT_TRUE(scanner.StatusOk());
   }
 }
 
