@@ -38,8 +38,15 @@ void NumberArray::Dimension(Number s0, Number s1, Number s2, Number s3) {
   shape_.SetSizes(s0, s1, s2, s3);
 }
 
-Number& NumberArray::At(Number a, Number b, Number c, Number d) {
+Number& NumberArray::CheckedAt(Number a, Number b, Number c, Number d) {
   return data_[shape_.IndexOf(a, b, c, d, capacity_)];
+}
+
+void NumberArray::RefuseSubscript(Number a, Number b) const {
+  // The shape's test picks error 8 or 9 and ends the program; it refuses
+  // everything At refused, so the last line is only a backstop.
+  shape_.IndexOf(a, b, 0, 0, capacity_);
+  EndProgramWithError(kErrorIndexOutOfBounds);
 }
 
 void NumberArray::CopyFrom(const NumberArray& other) {

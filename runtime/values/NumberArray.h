@@ -25,7 +25,27 @@ class NumberArray {
   // New sizes, keeping the elements whose subscripts lie in both shapes.
   void Redimension(Number s0, Number s1 = 0, Number s2 = 0, Number s3 = 0);
   // The element at the subscripts; error 8 or 9 ends the program.
-  Number& At(Number a, Number b = 0, Number c = 0, Number d = 0);
+  Number& At(Number a, Number b = 0, Number c = 0, Number d = 0) {
+    // Scripts index one or two dimensions far more than anything else. With
+    // c and d 0 the shape's whole test comes down to the lines below, decided
+    // inline; a failure leaves through a call that does not return, so a
+    // loop of accesses keeps its values in registers. Three- and
+    // four-dimensional subscripts go through the shape's test as it is.
+    if (c == 0 && d == 0) {
+      const int32_t size1 = shape_.Size(1);
+      // A dimension that was not given (size 0) takes subscripts below 1;
+      // subscript 0 passes in every dimension whose size is not negative.
+      const bool fits = a >= 0 && a < shape_.Size(0) && b >= 0 && b < (size1 != 0 ? size1 : 1) &&
+                        shape_.Size(2) >= 0 && shape_.Size(3) >= 0;
+      if (fits) {
+        const int64_t element = static_cast<int64_t>(static_cast<int32_t>(a)) +
+                                static_cast<int64_t>(static_cast<int32_t>(b)) * shape_.Stride(1);
+        if (element < capacity_) return data_[element];
+      }
+      RefuseSubscript(a, b);
+    }
+    return CheckedAt(a, b, c, d);
+  }
   void CopyFrom(const NumberArray& other);
   Number DimensionSize(Number n) const { return shape_.DimensionSize(n); }
 
@@ -35,6 +55,8 @@ class NumberArray {
   bool HasStorage() const { return data_ != nullptr; }
 
  private:
+  Number& CheckedAt(Number a, Number b, Number c, Number d);
+  [[noreturn]] void RefuseSubscript(Number a, Number b) const;
   void ReleaseHeap();
   void SwapHeapBlocks(NumberArray& other);
 

@@ -3,14 +3,37 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "runtime/values/NumberConvert.h"
 #include "runtime/values/NumberText.h"
-#include "runtime/values/StringList.h"
 
 namespace {
 
-bool InSet(char byte, const char* set) { return byte != 0 && strchr(set, byte) != nullptr; }
+// The bytes of a delimiter set, looked up by value; NUL is never a member.
+class ByteSet {
+ public:
+  explicit ByteSet(const char* set) {
+    for (; *set != 0; ++set) member_[static_cast<unsigned char>(*set)] = true;
+  }
+  bool Has(char byte) const { return member_[static_cast<unsigned char>(byte)]; }
+
+ private:
+  bool member_[256] = {};
+};
+
+const char* FindMember(const char* text, const ByteSet& set) {
+  for (; *text != 0; ++text)
+    if (set.Has(*text)) return text;
+  return nullptr;
+}
+
+const char* SkipMembers(const char* text, const ByteSet& set) {
+  if (*text == 0) return text;
+  for (; *text != 0; ++text)
+    if (!set.Has(*text)) return text;
+  return nullptr;
+}
 
 // A copy of the text with every byte in [from, from + 25] moved by delta.
 StringValue ShiftLetters(const StringValue& text, char from, int delta) {
@@ -21,28 +44,44 @@ StringValue ShiftLetters(const StringValue& text, char from, int delta) {
   return result;
 }
 
+// Calls piece(start, end) for each piece of the text in order, where end is
+// the set byte that closes the piece, or null when the piece runs to the end
+// of the text; answers the piece count. The scans resume after end, so the
+// callback may overwrite that byte.
+template <typename PieceFn>
+int32_t ForEachPiece(char* text, const ByteSet& set, PieceFn&& piece) {
+  int32_t count = 0;
+  for (char* p = text;;) {
+    const char* start = SkipMembers(p, set);
+    if (start == nullptr || *start == 0) return count;  // only set bytes remain
+    p += start - p;  // the same position, writable
+    const char* found = FindMember(p, set);
+    char* end = found == nullptr ? nullptr : p + (found - p);
+    piece(p, end);
+    ++count;
+    if (end == nullptr) return count;
+    p = end + 1;
+  }
+}
+
 }  // namespace
 
 Number SplitString(StringValue text, StringArray& pieces, const StringValue& set) {
   pieces.Dimension(0);
-  StringList found;
-  char* p = text.Buffer(text.Length());
-  while (true) {
-    const char* start = SkipDelimiters(p, set.CStr());
-    if (start == nullptr || *start == 0) break;  // only set bytes remain
-    p += start - p;  // the same position, writable
-    char* end = FindDelimiter(p, set.CStr());
-    if (end == nullptr) {
-      found.Push(p);
-      break;
-    }
-    *end = 0;
-    found.Push(p);
-    p = end + 1;
-  }
-  pieces.Dimension(found.Count());
-  for (int32_t i = 0; i < found.Count(); ++i) pieces.At(i) = found[i];
-  return static_cast<Number>(found.Count());
+  // Counting first sizes the array once; the pieces then go straight into
+  // it instead of through a list that grows (and copies) step by step.
+  char* bytes = text.Buffer(text.Length());
+  const ByteSet delimiters(set.CStr());
+  const int32_t count = ForEachPiece(bytes, delimiters, [](char*, char*) {});
+  pieces.Dimension(count);
+  if (count == 0) return 0;
+  // One dimension: element i follows element 0 directly.
+  StringValue* element = &pieces.At(0);
+  ForEachPiece(bytes, delimiters, [&](char* start, char* end) {
+    if (end != nullptr) *end = 0;  // ends the piece, in our own copy
+    *element++ = start;
+  });
+  return static_cast<Number>(count);
 }
 
 StringValue UpperCase(const StringValue& text) { return ShiftLetters(text, 'a', -32); }
@@ -65,19 +104,33 @@ StringValue BytesToHex(const void* bytes, int32_t count) {
 }
 
 StringValue ReplaceAll(StringValue text, const StringValue& search, const StringValue& replacement) {
-  // Searching on after each inserted replacement is the same as one scan of
-  // the original text, so the result is built in a single pass.
-  if (search.Length() == 0) return text;
+  const std::string_view pattern(search.CStr(), search.Length());
+  if (pattern.empty()) return text;
+  // Our own copy of the text, scanned with known lengths.
   char* rest = text.Buffer(text.Length());
-  char* hit = FindSubstring(rest, search.CStr());
+  const char* const end = rest + strlen(rest);
+  auto next = [&]() -> char* {
+    const size_t at = std::string_view(rest, static_cast<size_t>(end - rest)).find(pattern);
+    return at == std::string_view::npos ? nullptr : rest + at;
+  };
+  char* hit = next();
   if (hit == nullptr) return text;
+  if (replacement.Length() == pattern.size()) {
+    // Same length: each occurrence is overwritten where it stands.
+    for (; hit != nullptr; hit = next()) {
+      memcpy(hit, replacement.CStr(), pattern.size());
+      rest = hit + pattern.size();
+    }
+    return text;
+  }
+  // Searching on after each inserted replacement is the same as one scan of
+  // the original text, so the result is built in a single pass over it.
   StringValue result;
-  while (hit != nullptr) {
-    *hit = 0;  // ends the piece before the occurrence, in our own copy
+  for (; hit != nullptr; hit = next()) {
+    *hit = 0;  // ends the piece before the occurrence
     result.Append(rest);
     result.Append(replacement);
-    rest = hit + search.Length();
-    hit = FindSubstring(rest, search.CStr());
+    rest = hit + pattern.size();
   }
   result.Append(rest);
   return result;
@@ -152,18 +205,9 @@ Number SubstringPosition(const StringValue& text, const StringValue& pattern) {
   return SubstringPosition(text.CStr(), pattern.CStr());
 }
 
-const char* FindDelimiter(const char* text, const char* set) {
-  for (; *text != 0; ++text)
-    if (InSet(*text, set)) return text;
-  return nullptr;
-}
+const char* FindDelimiter(const char* text, const char* set) { return FindMember(text, ByteSet(set)); }
 char* FindDelimiter(char* text, const char* set) {
   return const_cast<char*>(FindDelimiter(static_cast<const char*>(text), set));
 }
 
-const char* SkipDelimiters(const char* text, const char* set) {
-  if (*text == 0) return text;
-  for (; *text != 0; ++text)
-    if (!InSet(*text, set)) return text;
-  return nullptr;
-}
+const char* SkipDelimiters(const char* text, const char* set) { return SkipMembers(text, ByteSet(set)); }
