@@ -1,0 +1,285 @@
+// The real program on its own X display with the made media, played as a
+// player would: the title under water, a jump on Enter that reaches row 1 and
+// (timed from the platform rules) misses its platform and falls back, the
+// water rising until the game-over screen, the title again, and Escape.
+// Screenshots are checked against where the scene rules put the frog, the
+// platforms and the texts; the score line tells the frog's row.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "SceneGeometry.h"
+#include "ScreenText.h"
+#include "XWindowDriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::string kProgram = PONDLE_PROGRAM;
+const std::string kMediaDir = kProgram.substr(0, kProgram.rfind('/'));
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+void SleepUntil(Clock::time_point when) { std::this_thread::sleep_until(when); }
+
+// The program in its own temporary directory, started from "/" so that it
+// must find its media through its own folder.
+class RunningProgram {
+ public:
+  RunningProgram() {
+    char pattern[] = "/tmp/pondle-e2e-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    pid_ = fork();
+    if (pid_ == 0) {
+      freopen((dir_ + "/out.txt").c_str(), "w", stdout);
+      freopen((dir_ + "/err.txt").c_str(), "w", stderr);
+      if (chdir("/") != 0) _exit(126);
+      setenv("TMPDIR", dir_.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("_", kProgram.c_str(), 1);
+      execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~RunningProgram() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  bool Alive() { return Wait(0); }
+  // False while it still runs after `ms`; its wait status once it ended.
+  bool Wait(int ms) {
+    const auto until = Clock::now() + milliseconds(ms);
+    do {
+      if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+      if (exited_) return false;
+      std::this_thread::sleep_for(milliseconds(20));
+    } while (Clock::now() < until);
+    return true;
+  }
+  bool Exited() const { return exited_; }
+  int WaitStatus() const { return status_; }
+  std::string ErrorLog() const {
+    std::ifstream in(dir_ + "/ErrorLog.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string dir_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+};
+
+// Saved beside the test for a look when something fails.
+void Save(const Shot& shot, const std::string& name) {
+  std::ofstream out(name, std::ios::binary);
+  out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+  for (const Rgb& p : shot.pixels) out.put(static_cast<char>(p.r)).put(static_cast<char>(p.g)).put(static_cast<char>(p.b));
+}
+
+// A blank or cleared window has next to no different colours.
+int ColourCount(const Shot& shot) {
+  std::vector<bool> seen(1 << 15);
+  int count = 0;
+  for (const Rgb& p : shot.pixels) {
+    const int key = (p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3);
+    if (!seen[key]) seen[key] = true, ++count;
+  }
+  return count;
+}
+
+// The screen rectangle of a world box seen from the camera.
+struct Region {
+  int left, top, right, bottom;
+};
+Region Box(double x0, double x1, double y0, double y1, double z, double camera) {
+  const scene::ScreenPoint a = scene::Project(x0, y1, z, camera), b = scene::Project(x1, y0, z, camera);
+  return {static_cast<int>(a.x + 0.5), static_cast<int>(a.y + 0.5), static_cast<int>(b.x + 0.5),
+          static_cast<int>(b.y + 0.5)};
+}
+
+// Share of a region's pixels that pass a test, and its mean colour.
+struct RegionStats {
+  double share;
+  Rgb mean;
+};
+template <class Test>
+RegionStats Stats(const Shot& shot, Region r, Test test) {
+  long n = 0, hits = 0, red = 0, green = 0, blue = 0;
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) {
+      if (!shot.Inside(x, y)) continue;
+      const Rgb& p = shot.At(x, y);
+      ++n, hits += test(p), red += p.r, green += p.g, blue += p.b;
+    }
+  }
+  if (n == 0) return {0, {0, 0, 0}};
+  return {static_cast<double>(hits) / n, {int(red / n), int(green / n), int(blue / n)}};
+}
+
+bool FrogGreen(const Rgb& p) { return p.g > p.r + 20 && p.g > p.b + 20; }
+bool Wood(const Rgb& p) { return p.r > p.g + 10 && p.g > p.b + 8; }
+bool GreenerThanWater(const Rgb& p) { return p.g > p.r + 30; }
+
+// The frog's head and shoulders, sitting on `row` at playfield position x
+// (its feet at the row's top, quarter size, head centred 0.4 above them).
+Region FrogHead(double x, double row, double camera) {
+  const double worldX = x * scene::kScale - scene::kScale * 0.5, top = row * scene::kSpacing;
+  return Box(worldX - 0.15, worldX + 0.15, top + 0.3, top + 0.5, 0.16, camera);
+}
+// The front face of a platform centred at world x on `row`: 0.22 deep below
+// the row's top, 0.75 in front of the middle (1.5 deep).
+Region PlatformFront(double worldX, double halfWidth, double row, double camera) {
+  const double top = row * scene::kSpacing;
+  return Box(worldX - halfWidth, worldX + halfWidth, top - 0.17, top - 0.05, 0.75, camera);
+}
+
+TEST(PondleEndToEnd, TitlePlayDrownTitleAndEscape) {
+  XWindowDriver x;
+  ASSERT_TRUE(x.Connected()) << "no X display";
+  ScreenText text;
+  ASSERT_TRUE(text.LoadFont(kMediaDir + "/smalfont.bmp"));
+  const int cell = text.CellWidth();
+  auto caption = [&](const char* t) { return (640 - static_cast<int>(strlen(t)) * cell) / 2; };
+
+  RunningProgram game;
+  Window window = 0;
+  for (int i = 0; i < 200 && window == 0; ++i) {
+    ASSERT_TRUE(game.Alive()) << "the program ended before its window appeared";
+    window = x.FindWindow("Pondle");
+    if (window == 0) std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_NE(window, 0u) << "no window named Pondle";
+  // The game's clock starts right after the window opened and its loading
+  // screen showed; the test's idea of it may be a few frames off.
+  const Clock::time_point clockStart = Clock::now() + milliseconds(100);
+
+  // Title: everything under the water and the veil, the frog in the middle
+  // of row 0, the camera settled two rows above it.
+  SleepUntil(clockStart + milliseconds(4000));
+  const Shot title = x.Capture(window);
+  Save(title, "title.ppm");
+  ASSERT_EQ(title.width, 640);
+  ASSERT_EQ(title.height, 480);
+  EXPECT_GT(ColourCount(title), 100) << "the title screen is blank";
+  EXPECT_TRUE(text.Shows(title, "Pondle!", caption("Pondle!"), 240)) << "no title text";
+  {
+    // Under the water and the veil the frog is only a greener shade and the
+    // platforms a redder one.
+    const double camera = scene::SettledCamera(0);
+    const double frog = Stats(title, FrogHead(0.5, 0, camera), GreenerThanWater).share;
+    const double beside = Stats(title, FrogHead(0.25, 0, camera), GreenerThanWater).share;
+    EXPECT_GT(frog, beside + 0.4) << "no frog in the middle of row 0 under the water";
+    const struct {
+      const char* what;
+      Region platform, nothing;  // the platform, and a place at its height or below with nothing
+    } platforms[] = {
+        {"row 0 left", PlatformFront(-1.5, 0.4, 0, camera), PlatformFront(-1.5, 0.4, -0.6, camera)},
+        {"row 0 right", PlatformFront(1.5, 0.4, 0, camera), PlatformFront(1.5, 0.4, -0.6, camera)},
+        {"row 2", PlatformFront(0, 0.15, 2, camera), PlatformFront(-1.5, 0.15, 2, camera)},
+    };
+    for (const auto& p : platforms) {
+      const int red = Stats(title, p.platform, Wood).mean.r, waterRed = Stats(title, p.nothing, Wood).mean.r;
+      EXPECT_GT(red, waterRed + 6) << "no " << p.what << " platform under the water";
+    }
+  }
+
+  // Enter ends the title and, still held in the first frame of play, makes
+  // the frog jump. It reaches row 1 about five frames (0.45 s) later; press
+  // so that it arrives while row 1's platform is far enough to one side.
+  double missFrom = 0, missTo = 0;
+  bool landsFirst = false;  // a whole gap, not the end of one already open
+  for (double ms = MsSince(clockStart) + 1000; ms < 40000 && missTo == 0; ms += 10) {
+    const bool miss = scene::MissesRow1(3 * ms);
+    landsFirst = landsFirst || !miss;
+    if (miss && landsFirst && missFrom == 0) missFrom = ms;
+    if (!miss && missFrom != 0) missTo = ms;
+  }
+  ASSERT_GT(missTo - missFrom, 800) << "row 1 never leaves a gap long enough to aim at";
+  const Clock::time_point press = clockStart + milliseconds(static_cast<int>((missFrom + missTo) / 2 - 450));
+  SleepUntil(press);
+  x.SendKey(window, "Return", true);
+  std::this_thread::sleep_for(milliseconds(300));
+  x.SendKey(window, "Return", false);
+
+  // Play: the frog is back on row 0 (or, were the test's timing off, on row
+  // 1); the best row shows that it got up there.
+  SleepUntil(press + milliseconds(4500));
+  ASSERT_TRUE(game.Alive()) << "the program ended during play";
+  const Shot play = x.Capture(window);
+  Save(play, "play.ppm");
+  EXPECT_GT(ColourCount(play), 100) << "the play screen is blank";
+  // Row numbers of the 3D scene may show through the blanks of " Best: ".
+  const bool bestIs1 = text.Shows(play, "1", 18 * cell, 0);
+  const bool fellBack = bestIs1 && text.Shows(play, "Position: 0", 0, 0);
+  const bool onRow1 = bestIs1 && text.Shows(play, "Position: 1", 0, 0);
+  ASSERT_TRUE(fellBack || onRow1) << "the score line shows neither row 0 nor row 1 after the jump";
+  const int row = fellBack ? 0 : 1;
+  const double camera = scene::SettledCamera(row);
+  if (fellBack) {
+    // It rose and fell straight down the middle.
+    EXPECT_GT(Stats(play, FrogHead(0.5, 0, camera), FrogGreen).share, 0.3) << "no frog in the middle of row 0";
+  } else {
+    bool seen = false;  // riding along with row 1, anywhere on it
+    for (double at = 0.05; at < 1 && !seen; at += 0.05) seen = Stats(play, FrogHead(at, 1, camera), FrogGreen).share > 0.3;
+    EXPECT_TRUE(seen) << "no frog on row 1";
+  }
+  // Row 0 spans the playfield; row 2 is narrow (a tenth) and still in the middle.
+  EXPECT_GT(Stats(play, PlatformFront(-1.5, 0.4, 0, camera), Wood).share, 0.5) << "no row 0 platform on the left";
+  EXPECT_GT(Stats(play, PlatformFront(1.5, 0.4, 0, camera), Wood).share, 0.5) << "no row 0 platform on the right";
+  EXPECT_GT(Stats(play, PlatformFront(0, 0.15, 2, camera), Wood).share, 0.5) << "no row 2 platform in the middle";
+
+  // The water starts a row below row 0 and rises a row every 12 s: it is over
+  // row 0 + 0.5 after 18 s of play (row 1 + 0.5 after 30 s).
+  const double drownMs = 12000 * (row + 1.5);
+  SleepUntil(press + milliseconds(static_cast<int>(drownMs - 1500)));
+  double blubAt = -1;
+  while (blubAt < 0 && MsSince(press) < drownMs + 3000) {
+    ASSERT_TRUE(game.Alive()) << "the program ended while the water rose";
+    const Shot shot = x.Capture(window);
+    if (text.Shows(shot, "Blub!", caption("Blub!"), 240)) {
+      blubAt = MsSince(press);
+      Save(shot, "gameover.ppm");
+    }
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  ASSERT_GE(blubAt, 0) << "the water did not end the game";
+  EXPECT_GT(blubAt, drownMs - 300) << "the game ended before the water reached the frog";
+
+  // Enter leaves the game-over screen; the title comes back.
+  x.SendKey(window, "Return", true);
+  std::this_thread::sleep_for(milliseconds(300));
+  x.SendKey(window, "Return", false);
+  std::this_thread::sleep_for(milliseconds(700));
+  const Shot again = x.Capture(window);
+  Save(again, "title-again.ppm");
+  EXPECT_TRUE(text.Shows(again, "Pondle!", caption("Pondle!"), 240)) << "the title did not come back";
+  EXPECT_FALSE(text.Shows(again, "Blub!", caption("Blub!"), 240));
+
+  x.SendKey(window, "Escape", true);
+  game.Wait(5000);
+  ASSERT_TRUE(game.Exited()) << "Escape did not end the program";
+  EXPECT_TRUE(WIFEXITED(game.WaitStatus()) && WEXITSTATUS(game.WaitStatus()) == 0) << "wait status " << game.WaitStatus();
+
+  const std::string log = game.ErrorLog();
+  EXPECT_EQ(log.rfind("Current Dir\r\n" + kMediaDir + "\r\n", 0), 0u) << log;
+  EXPECT_EQ(log.find("# read error"), std::string::npos) << log;
+}
+
+}  // namespace
