@@ -104,6 +104,9 @@ class OpenGLRainbows {
 
   // --- Drawing ---------------------------------------------------------------
   void BindSpriteTexture(int32_t n, int32_t m, int32_t mipmap);
+  // Code that selects texture units or turns unit 1 on with its own GL calls
+  // calls this afterwards, so that the next sprite sets both units again.
+  void ForgetTextureUnitState() { secondUnitOff_ = false; }
   void DrawSpriteAt(int32_t n, float x, float y);
   void DrawSpriteStretched(int32_t n, float x, float y, float width, float height);
   void DrawSpriteRotated(int32_t n, float x, float y, float angle);
@@ -159,6 +162,8 @@ class OpenGLRainbows {
   };
 
   bool MultitextureAvailable() const;
+  // The binding of the sprite draws: slot n alone.
+  void BindSpriteAlone(int32_t n);
   static CameraAxes CurrentCameraAxes();
   // Texture coordinates of the picture's top-right corner.
   float SpriteS(int32_t n) const;
@@ -181,6 +186,9 @@ class OpenGLRainbows {
 
   TexturePair textures_[kSpriteSlotCount];
   Binding binding_;
+  // Set while unit 1 is off as this object's last full binding left it;
+  // cleared by every viewport change and ForgetTextureUnitState.
+  bool secondUnitOff_ = false;
   float globalAlpha_;
   int32_t textureWidth_[kSpriteSlotCount];
   int32_t textureHeight_[kSpriteSlotCount];

@@ -30,6 +30,7 @@ void OpenGLRainbows::SetViewport(int32_t x, int32_t y, int32_t width, int32_t he
   viewportY_ = y;
   viewportWidth_ = width;
   viewportHeight_ = height;
+  secondUnitOff_ = false;
   if (!screenOpen_) return;
   glViewport(x, screenHeight_ - height - y, width, height);
   glMatrixMode(GL_PROJECTION);

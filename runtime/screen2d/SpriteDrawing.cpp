@@ -27,8 +27,9 @@ void OpenGLRainbows::BindSpriteTexture(int32_t n, int32_t m, int32_t mipmap) {
     }
     return;
   }
+  secondUnitOff_ = n < 0 || m < 0;
   gGLExtensions.activeTexture(GL_TEXTURE1_ARB);
-  if (n < 0 || m < 0) {
+  if (secondUnitOff_) {
     glDisable(GL_TEXTURE_2D);
   } else {
     glBindTexture(GL_TEXTURE_2D, textureOf(n));
@@ -41,6 +42,20 @@ void OpenGLRainbows::BindSpriteTexture(int32_t n, int32_t m, int32_t mipmap) {
     glBindTexture(GL_TEXTURE_2D, textureOf(m >= 0 ? m : n));
     glEnable(GL_TEXTURE_2D);
   }
+}
+
+void OpenGLRainbows::BindSpriteAlone(int32_t n) {
+  if (!screenOpen_ || !MultitextureAvailable() || !secondUnitOff_) {
+    BindSpriteTexture(n, -1, 0);
+    return;
+  }
+  // Unit 1 is already off. Selecting another unit would end the GL's batch
+  // of vertices and cost one draw per sprite; unit 0 is set every time, which
+  // costs nothing when it is unchanged.
+  binding_ = Binding{n, -1, 0};
+  gGLExtensions.activeTexture(GL_TEXTURE0_ARB);
+  glBindTexture(GL_TEXTURE_2D, textures_[n].name);
+  glEnable(GL_TEXTURE_2D);
 }
 
 void OpenGLRainbows::DrawBackground(int32_t a) {
@@ -84,14 +99,21 @@ void OpenGLRainbows::DrawBackground(int32_t a) {
 
 namespace {
 
-// One sprite quad as a triangle fan, texture corners from the picture's
-// bottom-left (0, 0) to its top-right (iw / tw, ih / th).
-void DrawSpriteFan(float left, float bottom, float right, float top, float s, float t) {
-  glBegin(GL_TRIANGLE_FAN);
+// One sprite quad: the two triangles of the fan (0, 1, 2), (0, 2, 3) over
+// the corners from bottom-left anticlockwise, texture corners from the
+// picture's bottom-left (0, 0) to its top-right (iw / tw, ih / th). Spelled
+// out as a triangle list, successive sprites join one batch of GL work
+// instead of ending it with every sprite.
+void DrawSpriteQuad(float left, float bottom, float right, float top, float s, float t) {
+  glBegin(GL_TRIANGLES);
   glTexCoord2f(0.0f, 0.0f);
   glVertex2f(left, bottom);
   glTexCoord2f(s, 0.0f);
   glVertex2f(right, bottom);
+  glTexCoord2f(s, t);
+  glVertex2f(right, top);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(left, bottom);
   glTexCoord2f(s, t);
   glVertex2f(right, top);
   glTexCoord2f(0.0f, t);
@@ -111,22 +133,22 @@ float OpenGLRainbows::SpriteT(int32_t n) const {
 
 void OpenGLRainbows::DrawSpriteAt(int32_t n, float x, float y) {
   if (!screenOpen_ || !ValidSprite(n)) return;
-  BindSpriteTexture(n, -1, 0);
+  BindSpriteAlone(n);
   x = std::ceil(x);
   y = std::ceil(y);
   const float iw = static_cast<float>(imageWidth_[n]), ih = static_cast<float>(imageHeight_[n]);
-  DrawSpriteFan(x, -y - ih, x + iw, -y, SpriteS(n), SpriteT(n));
+  DrawSpriteQuad(x, -y - ih, x + iw, -y, SpriteS(n), SpriteT(n));
 }
 
 void OpenGLRainbows::DrawSpriteStretched(int32_t n, float x, float y, float width, float height) {
   if (!screenOpen_ || !ValidSprite(n)) return;
-  BindSpriteTexture(n, -1, 0);
+  BindSpriteAlone(n);
   x = std::ceil(x);
   y = std::ceil(y);
   width = std::ceil(width);
   height = std::ceil(height);
   glPushMatrix();
-  DrawSpriteFan(x, -y - height, x + width, -y, SpriteS(n), SpriteT(n));
+  DrawSpriteQuad(x, -y - height, x + width, -y, SpriteS(n), SpriteT(n));
   glPopMatrix();
 }
 
@@ -139,13 +161,13 @@ void OpenGLRainbows::DrawRotatedQuad(int32_t n, float x, float y, float angle, f
   glPushMatrix();
   glTranslatef(centreX, -centreY, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  DrawSpriteFan(-width / 2, -height / 2, width / 2, height / 2, SpriteS(n), SpriteT(n));
+  DrawSpriteQuad(-width / 2, -height / 2, width / 2, height / 2, SpriteS(n), SpriteT(n));
   glPopMatrix();
 }
 
 void OpenGLRainbows::DrawSpriteRotated(int32_t n, float x, float y, float angle) {
   if (!screenOpen_ || !ValidSprite(n)) return;
-  BindSpriteTexture(n, -1, 0);
+  BindSpriteAlone(n);
   DrawRotatedQuad(n, x, y, angle, static_cast<float>(imageWidth_[n]),
                   static_cast<float>(imageHeight_[n]));
 }
@@ -153,7 +175,7 @@ void OpenGLRainbows::DrawSpriteRotated(int32_t n, float x, float y, float angle)
 void OpenGLRainbows::DrawSpriteRotatedScaled(int32_t n, float x, float y,
                                              const RotateScaleParams& params) {
   if (!screenOpen_ || !ValidSprite(n)) return;
-  BindSpriteTexture(n, -1, 0);
+  BindSpriteAlone(n);
   float red = 1.0f, green = 1.0f, blue = 1.0f;
   if (params.tint != 0) {
     red = RedOf(params.tint) / 255.0f;
