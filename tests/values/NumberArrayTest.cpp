@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <type_traits>
+
 #include "runtime/frame/RuntimeErrorState.h"
 #include "tests/values/FatalErrorProbe.h"
 
@@ -88,6 +91,11 @@ TEST_F(NumberArrayTest, RedimensionKeepsTheCommonElements) {
   EXPECT_EQ(fresh.At(3), 0);
 }
 
+// A member-wise copy or move would leave the new array pointing into the
+// old one's inline storage or sharing its heap block.
+static_assert(!std::is_copy_constructible_v<NumberArray> && !std::is_copy_assignable_v<NumberArray>);
+static_assert(!std::is_move_constructible_v<NumberArray> && !std::is_move_assignable_v<NumberArray>);
+
 TEST_F(NumberArrayTest, CopyFromTakesShapeAndElements) {
   NumberArray source;
   source.Dimension(4, 5);
@@ -124,6 +132,45 @@ TEST_F(NumberArrayTest, AccessErrorsEndTheProgram) {
   grid.Dimension(3, 4);
   EXPECT_ENDS_WITH_ERROR(grid.At(0, 4), kErrorIndexOutOfBounds);
   EXPECT_ENDS_WITH_ERROR(grid.At(3, 0), kErrorIndexOutOfBounds);
+}
+
+TEST_F(NumberArrayTest, SubscriptsInEveryShapeFindTheirElementOrEndTheProgram) {
+  constexpr Number kNaN = std::numeric_limits<Number>::quiet_NaN();
+  // offset: the element the subscripts address, counted from element 0; a
+  // negative offset is the runtime error the access ends with instead.
+  const struct {
+    Number sizes[4];
+    Number at[4];
+    int offset;
+  } cases[] = {
+      {{5, 0, 0, 0}, {4.9, 0, 0, 0}, 4},
+      {{5, 0, 0, 0}, {0, 0.5, 0, 0}, 0},  // below 1 in a dimension not given
+      {{5, 0, 0, 0}, {1, 0, 0, 0.5}, 1},
+      {{5, 0, 0, 0}, {kNaN, 0, 0, 0}, -kErrorIndexOutOfBounds},
+      {{5, 0, 0, 0}, {0, kNaN, 0, 0}, -kErrorIndexOutOfBounds},
+      {{5, 0, 0, 0}, {0, 0, 1, 0}, -kErrorIndexOutOfBounds},
+      {{3, 4, 0, 0}, {2, 3.5, 0, 0}, 11},
+      {{3, 4, 0, 0}, {1, -0.0, 0, 0}, 1},
+      {{3, 4, -2, 0}, {0, 0, 0, 0}, -kErrorIndexOutOfBounds},  // a negative size refuses even 0
+      {{3, 0, 4, 0}, {0, 1, 0, 0}, -kErrorIndexOutOfBounds},    // the middle one was not given
+      {{2, 3, 4, 0}, {1, 2, 3, 0}, 23},
+      {{2, 3, 4, 5}, {1, 2, 3, 4.5}, 119},
+      {{2, 3, 4, 0}, {1, 2, 4, 0}, -kErrorIndexOutOfBounds},
+      {{0, 0, 0, 0}, {0, 0, 0, 0}, -kErrorNotDimensioned},
+      {{-3, 4, 0, 0}, {0, 0, 0, 0}, -kErrorNotDimensioned},
+  };
+  for (const auto& c : cases) {
+    const Number* s = c.sizes;
+    const Number* at = c.at;
+    SCOPED_TRACE(testing::Message() << "sizes " << s[0] << "," << s[1] << "," << s[2] << "," << s[3]
+                                    << " at " << at[0] << "," << at[1] << "," << at[2] << "," << at[3]);
+    NumberArray array;
+    array.Dimension(s[0], s[1], s[2], s[3]);
+    if (c.offset >= 0)
+      EXPECT_EQ(&array.At(at[0], at[1], at[2], at[3]), &array.At(0) + c.offset);
+    else
+      EXPECT_ENDS_WITH_ERROR(array.At(at[0], at[1], at[2], at[3]), -c.offset);
+  }
 }
 
 TEST_F(NumberArrayTest, SizesWithoutStorageEndTheProgramWithError7) {

@@ -62,7 +62,7 @@ TEST(StringCommands, ReplaceAll) {
   } cases[] = {
       {"aaaa", "aa", "a", "aa"},     {"abab", "ab", "x", "xx"},   {"xabcy", "abc", "", "xy"},
       {"a", "a", "aa", "aa"},        {"abc", "z", "y", "abc"},    {"abc", "", "x", "abc"},
-      {"a.b.c", ".", "::", "a::b::c"}, {"xyzxyz", "xyz", "abc", "abcabc"},
+      {"a.b.c", ".", "::", "a::b::c"}, {"xyzxyz", "xyz", "abc", "abcabc"}, {"aaa", "aa", "bb", "bba"},
   };
   for (const auto& c : cases)
     EXPECT_STREQ(ReplaceAll(c.text, c.search, c.replacement).CStr(), c.result)

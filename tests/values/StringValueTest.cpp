@@ -109,7 +109,8 @@ TEST(StringValueAliasing, AppendAndAssignFromOwnBuffer) {
   StringValue tail("hello world");
   tail = tail.CStr() + 6;
   EXPECT_STREQ(tail.CStr(), "world");
-  tail = tail;
+  const StringValue& same = tail;  // self-assignment through another name
+  tail = same;
   EXPECT_STREQ(tail.CStr(), "world");
 }
 
