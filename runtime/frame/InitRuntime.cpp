@@ -1,7 +1,6 @@
 #include "runtime/frame/InitRuntime.h"
 
 #include <SDL/SDL.h>
-#include <GL/gl.h>
 #include <unistd.h>
 
 #include "netgame/NetSession.h"
@@ -40,14 +39,14 @@ int InitRuntime(const char* caption) {
   SetFontCommand(0);
 
   const std::string directory = ProgramDirectory();
-  if (chdir(directory.c_str()) != 0) {
-    // Running from an unknown folder only means media are looked up here.
-  }
+  // A directory that cannot be entered only means that media are looked up
+  // in the folder the program was started from.
+  [[maybe_unused]] const int entered = chdir(directory.c_str());
   WriteErrorLog("Current Dir");
   WriteErrorLog(directory.c_str());
   CreateMediaResolvers(directory.c_str());
 
-  glClear(GL_COLOR_BUFFER_BIT);
+  gScreen->ClearColourBuffer();
   gScreen->ShowFrame();
   gScreen->SetViewport(0, 0, 0, 0);
   RestartFrameClock();
