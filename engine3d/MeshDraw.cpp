@@ -107,8 +107,10 @@ uint32_t SlotTexture(const OpenGLRainbows& screen, int32_t slot, int32_t mipmap)
   return mipmap != 0 ? screen.MipmapTextureName(slot) : screen.TextureName(slot);
 }
 
-// The texture and colour arrays of a draw (unit 0 is left current).
-void SetUpTextures(const Rainbows3D& engine, const MeshObjectX& mesh, ArraySource source) {
+// The texture and colour arrays of a draw (unit 0 is left current). True
+// when it bound textures other than the screen's binding has on the units:
+// the cel ramp, or a pair of sprites on the units the other way round.
+bool SetUpTextures(const Rainbows3D& engine, const MeshObjectX& mesh, ArraySource source) {
   const OpenGLRainbows& screen = *engine.screen;
   const GLExtensionEntries& gl = gGLExtensions;
   const SpriteBinding binding = engine.CurrentBinding();
@@ -141,12 +143,15 @@ void SetUpTextures(const Rainbows3D& engine, const MeshObjectX& mesh, ArraySourc
         glBindTexture(GL_TEXTURE_2D, SlotTexture(screen, slot, mipmap));
         TexCoordArray(source, offsetof(MeshVertex, u));
       }
+      return true;
     }
-    return;
+    return false;
   }
+  bool swapped = false;
   if (slot >= 0) {
     const int32_t second = binding.second;
     if (second >= 0 && gl.clientActiveTexture != nullptr) {
+      swapped = true;
       SelectUnit(GL_TEXTURE1_ARB);
       glBindTexture(GL_TEXTURE_2D, SlotTexture(screen, second, mipmap));
       TexCoordArray(source, offsetof(MeshVertex, u));
@@ -159,6 +164,7 @@ void SetUpTextures(const Rainbows3D& engine, const MeshObjectX& mesh, ArraySourc
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(3, GL_FLOAT, kStride, FieldPointer(source, offsetof(MeshVertex, red)));
   }
+  return swapped;
 }
 
 // Client arrays off on both units, no buffer bound.
@@ -354,7 +360,7 @@ void Rainbows3D::DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame,
   const ArraySource source = PrepareSource(mesh, drawn, count, shortcut && pair.b == 0);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, kStride, FieldPointer(source, offsetof(MeshVertex, x)));
-  SetUpTextures(*this, mesh, source);
+  const bool ownBindings = SetUpTextures(*this, mesh, source);
 
   glEnable(GL_COLOR_MATERIAL);
   glPushMatrix();
@@ -378,6 +384,12 @@ void Rainbows3D::DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame,
 
   if (effectOn != 0 && effectKind == kEffectCel && cullingMode != 0)
     DrawOutline(mesh, frameA, stack, shortcut ? drawn : nullptr, count);
+  if (ownBindings) {
+    // What is drawn next must find the screen's textures, not the ramp or
+    // the swapped pair, on the units.
+    const SpriteBinding binding = CurrentBinding();
+    BindTextures(binding.slot, binding.second, binding.mipmap);
+  }
 
   if (gGLExtensions.activeTexture != nullptr) {
     gGLExtensions.activeTexture(GL_TEXTURE1_ARB);
@@ -412,6 +424,10 @@ void Rainbows3D::DrawOutline(MeshObjectX& mesh, const MeshFrame& frameA, const M
   glVertexPointer(3, GL_FLOAT, kStride, FieldPointer(source, offsetof(MeshVertex, x)));
 
   const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+  const GLboolean blending = glIsEnabled(GL_BLEND);
+  GLint blendSource = GL_ONE, blendDestination = GL_ZERO;
+  glGetIntegerv(GL_BLEND_SRC, &blendSource);
+  glGetIntegerv(GL_BLEND_DST, &blendDestination);
   if (gGLExtensions.activeTexture != nullptr) {
     gGLExtensions.activeTexture(GL_TEXTURE1_ARB);
     glDisable(GL_TEXTURE_2D);
@@ -425,12 +441,14 @@ void Rainbows3D::DrawOutline(MeshObjectX& mesh, const MeshFrame& frameA, const M
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDrawArrays(GL_TRIANGLES, 0, count);
-  glDisable(GL_BLEND);
   glDepthFunc(GL_LESS);
   glDisableClientState(GL_VERTEX_ARRAY);
   if (BuffersAvailable()) gGLExtensions.bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-  // The outline is unlit; what follows is lit as before.
+  // The outline is unlit and blended its own way; what follows is lit and
+  // blended as before (the screen's alpha mode).
   if (lighting) glEnable(GL_LIGHTING);
+  glBlendFunc(static_cast<GLenum>(blendSource), static_cast<GLenum>(blendDestination));
+  if (!blending) glDisable(GL_BLEND);
 
   const SpriteBinding binding = CurrentBinding();
   BindTextures(binding.slot, binding.second, binding.mipmap);
