@@ -114,6 +114,7 @@ class EnginePixel : public ::testing::Test {
                                       : (x < 32 ? kBottomLeft : kBottomRight);
     const std::string path = bmptest::TempPath("engine3d_quarters.bmp");
     ASSERT_TRUE(bmptest::WriteFile(path, bmptest::Bmp(64, 64, 24, quarters)));
+    // The key colour is one the picture does not use: every texel is opaque.
     ASSERT_EQ(gScreen->LoadSpriteSlot(kQuartersSprite, path.c_str(), 0x123456, false), 1);
   }
 
@@ -335,14 +336,14 @@ TEST_F(EnginePixel, CelShadingShowsTheRampLevelsTheLightSelects) {
   }
 }
 
-// The GL state a draw could disturb, by name.
+// The GL state a draw could disturb, by name (the modelview matrix, the
+// active units, client arrays and buffer binding are checked by the draw
+// tests already).
 std::map<std::string, double> GlState() {
   std::map<std::string, double> state;
   float matrix[16];
   glGetFloatv(GL_PROJECTION_MATRIX, matrix);
   for (int i = 0; i < 16; ++i) state["projection " + std::to_string(i)] = matrix[i];
-  glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
-  for (int i = 0; i < 16; ++i) state["modelview " + std::to_string(i)] = matrix[i];
   GLint value = 0;
   const std::pair<const char*, GLenum> integers[] = {
       {"matrix mode", GL_MATRIX_MODE},
