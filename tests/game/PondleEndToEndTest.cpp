@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,12 +41,14 @@ class RunningProgram {
  public:
   RunningProgram() {
     char pattern[] = "/tmp/pondle-e2e-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    dir_ = made;
     pid_ = fork();
     if (pid_ == 0) {
-      freopen((dir_ + "/out.txt").c_str(), "w", stdout);
-      freopen((dir_ + "/err.txt").c_str(), "w", stderr);
-      if (chdir("/") != 0) _exit(126);
+      if (freopen((dir_ + "/out.txt").c_str(), "w", stdout) == nullptr ||
+          freopen((dir_ + "/err.txt").c_str(), "w", stderr) == nullptr || chdir("/") != 0)
+        _exit(126);
       setenv("TMPDIR", dir_.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("_", kProgram.c_str(), 1);
@@ -57,10 +61,11 @@ class RunningProgram {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   bool Alive() { return Wait(0); }
-  // False while it still runs after `ms`; its wait status once it ended.
+  // Waits up to `ms` for the program to end; true while it still runs.
   bool Wait(int ms) {
     const auto until = Clock::now() + milliseconds(ms);
     do {
