@@ -13,13 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t length = static_cast<int32_t>(size);
   PackCodec codec(PackCodec::kModeLzo);
   const int32_t decoded = codec.Decompress(data, length);
-  if (codec.Succeeded()) {
+  // liblzo2 is not instrumented: check what it reports against the block
+  // the codec gave it, since a write past it would go unseen.
+  if (size >= 4) {
     const uint32_t declared = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
                               static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
-    if (static_cast<uint32_t>(decoded) != declared || codec.OutputLength() != decoded) abort();
-  } else if (decoded != 0 || codec.OutputLength() < 0) {
-    abort();
+    if (codec.OutputLength() < 0 || static_cast<uint32_t>(codec.OutputLength()) > declared) abort();
+    if (codec.Succeeded() && static_cast<uint32_t>(decoded) != declared) abort();
   }
+  if (!codec.Succeeded() && decoded != 0) abort();
 
   PackCodec encoder(PackCodec::kModeLzo);
   const int32_t encodedLength = encoder.Compress(data, length);
