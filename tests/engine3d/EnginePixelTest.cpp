@@ -213,9 +213,9 @@ TEST_F(EnginePixel, TextureOffsetMovesTheTextureByTheOffset) {
 
 TEST_F(EnginePixel, BlendedFramesPutTheSquaresEdgesWhereTheBlendSays) {
   // Three frames of the square, centred on x = -2, 0 and 2. The centres
-  // below follow the frame choice: interpolating, time wraps into 0..1, the
-  // frame position m = from + (to - from) * time lies between frames m and
-  // m + 1; without it the position is from + time * (to - from) directly.
+  // below follow the frame choice: interpolating, time wraps into 0..1 and
+  // the square lies at the fractional frame position from + (to - from) *
+  // time; without it, time blends the from frame towards the to frame.
   ObjectSlot& slot = gEngine3D->slots[5];
   slot.meshes.Free();
   MeshObjectX& mesh = slot.meshes.Append();
