@@ -211,17 +211,29 @@ NLboolean nlClose(NLsocket id) {
   return NL_TRUE;
 }
 
-NLint nlRead(NLsocket id, void* buffer, NLint nbytes) {
+namespace {
+
+// The socket a read or write goes to, or null (with the error set) when the
+// id or the buffer is not usable.
+std::shared_ptr<Socket> TransferSocket(NLsocket id, const void* buffer, NLint nbytes) {
   std::shared_ptr<Socket> socket;
   {
     std::lock_guard<std::mutex> guard(State().lock);
     socket = FindSocket(id);
   }
-  if (socket == nullptr) return NL_INVALID;
+  if (socket == nullptr) return nullptr;
   if (buffer == nullptr || nbytes < 0) {
     SetError(NL_NULL_POINTER);
-    return NL_INVALID;
+    return nullptr;
   }
+  return socket;
+}
+
+}  // namespace
+
+NLint nlRead(NLsocket id, void* buffer, NLint nbytes) {
+  const std::shared_ptr<Socket> socket = TransferSocket(id, buffer, nbytes);
+  if (socket == nullptr) return NL_INVALID;
   if (socket->listening) {
     SetError(NL_WRONG_TYPE);
     return NL_INVALID;
@@ -232,16 +244,8 @@ NLint nlRead(NLsocket id, void* buffer, NLint nbytes) {
 }
 
 NLint nlWrite(NLsocket id, const void* buffer, NLint nbytes) {
-  std::shared_ptr<Socket> socket;
-  {
-    std::lock_guard<std::mutex> guard(State().lock);
-    socket = FindSocket(id);
-  }
+  const std::shared_ptr<Socket> socket = TransferSocket(id, buffer, nbytes);
   if (socket == nullptr) return NL_INVALID;
-  if (buffer == nullptr || nbytes < 0) {
-    SetError(NL_NULL_POINTER);
-    return NL_INVALID;
-  }
   ssize_t sent;
   if (socket->type == NL_RELIABLE) {
     sent = ::send(socket->fd, buffer, static_cast<size_t>(nbytes), MSG_NOSIGNAL);
