@@ -1,6 +1,7 @@
 #include "runtime/files/MediaResolver.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +23,13 @@ bool CopyResult(const std::string& path, char* result, size_t resultSize) {
   }
   memcpy(result, path.c_str(), path.size() + 1);
   return true;
+}
+
+// Whether path is still the resolver's own directory: a directory, not a
+// link, owned by this user.
+bool IsOwnDirectory(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
 
 }  // namespace
@@ -83,6 +91,9 @@ bool MediaResolver::ExtractFromPack(const std::string& request, char* result, si
   const int32_t decoded = codec.Decompress(stored.data(), static_cast<int32_t>(stored.size()));
   if (!codec.Succeeded()) return false;
 
+  // A cleaner of the temporary directory may have removed the private one;
+  // forget it then and make a new one.
+  if (!privateDirectory_.empty() && !IsOwnDirectory(privateDirectory_)) privateDirectory_.clear();
   if (privateDirectory_.empty()) {
     std::string pattern = TemporaryDirectory() + "/corvane-media-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return false;

@@ -103,6 +103,25 @@ TEST_F(MediaResolverTest, KeepsOnlyTheLastExtract) {
   EXPECT_FALSE(Exists(privateDirectory));
 }
 
+TEST_F(MediaResolverTest, MakesANewPrivateDirectoryWhenItsOwnIsGone) {
+  WriteFile("media.pak", BuildPack({{"a.bmp", "aaa"}, {"b.bmp", "bbb"}}, false).bytes);
+  MediaResolver resolver;
+  resolver.SetPackPath("media.pak");
+  ASSERT_NE(Resolve(resolver, "a.bmp"), "");
+  std::filesystem::remove_all(resolver.PrivateDirectory());
+  EXPECT_EQ(ReadFile(Resolve(resolver, "b.bmp")), "bbb");
+  EXPECT_EQ(std::filesystem::path(resolver.PrivateDirectory()).parent_path(), dir_);
+
+  // A link put where the directory was is not followed.
+  const std::string before = resolver.PrivateDirectory();
+  std::filesystem::remove_all(before);
+  std::filesystem::create_directories("elsewhere");
+  std::filesystem::create_directory_symlink(dir_ + "/elsewhere", before);
+  EXPECT_EQ(ReadFile(Resolve(resolver, "a.bmp")), "aaa");
+  EXPECT_NE(resolver.PrivateDirectory(), before);
+  EXPECT_TRUE(FilesIn("elsewhere").empty());
+}
+
 TEST_F(MediaResolverTest, EntryNamesCannotLeaveThePrivateDirectory) {
   const TestPack pack = BuildPack({{"../escape.bmp", "x"}, {"/tmp/abs.bmp", "y"}}, false);
   WriteFile("media.pak", pack.bytes);
