@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +101,16 @@ TEST(PackCodecTest, LzoModeRefusesBrokenEntries) {
 
 TEST(PackCodecTest, OwnModeStreamLayout) {
   const auto text = [](const char* s) { return Bytes(s, s + strlen(s)); };
+  // Bytes 0..199, then 0, 1, 2 again: length 3 at distance 200, whose bit 7
+  // goes to the high nibble of b1 (0x11) and bits 0..6 to b2 (72).
+  std::pair<Bytes, Bytes> distant;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 8 == 0) distant.second.push_back(0x00);
+    distant.first.push_back(static_cast<uint8_t>(i));
+    distant.second.push_back(static_cast<uint8_t>(i));
+  }
+  distant.first.insert(distant.first.end(), {0, 1, 2});
+  distant.second.insert(distant.second.end(), {0xc0, 0x11, 72, 0x00});
   struct Case {
     Bytes input;
     Bytes stream;
@@ -111,6 +122,10 @@ TEST(PackCodecTest, OwnModeStreamLayout) {
       {text("abcabcabc"), {0x18, 'a', 'b', 'c', 0x04, 0x03, 0x00}},
       // Eight literals fill a group; the end marker starts a new one.
       {text("abcdefgh"), {0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x80, 0x00}},
+      // A run: one reference of the longest length 17, then two literals
+      // where fewer than 3 bytes are left.
+      {Bytes(20, 'a'), {0x48, 'a', 0x0f, 0x01, 'a', 'a', 0x00}},
+      {distant.first, distant.second},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Encode(PackCodec::kModeOwn, c.input), c.stream);
