@@ -25,7 +25,9 @@ int32_t ClampFrame(int64_t frame, int32_t frameCount) {
 }  // namespace
 
 float CullTangentForFov(float fovDegrees) {
-  if (fovDegrees <= 0.0f || fovDegrees + 5.0f > 89.0f) return std::tan(kWidestHalfAngle);
+  // Orthographic views (fov not above 0, NaN included) and fields wider than
+  // 84 degrees get the widest cone.
+  if (!(fovDegrees > 0.0f) || !(fovDegrees + 5.0f <= 89.0f)) return std::tan(kWidestHalfAngle);
   return std::tan((fovDegrees + 5.0f) / 57.29578f);
 }
 

@@ -111,6 +111,7 @@ TEST(Projection, CullTangentWidensByFiveDegreesUpTo89) {
   EXPECT_FLOAT_EQ(CullTangentForFov(100), widest);
   EXPECT_FLOAT_EQ(CullTangentForFov(0), widest);
   EXPECT_FLOAT_EQ(CullTangentForFov(-45), widest);
+  EXPECT_FLOAT_EQ(CullTangentForFov(std::nanf("")), widest);  // orthographic, like 0
 }
 
 TEST(ViewCone, SpheresInsideTheWidenedConeOrReachingTheEyeAreVisible) {
