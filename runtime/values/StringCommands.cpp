@@ -64,14 +64,18 @@ int32_t ForEachPiece(char* text, const ByteSet& set, PieceFn&& piece) {
   }
 }
 
+// Largest width and decimal count FormatNumber passes on.
+constexpr int32_t kFormatLimit = 4096;
+
 }  // namespace
 
 Number SplitString(StringValue text, StringArray& pieces, const StringValue& set) {
+  // Read before the array is emptied: the set may be one of its elements.
+  const ByteSet delimiters(set.CStr());
   pieces.Dimension(0);
   // Counting first sizes the array once; the pieces then go straight into
   // it instead of through a list that grows (and copies) step by step.
   char* bytes = text.Buffer(text.Length());
-  const ByteSet delimiters(set.CStr());
   const int32_t count = ForEachPiece(bytes, delimiters, [](char*, char*) {});
   pieces.Dimension(count);
   if (count == 0) return 0;
@@ -146,8 +150,9 @@ Number NumberTextLength(Number value) {
 StringValue MidString(const StringValue& text, Number start, Number count) {
   const Number length = static_cast<Number>(text.Length());
   const Number end = start + count;
-  // A negative end counts as beyond the text.
-  if (end < 0 || static_cast<Number>(ToUint(end)) > length) count = length - start;
+  // The end is truncated and taken as unsigned: one of -1 or below wraps to
+  // beyond the text, while one in (-1, 0) truncates to 0.
+  if (end <= -1 || static_cast<Number>(ToUint(end)) > length) count = length - start;
   StringValue result;
   if (!(count > 0) || start > length || start < 0) return result;
   const uint32_t first = ToUint(start);
@@ -174,8 +179,10 @@ StringValue CharFromCode(Number code) {
 }
 
 StringValue FormatNumber(Number width, Number decimals, Number value) {
-  const int32_t w = std::clamp(ToInt(width), -512, 512);
-  const int32_t d = std::clamp(ToInt(decimals), 0, 512);
+  // Every text that fits the first 512-byte reserve comes out as given; only
+  // absurd widths and decimals are held at a bound, so the text stays small.
+  const int32_t w = std::clamp(ToInt(width), -kFormatLimit, kFormatLimit);
+  const int32_t d = std::clamp(ToInt(decimals), 0, kFormatLimit);
   char format[32];
   snprintf(format, sizeof format, "%%%d.%df", w, d);
   StringValue result;

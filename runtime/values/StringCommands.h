@@ -37,8 +37,8 @@ Number CharCode(const StringValue& text);
 // The one-byte text of the code's low byte; "" for a low byte of 0.
 StringValue CharFromCode(Number code);
 
-// The value in "%<width>.<decimals>f" form. Width and decimals are limited
-// to +-512 and 0..512 so that the text always fits its buffer.
+// The value in "%<width>.<decimals>f" form; the buffer grows to fit the
+// text. Width and decimals are limited to +-4096 and 0..4096.
 StringValue FormatNumber(Number width, Number decimals, Number value);
 
 // strstr: the first occurrence, the text itself for an empty pattern, null

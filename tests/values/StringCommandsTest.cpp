@@ -35,6 +35,17 @@ TEST_F(SplitStringTest, PiecesBetweenRunsOfDelimiters) {
   }
 }
 
+TEST_F(SplitStringTest, DelimiterSetMayBeAnElementOfTheResultArray) {
+  StringArray pieces;
+  pieces.Dimension(3);
+  pieces.At(0) = ";";
+  pieces.At(1) = "a;b";
+  // Both arguments live in the array the split empties and refills.
+  EXPECT_EQ(SplitString(pieces.At(1), pieces, pieces.At(0)), 2);
+  EXPECT_STREQ(pieces.At(0).CStr(), "a");
+  EXPECT_STREQ(pieces.At(1).CStr(), "b");
+}
+
 TEST_F(SplitStringTest, NoPiecesLeavesTheArrayUndimensioned) {
   StringArray pieces;
   SplitString(",,", pieces, ",");
@@ -75,7 +86,9 @@ TEST(StringCommands, MidString) {
     const char* result;
   } cases[] = {
       {1, 3, "ell"}, {3, 10, "lo"}, {5, 1, ""},      {6, 1, ""},   {1.5, 2, "el"},
-      {0, -1, "hello"},  // a negative end counts as beyond the text
+      {0, -1, "hello"},  // an end of -1 or below wraps to beyond the text
+      {2, -3, "llo"},    {2, -2.5, ""},  // an end of -0.5 truncates to 0
+      {0, -0.5, ""},
       {0, 0, ""},    {-1, 3, ""},   {0, 5, "hello"}, {4, 1, "o"},  {0, 1e12, "hello"},
   };
   for (const auto& c : cases)
@@ -107,13 +120,25 @@ TEST(StringCommands, LengthsAndCharacterCodes) {
 }
 
 TEST(StringCommands, FormatNumber) {
-  EXPECT_STREQ(FormatNumber(8, 2, Number(3.14159)).CStr(), "    3.14");
-  EXPECT_STREQ(FormatNumber(0, 0, Number(2.5)).CStr(), "2");
-  EXPECT_STREQ(FormatNumber(-6, 1, Number(1.25)).CStr(), "1.2   ");
-  EXPECT_STREQ(FormatNumber(3, -4, Number(7.7)).CStr(), "  8");  // negative decimals count as 0
+  const struct {
+    Number width, decimals, value;
+    std::string text;
+  } cases[] = {
+      {8, 2, Number(3.14159), "    3.14"},
+      {0, 0, Number(2.5), "2"},
+      {-6, 1, Number(1.25), "1.2   "},
+      {3, -4, Number(7.7), "  8"},  // negative decimals count as 0
+      // Long texts that still fit the desktop's first reserve come out whole.
+      {1000, 0, 1, std::string(999, ' ') + "1"},
+      {-700, 1, Number(2.5), "2.5" + std::string(697, ' ')},
+      {0, 900, Number(0.5), "0.5" + std::string(899, '0')},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(FormatNumber(c.width, c.decimals, c.value).CStr()), c.text)
+        << c.width << " " << c.decimals << " " << c.value;
   // Widths and values far beyond the buffer stay inside it.
   const StringValue wide = FormatNumber(1e9, 3, 1);
-  EXPECT_EQ(wide.Length(), 512u);
+  EXPECT_EQ(wide.Length(), 4096u);
   EXPECT_LT(wide.Length(), wide.Capacity());
   const StringValue huge = FormatNumber(0, 1e6, Number(3e38));
   EXPECT_LT(huge.Length(), huge.Capacity());
