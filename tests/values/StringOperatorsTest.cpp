@@ -93,6 +93,15 @@ TEST(StringOperators, EveryPairingConcatenatesAndCompares) {
   EXPECT_EQ(pairings.size(), 16u);
 }
 
+TEST(StringOperators, NumberAgainstTextComparesInTheBuildsPrecision) {
+  // The desktop compares doubles (the float 0.1 widened is above the text's
+  // 0.1); the handheld rounds both sides to a float, where they are equal.
+  EXPECT_EQ(StringEqual(StringValue("0.1"), 0.1f), kHandheld ? 1 : 0);
+  EXPECT_EQ(StringLess("0.1", 0.1f), kHandheld ? 0 : 1);
+  EXPECT_EQ(StringGreater(int32_t{16777217}, "16777216"), kHandheld ? 0 : 1);
+  EXPECT_EQ(StringEqual(0.1, StringValue("0.1")), 1);
+}
+
 TEST(StringOperators, OperandsStayUnchanged) {
   const StringValue s("twice");
   const StringValue joined = StringConcat(s, s);
