@@ -10,6 +10,7 @@
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
 #include "runtime/frame/ErrorLog.h"
+#include "tests/engine3d/MeshTestFiles.h"
 
 namespace {
 
@@ -140,6 +141,35 @@ TEST_F(TransformCommands, ObjectFilesSaveAndLoadThroughTheSlots) {
   EXPECT_STREQ(missing.CStr(), "no-such-object.xmo");
   EXPECT_EQ(engine().slots[11].loaded, 1);
   EXPECT_EQ(engine().slots[11].meshes.Count(), 1);
+}
+
+// The slot takes a load only when the mesh has a first frame with corners: a
+// native file without frames loads (no log entry) but leaves the slot not
+// loaded; a file that fails leaves it so too. Either way the slot's earlier
+// mesh is gone and one empty mesh is left.
+TEST_F(TransformCommands, SlotLoadWithoutADrawableMeshLeavesTheSlotNotLoaded) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool logged;
+  } cases[] = {
+      {"no-frames.xmo",
+       {0x17, 0xB3, 0xC6, 0x00, 0x52, 0xB8, 0x1E, 0x85, 0xEB, 0x51, 0xF0, 0x3F,  // magic, 1.02
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                    // F, P, T
+       false},
+      {"not-an-object.xmo", {'j', 'u', 'n', 'k'}, true},
+  };
+  for (const Case& c : cases) {
+    PutTriangle(12);
+    DeleteErrorLog();
+    const std::string path = WriteTestFile(c.name, c.bytes);
+    EXPECT_FALSE(engine().LoadObjectFile(12, path.c_str())) << c.name;
+    const ObjectSlot& slot = engine().slots[12];
+    EXPECT_EQ(slot.loaded, 0) << c.name;
+    ASSERT_EQ(slot.meshes.Count(), 1) << c.name;
+    EXPECT_EQ(slot.meshes[0].frames.Count(), 0) << c.name;
+    EXPECT_EQ(ErrorLogText(), c.logged ? "# read error\r\n" + path + "\r\n" : "") << c.name;
+  }
 }
 
 }  // namespace
