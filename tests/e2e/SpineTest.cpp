@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "ProgramRun.h"
 
@@ -15,15 +21,36 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0) << result.err;
 
-  // 20 frames at 10 per second, loosely.
+  // A limit of 10.9 is 10 frames per second; the deadlines move by whole
+  // intervals, so 20 frames take 2 s unless some were late.
   const size_t paced = result.out.find("paced ");
   ASSERT_NE(paced, std::string::npos) << result.out;
   const double ms = std::stod(result.out.substr(paced + 6));
-  EXPECT_GE(ms, 1500);
+  EXPECT_GE(ms, 1995);
   EXPECT_LE(ms, 3000);
+  // The frame timer counts from the present before the last one: two
+  // intervals right after a present.
+  const size_t frameTimer = result.out.find("\nframe timer ");
+  ASSERT_NE(frameTimer, std::string::npos) << result.out;
+  const double sinceOlder = std::stod(result.out.substr(frameTimer + 13));
+  EXPECT_GE(sinceOlder, 150);
+  EXPECT_LE(sinceOlder, 260);
 
+  // Before the first present the frame timer counts from the end of
+  // start-up, and is never below 1.
+  double before = -1, timer = -1, after = -1;
+  const size_t first = result.out.find("first frame timer ");
+  ASSERT_NE(first, std::string::npos) << result.out;
+  ASSERT_EQ(sscanf(result.out.c_str() + first, "first frame timer %lf %lf %lf", &before, &timer, &after), 3);
+  EXPECT_GE(timer, std::max(before, 1.0));
+  EXPECT_LE(timer, std::max(after, 1.0));
+  EXPECT_LT(after, 1000);
+
+  // Start-up writes exactly these two entries (the built-in font needs no
+  // file), and the program runs in its own folder.
   const std::string directory = kProgram.substr(0, kProgram.rfind('/'));
-  EXPECT_EQ(run.ErrorLog().rfind("Current Dir\r\n" + directory + "\r\n", 0), 0u) << run.ErrorLog();
+  EXPECT_EQ(run.ErrorLog(), "Current Dir\r\n" + directory + "\r\n");
+  EXPECT_NE(result.out.find("cwd [" + directory + "]\n"), std::string::npos) << result.out;
 
   const char* entryPoints[] = {"glActiveTextureARB", "glMultiTexCoord2fARB", "glClientActiveTextureARB",
                                "glGenBuffersARB",    "glBindBufferARB",      "glBufferDataARB",
@@ -37,15 +64,30 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   }
 }
 
+TEST(ProgramFrame, WithoutAProgramPathTheLogHasAnEmptyDirectory) {
+  ProgramRun run;
+  run.SetEnv("_", run.TempDir() + "/no-such-program");
+  const ProgramResult result = run.Run(kProgram);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(run.ErrorLog(), "Current Dir\r\n\r\n");
+  char here[PATH_MAX];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_NE(result.out.find("cwd [" + std::string(here) + "]\n"), std::string::npos)
+      << "the folder stays the one the program was started in: " << result.out;
+}
+
 TEST(ProgramFrame, EveryEndExitsWithStatusZero) {
-  for (const char* mode : {"quit", "escape-event", "returns"}) {
+  for (const char* mode : {"quit", "escape-event", "returns", "null-devices"}) {
     ProgramRun run;
     run.SetEnv("CORVANE_SPINE_MODE", mode);
     const ProgramResult result = run.Run(kProgram, {}, 20);
     EXPECT_TRUE(result.exited) << mode;
     EXPECT_EQ(result.status, 0) << mode << result.err;
     // Without the debug flag the end writes nothing after start-up's lines.
-    EXPECT_EQ(run.ErrorLog().find("-End On Line"), std::string::npos) << mode;
+    if (strcmp(mode, "null-devices") != 0) {
+      EXPECT_EQ(run.ErrorLog().find("-End On Line"), std::string::npos) << mode;
+    }
   }
 }
 
@@ -56,6 +98,12 @@ TEST(ProgramFrame, DebugFlagWritesTheEndLines) {
   } cases[] = {
       {"debug-end", "-End On Line\r\n0\r\n11\r\n12\r\n4\r\n"},
       {"error-end", "-End On Line\r\n9\r\n-1\r\n0\r\n0\r\n"},
+      {"debug-plain", "-End On Line\r\n0\r\n-1\r\n0\r\n0\r\n"},
+      // A quit taken by the present call records code 0 on the current line;
+      // one taken by the idle wait leaves the recorded error as it was.
+      {"debug-quit", "-End On Line\r\n0\r\n7\r\n8\r\n2\r\n"},
+      {"debug-idle-quit", "-End On Line\r\n7\r\n4\r\n8\r\n2\r\n"},
+      {"null-devices", "-End On Line\r\n0\r\n-1\r\n0\r\n0\r\n"},
   };
   for (const auto& c : cases) {
     ProgramRun run;
@@ -70,9 +118,33 @@ TEST(ProgramFrame, DebugFlagWritesTheEndLines) {
 }
 
 TEST(ProgramFrame, CommandLineJoinsEveryArgumentWithATrailingBlank) {
+  const struct {
+    std::vector<std::string> args;
+    std::string joined;
+  } cases[] = {
+      {{}, kProgram + " "},
+      {{"a", "b"}, kProgram + " a b "},
+      {{"", "x y"}, kProgram + "  x y "},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    const ProgramResult result = run.Run(kProgram, c.args);
+    EXPECT_NE(result.out.find("command line [" + c.joined + "]\n"), std::string::npos) << result.out;
+  }
+}
+
+TEST(ProgramFrame, ExitHandlersSaveTheIniThenTheLineFileThenCloseLibraries) {
   ProgramRun run;
-  const ProgramResult result = run.Run(kProgram, {"a", "b"});
-  EXPECT_NE(result.out.find("command line [" + kProgram + " a b ]"), std::string::npos) << result.out;
+  run.SetEnv("CORVANE_SPINE_MODE", "exit-order");
+  run.SetEnv("CORVANE_EXIT_PROBE", EXIT_ORDER_PROBE);
+  const ProgramResult result = run.Run(kProgram);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("probe not bound"), std::string::npos) << result.out;
+  // Both write the same file: the line file, written second, is what stays.
+  EXPECT_EQ(ReadFileBytes(run.TempDir() + "/order.txt"), "line\r\n");
+  // The library was closed after both had been written.
+  EXPECT_EQ(ReadFileBytes(run.TempDir() + "/probe.txt"), "line\r\n");
 }
 
 TEST(ProgramFrame, SdlStartFailureExitsWithStatusOne) {

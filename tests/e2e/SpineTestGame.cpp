@@ -1,15 +1,27 @@
 // A test game for the program frame: CORVANE_SPINE_MODE picks what it does.
 #include <SDL/SDL.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "netgame/NetSession.h"
+#include "runtime/devices/InputDevice.h"
+#include "runtime/devices/SoundDevice.h"
+#include "runtime/files/IniStore.h"
+#include "runtime/files/LineFileCache.h"
+#include "runtime/files/MediaResolvers.h"
 #include "runtime/frame/CommandLine.h"
 #include "runtime/frame/EndProgram.h"
+#include "runtime/frame/ErrorLog.h"
 #include "runtime/frame/EscapeKey.h"
 #include "runtime/frame/FrameClock.h"
 #include "runtime/frame/GameEntry.h"
+#include "runtime/frame/InputWaits.h"
+#include "runtime/frame/LibraryBinding.h"
 #include "runtime/frame/PresentFrame.h"
 #include "runtime/frame/RuntimeErrorState.h"
 #include "runtime/frame/StartSettings.h"
@@ -31,27 +43,93 @@ void PushKeyDown(SDLKey key) {
   for (;;) PresentFrame();
 }
 
+void PushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+// Debug lines on, error 7 recorded on line 5, and line 8 being run since.
+void RecordErrorThenMoveOn() {
+  gStartSettings.debug = 1;
+  SetLineTrackers(2, 5);
+  SetRuntimeError(7);
+  SetLineTrackers(2, 8);
+}
+
+// The INI store and the line file both write "order.txt", and a bound
+// library copies it when it is closed: the file's last contents and the
+// copy show the order of those three exit handlers.
+void WriteOrderFiles() {
+  const StringValue path((TemporaryDirectory() + "/order.txt").c_str());
+  OpenIniFile(path);
+  WriteIniValueCommand("s", "k", "ini");
+  LinePutText(path, 0, "line");
+  const char* probe = getenv("CORVANE_EXIT_PROBE");
+  void* slot = nullptr;
+  if (probe == nullptr || BindLibraryFunction(probe, "corvane_exit_probe", &slot) == nullptr) {
+    printf("probe not bound\n");
+    fflush(stdout);
+  }
+}
+
 }  // namespace
 
 void GameMain() {
   const char* mode = getenv("CORVANE_SPINE_MODE");
   if (mode == nullptr) mode = "";
+  // The timers before any frame was presented.
+  const Number elapsedBefore = ElapsedTimer();
+  const Number frameTimer = FrameTimer();
+  const Number elapsedAfter = ElapsedTimer();
+  char directory[PATH_MAX];
   printf("command line [%s]\n", CommandLine().CStr());
+  printf("cwd [%s]\n", getcwd(directory, sizeof directory) != nullptr ? directory : "?");
+  printf("first frame timer %g %g %g\n", static_cast<double>(elapsedBefore), static_cast<double>(frameTimer),
+         static_cast<double>(elapsedAfter));
   fflush(stdout);
   if (strcmp(mode, "frames") == 0) {
-    SetFrameLimit(10);
+    SetFrameLimit(10.9);
     PresentFrame();
     const Number first = ElapsedTimer();
     for (int i = 0; i < 20; ++i) PresentFrame();
-    printf("paced %g ms\n", static_cast<double>(ElapsedTimer() - first));
+    const Number paced = ElapsedTimer() - first;
+    printf("frame timer %g\n", static_cast<double>(FrameTimer()));
+    printf("paced %g ms\n", static_cast<double>(paced));
     fflush(stdout);
     EndProgramCommand();
   }
   if (strcmp(mode, "quit") == 0) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    PushQuit();
     PresentForever();
+  }
+  if (strcmp(mode, "debug-quit") == 0) {
+    RecordErrorThenMoveOn();
+    PushQuit();
+    PresentForever();
+  }
+  if (strcmp(mode, "debug-idle-quit") == 0) {
+    RecordErrorThenMoveOn();
+    PushQuit();
+    IdleUntilInput();
+    EndProgramWithError(99);  // the quit was missed
+  }
+  if (strcmp(mode, "debug-plain") == 0) {
+    gStartSettings.debug = 1;
+    EndProgramCommand();
+  }
+  if (strcmp(mode, "null-devices") == 0) {
+    // Everything the end releases is gone already.
+    gStartSettings.debug = 1;
+    CloseInputDevice();
+    ReleaseSoundDevice();
+    StopNetSession();
+    ReleaseMediaResolvers();
+    EndProgramCommand();
+  }
+  if (strcmp(mode, "exit-order") == 0) {
+    WriteOrderFiles();
+    EndProgramCommand();
   }
   if (strcmp(mode, "escape-event") == 0) {
     // The event ends the program even while a held Escape would not.
