@@ -6,7 +6,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine3d/Commands3D.h"
 #include "engine3d/MeshAuthoring.h"
@@ -407,6 +409,158 @@ TEST_F(EngineDraw, ShadowVolumePathRestoresTheMatrixAndTheCloseDarkensShadowedPi
   EXPECT_NEAR(shadowed.r, before.r / 2, 8);
   EXPECT_NEAR(open.r, edgeBefore.r, 2);
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
+// A mesh whose frame 0 has no corners draws nothing, whatever the effect
+// light: no normals, ramp or edges are made and the GL colour is untouched.
+TEST_F(EngineDraw, MeshWithoutCornersDrawsNothingWhateverTheEffectLight) {
+  ObjectSlot& objectSlot = gEngine3D->slots[11];
+  objectSlot.meshes.Free();
+  MeshObjectX& mesh = objectSlot.meshes.Append();
+  AddSourceFrame(mesh);
+  objectSlot.loaded = 1;
+  for (int32_t effect : {0, -1, -2, -3}) {
+    if (effect != 0) SetLight3D(effect, kWhite, 0, 0, 10, 0, 0, 0, 1);
+    glColor4f(0.25f, 0.5f, 0.75f, 1);
+    DrawObjectFrame3D(11, 0);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.25f) << effect;
+    EXPECT_EQ(mesh.normalsValid, 0) << effect;
+    EXPECT_EQ(mesh.rampTexture, 0u) << effect;
+    EXPECT_EQ(mesh.shadowEdges.Count(), 0) << effect;
+    EXPECT_EQ(mesh.workingVertices.Count(), 0) << effect;
+    if (effect != 0) SetLight3D(effect, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+}
+
+// The shadow kind needs glMultiTexCoord2fARB for its mesh-space light; with
+// it only the volume is drawn (facing flags computed), without it the mesh
+// itself is drawn into the open pass, inverting the stencil once where it
+// covers the screen.
+TEST_F(EngineDraw, ShadowKindWithoutMultitextureDrawsTheMeshPlainly) {
+  LoadSquares(12, {0}, kWhite);
+  MeshObjectX& mesh = gEngine3D->slots[12].meshes[0];
+  GLint stencilBits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  ASSERT_GT(stencilBits, 0);
+  const GLExtensionEntries found = gGLExtensions;
+  for (bool multitexture : {false, true}) {
+    if (!multitexture) gGLExtensions.multiTexCoord2f = nullptr;
+    mesh.facingFlags.Free();
+    SetLight3D(-3, kWhite, 0, 0, 20, 0, 0, 0, 1);  // opens the pass, stencil cleared
+    DrawObjectFrame3D(12, 0);
+    GLuint stencil = 0;
+    // Inside the square, off its diagonal.
+    glReadPixels(kWidth / 2 + 8, kHeight / 2 + 3, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_INT, &stencil);
+    gGLExtensions = found;
+    SetLight3D(-3, 0, 0, 0, 0, 0, 0, 0, 0);
+    Begin3D(1, 100, 60);
+    SetCamera3D(0, 0, 5, 0, 0, 0);
+    if (multitexture) {
+      EXPECT_EQ(mesh.facingFlags.Count(), 2);
+      EXPECT_NE(stencil, (1u << stencilBits) - 1);
+    } else {
+      EXPECT_EQ(mesh.facingFlags.Count(), 0);
+      EXPECT_EQ(stencil, (1u << stencilBits) - 1);
+    }
+  }
+}
+
+// The cel outline pushes the drawn corners out along their normals by
+// w = distance * cull tangent * 0.003 / (squared y scales), and only while w
+// stays at most an eighth of the frame's radius: a far object has none, a
+// y scale brings it back.
+TEST_F(EngineDraw, OutlineWidthGrowsWithDistanceAndShrinksWithTheYScale) {
+  LoadSquares(13, {0}, kRed);
+  MeshObjectX& mesh = gEngine3D->slots[13].meshes[0];
+  const MeshFrame& frame = mesh.frames[0];
+  const float cullTangent = std::tan(65 / 57.29578f);
+  struct Case {
+    float eyeZ, yScale;
+    bool outlined;
+  } cases[] = {{5, 1, true}, {40, 1, false}, {40, 2, true}};
+  for (const Case& c : cases) {
+    SetCamera3D(0, 0, c.eyeZ, 0, 0, 0);
+    SetScaling3D(1, c.yScale, 1);
+    SetLight3D(-2, kWhite, 0, 0, 10, 0, 0, 0, 1);
+    SetCulling3D(1);
+    DrawObjectFrame3D(13, 0);
+    // The eye in mesh space is (0, 0, eyeZ): the rigid inverse keeps the scale.
+    const float dx = frame.centre[0], dy = frame.centre[1], dz = c.eyeZ - frame.centre[2];
+    const float width =
+        std::sqrt(dx * dx + dy * dy + dz * dz) * cullTangent * 0.003f / (c.yScale * c.yScale);
+    ASSERT_EQ(width <= frame.radius * 0.125f, c.outlined) << c.eyeZ << " " << c.yScale;
+    const EngineList<MeshVertex>& drawn = mesh.workingVertices;
+    ASSERT_EQ(drawn.Count(), frame.drawVertices.Count());
+    for (int32_t k = 0; k < drawn.Count(); ++k) {
+      const MeshVertex& v = frame.drawVertices[k];
+      const float push = c.outlined ? width : 0;
+      EXPECT_NEAR(drawn[k].x - v.x, v.nx * push, 1e-6f) << c.eyeZ << " " << k;
+      EXPECT_NEAR(drawn[k].y - v.y, v.ny * push, 1e-6f) << c.eyeZ << " " << k;
+      EXPECT_NEAR(drawn[k].z - v.z, v.nz * push, 1e-6f) << c.eyeZ << " " << k;
+    }
+    EXPECT_EQ(gEngine3D->cullingMode, 1);
+  }
+}
+
+// The cel ramp: 16 texels per palette row, as many rows as the smallest power
+// of two that holds the palette; each texel is the row's colour scaled by the
+// ramp in integers, white for a group code, and rows beyond the palette repeat
+// entry 0.
+TEST_F(EngineDraw, CelRampHasARowPerPaletteEntryAndRepeatsEntryZero) {
+  constexpr int kRamp[16] = {100, 160, 160, 160, 160, 160, 160, 207,
+                             255, 255, 255, 255, 255, 255, 255, 255};
+  struct Case {
+    int colours;  // after the list code in entry 0
+    int height;
+  } cases[] = {{4, 8}, {8, 16}};
+  for (const Case& c : cases) {
+    ObjectSlot& objectSlot = gEngine3D->slots[14];
+    objectSlot.meshes.Free();
+    MeshObjectX& mesh = objectSlot.meshes.Append();
+    MeshFrame& frame = AddSourceFrame(mesh);
+    AddGroupMarker(frame, kGroupList);
+    std::vector<uint32_t> palette = {0xFFFFFFFFu};
+    for (int i = 0; i < c.colours; ++i) {
+      const uint32_t colour = uint32_t(30 * i + 10) | uint32_t(20 * i + 5) << 8 | uint32_t(250 - 25 * i) << 16;
+      palette.push_back(colour);
+      AddSourceVertex(frame, float(i), float(i % 2), 0, 0, 0, colour);
+    }
+    FinishSourceMesh(mesh, false);
+    mesh.Build();
+    mesh.ComputeBounds();
+    objectSlot.loaded = 1;
+    ASSERT_EQ(mesh.palette.Count(), c.colours + 1);
+
+    SetLight3D(-2, kWhite, 0, 0, 10, 0, 0, 0, 1);
+    DrawObjectFrame3D(14, 0);
+    SetLight3D(-2, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(mesh.rampTexture, 0u);
+    EXPECT_FLOAT_EQ(mesh.rampScale, 1.0f / float(c.height));
+
+    glBindTexture(GL_TEXTURE_2D, mesh.rampTexture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    ASSERT_EQ(width, 16);
+    ASSERT_EQ(height, c.height);
+    std::vector<uint8_t> texels(16 * 4 * size_t(c.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int row = 0; row < c.height; ++row) {
+      const uint32_t entry = row < int(palette.size()) ? palette[size_t(row)] : palette[0];
+      const uint32_t colour = entry >= 0xFFFFFFFCu ? 0xFFFFFFu : entry;
+      for (int x = 0; x < 16; ++x) {
+        const uint8_t* texel = &texels[size_t(row * 16 + x) * 4];
+        for (int channel = 0; channel < 3; ++channel)
+          EXPECT_EQ(texel[channel], int((colour >> (8 * channel)) & 255) * kRamp[x] / 255)
+              << "row " << row << " column " << x << " channel " << channel;
+        EXPECT_EQ(texel[3], 255);
+      }
+    }
+  }
 }
 
 }  // namespace
