@@ -16,11 +16,10 @@ void SetPackedColour(uint32_t colour) {
 
 void Vertex(Vector3f p) { glVertex3f(p.x, p.y, p.z); }
 
-// Draws opaque lines of the colour and width with colour material, then
-// restores the matrix, the line width and the blending it found.
+// Draws opaque lines of the colour and width with colour material inside a
+// pushed matrix; the line width goes back to 1 and blending stays off.
 template <typename Draw>
 void DrawWireLines(uint32_t colour, int16_t width, Draw&& draw) {
-  const GLboolean blending = glIsEnabled(GL_BLEND);
   glPushMatrix();
   SetPackedColour(colour);
   glDisable(GL_BLEND);
@@ -30,7 +29,6 @@ void DrawWireLines(uint32_t colour, int16_t width, Draw&& draw) {
   glLineWidth(1.0f);
   glDisable(GL_COLOR_MATERIAL);
   glPopMatrix();
-  if (blending) glEnable(GL_BLEND);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the coordinate axes (points and lines are Rainbows3D::DrawPoint and
 // DrawLine). Each sets its colour with colour material, leaves colour
 // material off and the GL colour as its description says, and keeps the
-// blending, line width and matrix it found.
+// matrix it found; the wire shapes leave the line width 1 and blending off.
 #pragma once
 
 #include <cstdint>

@@ -227,6 +227,80 @@ TEST_F(CollideDraw, ShadowDarkensTheFloorExactlyWhereTheCubeBlocksTheLight) {
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
 }
 
+// The GL state that opening and closing the shadow pass sets.
+struct PassState {
+  GLboolean colourMask[4], depthMask, stencilTest, cullFace;
+  GLint shadeModel, depthFunc, cullMode, stencilFunc, stencilMask, stencilPass;
+
+  static PassState Read() {
+    PassState s;
+    glGetBooleanv(GL_COLOR_WRITEMASK, s.colourMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+    s.stencilTest = glIsEnabled(GL_STENCIL_TEST);
+    s.cullFace = glIsEnabled(GL_CULL_FACE);
+    glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
+    glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+    glGetIntegerv(GL_CULL_FACE_MODE, &s.cullMode);
+    glGetIntegerv(GL_STENCIL_FUNC, &s.stencilFunc);
+    glGetIntegerv(GL_STENCIL_VALUE_MASK, &s.stencilMask);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &s.stencilPass);
+    return s;
+  }
+  void ExpectSame(const PassState& o) const {
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(colourMask[i], o.colourMask[i]) << "channel " << i;
+    EXPECT_EQ(depthMask, o.depthMask);
+    EXPECT_EQ(stencilTest, o.stencilTest);
+    EXPECT_EQ(cullFace, o.cullFace);
+    EXPECT_EQ(shadeModel, o.shadeModel);
+    EXPECT_EQ(depthFunc, o.depthFunc);
+    EXPECT_EQ(cullMode, o.cullMode);
+    EXPECT_EQ(stencilFunc, o.stencilFunc);
+    EXPECT_EQ(stencilMask, o.stencilMask);
+    EXPECT_EQ(stencilPass, o.stencilPass);
+  }
+};
+
+TEST_F(CollideDraw, ShadowPassChangesStateOnlyWhenItsModeByteChanges) {
+  // A white screen whose stencil is set everywhere: a close that darkened
+  // would halve it.
+  glClearColor(1, 1, 1, 1);
+  glClearStencil(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glClearColor(0, 0, 0, 0);
+  glClearStencil(0);
+  glDepthFunc(GL_GREATER);
+  glDisable(GL_CULL_FACE);
+  const PassState closed = PassState::Read();
+  // Closing a closed pass, also with a mode whose low byte is 0.
+  for (int32_t mode : {0, 256, -256}) {
+    SCOPED_TRACE(mode);
+    gEngine3D->SetShadowPass(mode);
+    closed.ExpectSame(PassState::Read());
+    EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2).r, 255);
+  }
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+
+  gEngine3D->SetShadowPass(1);
+  GLboolean colourWrites[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourWrites);
+  EXPECT_FALSE(colourWrites[0]);
+  EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+  // A volume changes the stencil state; opening again, with the same low
+  // byte, puts nothing back.
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  glCullFace(GL_FRONT);
+  const PassState open = PassState::Read();
+  for (int32_t mode : {1, 257, -255}) {
+    SCOPED_TRACE(mode);
+    gEngine3D->SetShadowPass(mode);
+    open.ExpectSame(PassState::Read());
+  }
+  gEngine3D->SetShadowPass(256);
+  EXPECT_EQ(gEngine3D->shadowPassMode, 0);
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
 TEST_F(CollideDraw, RunTimeTriangleDraws) {
   BeginObject3D(40);
   AddObjectVertex3D(-1, -1, 0, 0, 0, kGreen);
@@ -303,7 +377,11 @@ TEST_F(CollideDraw, DebugDrawingLeavesTheGlStateAsItFoundIt) {
   SetMovement3D(1, 2, 3);
   const DrawingState before = DrawingState::Read();
 
+  // The wire shapes switch blending off and leave it off; everything else
+  // is as before.
   DrawWireSphere({0, 0, 0}, 1.5f, kRed, 3);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  glEnable(GL_BLEND);
   before.ExpectSame(DrawingState::Read());
   ExpectColour(1, 1, 1);
   EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
@@ -316,6 +394,8 @@ TEST_F(CollideDraw, DebugDrawingLeavesTheGlStateAsItFoundIt) {
   EXPECT_LT(ReadPixel(kWidth / 2 + 60, kHeight / 2).r, 40);
 
   DrawWireBox({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, kGreen, 5);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  glEnable(GL_BLEND);
   before.ExpectSame(DrawingState::Read());
   ExpectColour(1, 1, 1);
 
