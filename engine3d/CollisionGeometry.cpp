@@ -73,7 +73,8 @@ int ClassifySpherePlane(Vector3f o, Vector3f n, Vector3f q, float r, float& dist
 Vector3f ClosestPointOnSegment(Vector3f a, Vector3f b, Vector3f p) {
   const float length = Length(b - a);
   if (length < 1e-8f) return a;
-  const Vector3f u = (b - a) * (1.0f / length);
+  const Vector3f ab = b - a;
+  const Vector3f u = {ab.x / length, ab.y / length, ab.z / length};
   const float t = Dot(p - a, u);
   if (t <= 0.0f) return a;
   if (t >= length) return b;

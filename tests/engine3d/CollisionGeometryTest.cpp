@@ -126,6 +126,13 @@ TEST(CollisionGeometry, ClosestPointOnSegmentClampsToTheEnds) {
   ExpectNear(ClosestPointOnSegment(a, b, {9, -1, 0}), b);
   ExpectNear(ClosestPointOnSegment(a, b, {4, 2, 0}), b);
   ExpectNear(ClosestPointOnSegment(b, b, {1, 1, 1}), b);
+  // The direction is (b - a) divided by the length, which rounds otherwise
+  // than multiplying by its reciprocal: the foot of (0, 1, 1) on the segment
+  // to (1, 6, 0) is (6 / 37, 36 / 37, 0) up to rounding, and exactly this.
+  const Vector3f foot = ClosestPointOnSegment(a, {1, 6, 0}, {0, 1, 1});
+  EXPECT_EQ(foot.x, 0.162162155f);
+  EXPECT_EQ(foot.y, 0.97297287f);
+  EXPECT_EQ(foot.z, 0);
 }
 
 TEST(CollisionGeometry, SphereAgainstTriangleEdgesAndPlane) {
