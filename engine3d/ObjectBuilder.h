@@ -21,7 +21,8 @@ class ObjectBuilder {
   void BeginObject(Rainbows3D& engine, int32_t slot, int32_t groupType);
   // Starts a new group in the object being built.
   void NewStripGroup(Rainbows3D& engine, int32_t groupType);
-  // Appends a vertex; colours 0xFFFFFFFD..0xFFFFFFFF act as group markers.
+  // Appends a vertex; colours 0xFFFFFFFD..0xFFFFFFFF act as group markers,
+  // and 0xFFFFFFFC (white, no group kind) as a marker walked like a fan.
   void AddObjectVertex(Rainbows3D& engine, float x, float y, float z, float u, float v,
                        uint32_t colour);
   // Marks the slot loaded and turns its vertices into a drawable mesh (an

@@ -58,6 +58,49 @@ TEST_F(ObjectBuilding, CubeIsOneWhiteStripOfFourteenTriangles) {
   EXPECT_FLOAT_EQ(low, -1);
   EXPECT_NEAR(high, 1, 2.0f / 255);
   EXPECT_GT(frame.radius, 1.7f);
+
+  // After the strip marker, the corners in their order 5, 7, 4, 6, 3, 4, 1,
+  // 5, 0, 7, 2, 0, 3, 1, 2, 6 over the cube's corners 0..7.
+  const float corners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
+                               {1, 1, 1},    {1, -1, 1},  {-1, 1, 1},  {-1, -1, 1}};
+  const int order[16] = {5, 7, 4, 6, 3, 4, 1, 5, 0, 7, 2, 0, 3, 1, 2, 6};
+  ASSERT_EQ(frame.corners.Count(), 17);
+  EXPECT_EQ(mesh.palette[frame.corners[0].colourIndex], kGroupStrip);
+  for (int i = 0; i < 16; ++i) {
+    float position[3];
+    frame.CornerPosition(frame.corners[i + 1], position);
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(position[axis], corners[order[i]][axis], 2.0f / 255) << "corner " << i;
+  }
+}
+
+// A vertex colour of -1, -2 or -3 starts a list, strip or fan group. -4 is
+// stored white like every value from 0xFFFFFFFC up; the mesh code walks a
+// corner of that value as a marker that starts a fan-like group.
+TEST_F(ObjectBuilding, MarkerColoursStartTheirGroups) {
+  const struct {
+    uint32_t colour;
+    int32_t triangles;
+    float secondTriangleFirstX;  // strips slide the window, fans keep their first corner
+  } cases[] = {{0xFFFFFFFFu, 1, 0}, {0xFFFFFFFEu, 2, 4}, {0xFFFFFFFDu, 2, 2}, {0xFFFFFFFCu, 2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colour);
+    builder_.BeginObject(*engine_, 12, kBuildStrip);
+    // Two strip corners (no triangle yet), the marker colour, then x = 2..5.
+    builder_.AddObjectVertex(*engine_, 0, 0, 0, 0, 0, 0xFFFFFF);
+    builder_.AddObjectVertex(*engine_, 1, 1, 0, 0, 0, 0xFFFFFF);
+    builder_.AddObjectVertex(*engine_, 9, 9, 9, 0, 0, c.colour);
+    const MeshVertex& marker = OnlyMesh(12).frames[0].sourceVertices[3];
+    EXPECT_EQ(marker.packedColour, c.colour);
+    EXPECT_EQ(marker.red + marker.green + marker.blue, 3);
+    for (int i = 2; i <= 5; ++i)
+      builder_.AddObjectVertex(*engine_, float(i), float(i % 2), 0, 0, 0, 0xFFFFFF);
+    builder_.EndObject(*engine_);
+    const MeshFrame& frame = OnlyMesh(12).frames[0];
+    ASSERT_EQ(frame.drawVertices.Count(), 3 * c.triangles);
+    EXPECT_NEAR(frame.drawVertices[0].x, 2, 0.05f);
+    if (c.triangles == 2) EXPECT_NEAR(frame.drawVertices[3].x, c.secondTriangleFirstX, 0.05f);
+  }
 }
 
 TEST_F(ObjectBuilding, GroupTypesAndMarkerColoursSplitTheTriangles) {
