@@ -60,8 +60,9 @@ void OpenGLRainbows::BindSpriteAlone(int32_t n) {
 
 void OpenGLRainbows::DrawBackground(int32_t a) {
   if (!screenOpen_ || !ValidBackground(a)) return;
+  // An empty slot draws no tile but still leaves the state below: every
+  // present draws background 0 and so starts the frame with unit 1 off.
   const BackgroundSlot& slot = backgrounds_[a];
-  if (slot.columns == 0 || slot.rows == 0) return;
   glDisable(GL_ALPHA_TEST);
   if (MultitextureAvailable()) {
     gGLExtensions.activeTexture(GL_TEXTURE1_ARB);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/screen2d/BmpTestFiles.h"
 #include "tests/screen2d/WindowFixture.h"
@@ -269,6 +270,53 @@ TEST_F(Screen, BackgroundsAreCutIntoTilesAndDrawnFromTheTopLeft) {
   EXPECT_EQ(gScreen->BackgroundColumns(2), 2);  // left as it was
   gScreen->FreeBackground(2);
   EXPECT_EQ(gScreen->BackgroundColumns(2), 0);
+}
+
+// Drawing a background, loaded or empty, leaves texturing off on unit 1 and
+// on on unit 0, and the alpha test on, whatever the binding left before.
+TEST_F(Screen, BackgroundLeavesUnitOneOffAndTheAlphaTestOnEvenWhenEmpty) {
+  ASSERT_NE(gGLExtensions.activeTexture, nullptr);
+  const std::string sprite = File("unit-sprite.bmp", SolidBmp(2, 2, 0x00ff00));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(20, sprite.c_str(), kKeyColour, false), 1);
+  const std::string back = File("small-back.bmp", SolidBmp(8, 8, 0x204080));
+  ASSERT_EQ(gScreen->LoadBackground(3, back.c_str()), 1);
+  gScreen->FreeBackground(4);
+  for (int32_t slot : {3, 4}) {
+    gScreen->BindSpriteTexture(20, 20, 0);
+    gScreen->BindSpriteTexture(-1, 20, 0);  // unit 0 off, unit 1 on
+    glDisable(GL_ALPHA_TEST);
+    gGLExtensions.activeTexture(GL_TEXTURE1_ARB);
+    glEnable(GL_TEXTURE_2D);
+    gGLExtensions.activeTexture(GL_TEXTURE0_ARB);
+    gScreen->DrawBackground(slot);
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST)) << slot;
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << slot;
+    gGLExtensions.activeTexture(GL_TEXTURE1_ARB);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << slot;
+    gGLExtensions.activeTexture(GL_TEXTURE0_ARB);
+  }
+  gScreen->FreeBackground(3);
+  gScreen->FreeSprite(20);
+}
+
+// GL hands a deleted texture name out again; a slot freed twice must not
+// delete it from under the slot that got it.
+TEST_F(Screen, FreeingASlotTwiceLeavesATextureThatReusedItsNameAlone) {
+  const std::string first = File("first.bmp", SolidBmp(2, 2, 0x0000ff));
+  const std::string second = File("second.bmp", SolidBmp(2, 2, 0x00ff00));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(21, first.c_str(), kKeyColour, false), 1);
+  gScreen->FreeSprite(21);
+  EXPECT_EQ(gScreen->TextureName(21), 0u);
+  EXPECT_EQ(gScreen->TextureWidth(21), -1);
+  ASSERT_EQ(gScreen->LoadSpriteSlot(22, second.c_str(), kKeyColour, false), 1);
+  gScreen->FreeSprite(21);
+  EXPECT_EQ(gScreen->TextureWidth(21), -1);
+  EXPECT_EQ(gScreen->ImageWidth(21), 2);  // image size stays recorded
+  EXPECT_TRUE(glIsTexture(gScreen->TextureName(22)));
+  EXPECT_TRUE(glIsTexture(gScreen->MipmapTextureName(22)));
+  gScreen->DrawSpriteAt(22, 0, 0);
+  EXPECT_EQ(Pixel(1, 1), 0x00ff00u);
+  gScreen->FreeSprite(22);
 }
 
 TEST_F(Screen, GrabbedScreenBackgroundHasRowsOfHalvingHeights) {
