@@ -74,7 +74,8 @@ bool OpenGLRainbows::CrossFade(int32_t from, int32_t to) {
     glColor4f(1.0f - t, 1.0f - t, 1.0f - t, 1.0f);
     DrawBackground(from);
     keepRunning = ShowFrame() != 0.0;
-    t = t + 0.02f;
+    // The step is the double 0.02, each sum rounded to a float.
+    t = static_cast<float>(static_cast<double>(t) + 0.02);
   } while (keepRunning && t < 1.0f);
   if (keepRunning) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
