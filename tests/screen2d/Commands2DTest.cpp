@@ -122,11 +122,20 @@ TEST_F(Screen, NegativeAnglesTurnLikeTheirPositiveEquivalents) {
       "turn.bmp", bmptest::Bmp(4, 2, 24, {0x0000ff, 0x00ff00, 0xff0000, 0xffffff, 0x00ffff,
                                           0xff00ff, 0xffff00, 0x808080}));
   LoadSpriteFile(path.c_str(), 11);
-  DrawRotatedScaledSpriteCommand(11, 20, 20, -400, 3);
-  RotateScaleParams params{320.0f, 12, 6, 0};
-  gScreen->DrawSpriteRotatedScaled(11, 60, 20, params);
-  for (int y = 10; y < 36; ++y)
-    for (int x = 10; x < 36; ++x) ASSERT_EQ(Pixel(x, y), Pixel(x + 40, y)) << x << "," << y;
+  const struct {
+    Number angle;
+    float drawnAt;
+  } cases[] = {{-400, 320.0f}, {-30, 330.0f}};
+  for (const auto& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawRotatedScaledSpriteCommand(11, 20, 20, c.angle, 3);
+    RotateScaleParams params{c.drawnAt, 12, 6, 0};
+    gScreen->DrawSpriteRotatedScaled(11, 60, 20, params);
+    EXPECT_NE(Pixel(22, 21), 0u) << c.angle;
+    for (int y = 10; y < 36; ++y)
+      for (int x = 10; x < 36; ++x)
+        ASSERT_EQ(Pixel(x, y), Pixel(x + 40, y)) << c.angle << ": " << x << "," << y;
+  }
   // An angle far out of range is normalised at once.
   DrawRotatedScaledSpriteCommand(11, 20, 20, -1e300, 1);
 }
