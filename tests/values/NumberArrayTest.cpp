@@ -30,6 +30,23 @@ TEST_F(NumberArrayTest, CapacityIsTheNextMultipleOfEightAboveTheCount) {
   }
 }
 
+TEST_F(NumberArrayTest, DimensionCountTestsTheSizesAsGiven) {
+  const struct {
+    Number sizes[4];
+    int32_t count;
+    int32_t size0;
+  } cases[] = {
+      {{5, 0, 0, 0}, 1, 5},   {{5, 0.5, 0, 0}, 2, 5},  // 0.5 counts although its size truncates to 0
+      {{5, 0, 2, 0}, 3, 5},   {{5, 0, 0, -1}, 4, 5},   {{0.5, 3, 0, 0}, 2, 0},
+  };
+  for (const auto& c : cases) {
+    NumberArray array;
+    array.Dimension(c.sizes[0], c.sizes[1], c.sizes[2], c.sizes[3]);
+    EXPECT_EQ(array.Shape().DimensionCount(), c.count) << c.sizes[0] << "," << c.sizes[1] << "," << c.sizes[2];
+    EXPECT_EQ(array.DimensionSize(0), c.size0);
+  }
+}
+
 TEST_F(NumberArrayTest, ShapeStridesAndElementAddresses) {
   NumberArray array;
   array.Dimension(3, 4);
