@@ -1,5 +1,8 @@
 #include "runtime/frame/RuntimeErrorState.h"
 
+#include "runtime/frame/ErrorLog.h"
+#include "runtime/values/NumberConvert.h"
+
 RuntimeErrorState gRuntimeErrorState{};
 
 Number SetRuntimeError(Number code) {
@@ -9,8 +12,15 @@ Number SetRuntimeError(Number code) {
 }
 
 void SetLineTrackers(Number second, Number current) {
-  gRuntimeErrorState.secondLine = second;
-  gRuntimeErrorState.currentLine = current;
+  if constexpr (kHandheld) {
+    // The handheld keeps no second value; it takes the line as a whole
+    // number and logs every line it is told.
+    WriteErrorLogNumber(current);
+    gRuntimeErrorState.currentLine = static_cast<Number>(ToInt(current));
+  } else {
+    gRuntimeErrorState.secondLine = second;
+    gRuntimeErrorState.currentLine = current;
+  }
 }
 
 void ClearRuntimeError() {

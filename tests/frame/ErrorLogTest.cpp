@@ -57,13 +57,27 @@ TEST_F(ErrorLogTest, DoesNotFollowASymbolicLink) {
 }
 
 TEST_F(ErrorLogTest, ErrorStateRecordsTheCurrentLine) {
+  gRuntimeErrorState = {};
   SetLineTrackers(4, 12);
   EXPECT_EQ(SetRuntimeError(9), 9);
   EXPECT_EQ(gRuntimeErrorState.errorLine, 12);
-  EXPECT_EQ(gRuntimeErrorState.secondLine, 4);
   ClearRuntimeError();
   EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
-  EXPECT_EQ(gRuntimeErrorState.secondLine, 4);
+  EXPECT_EQ(gRuntimeErrorState.errorLine, 0);
+  EXPECT_EQ(gRuntimeErrorState.currentLine, 0);
+
+  // The desktop keeps the second value and logs nothing; the handheld
+  // ignores it, takes the line whole and logs it as a number line.
+  SetLineTrackers(4, 25.75);
+  if constexpr (kHandheld) {
+    EXPECT_EQ(gRuntimeErrorState.currentLine, 25);
+    EXPECT_EQ(gRuntimeErrorState.secondLine, 0);
+    EXPECT_EQ(ReadAll(ErrorLogPath()), "1200/100\r\n2500/100\r\n");
+  } else {
+    EXPECT_EQ(gRuntimeErrorState.currentLine, 25.75);
+    EXPECT_EQ(gRuntimeErrorState.secondLine, 4);
+    EXPECT_EQ(ReadAll(ErrorLogPath()), "");
+  }
 }
 
 void LogTeardown() { WriteErrorLog("teardown ran"); }
