@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine3d/Commands3D.h"
@@ -296,9 +297,20 @@ TEST_F(CollideDraw, ShadowPassChangesStateOnlyWhenItsModeByteChanges) {
     gEngine3D->SetShadowPass(mode);
     open.ExpectSame(PassState::Read());
   }
+  // Closing darkens every stencilled pixel of the (still white) screen to
+  // half, out to its last row and column.
+  glClearStencil(1);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glClearStencil(0);
   gEngine3D->SetShadowPass(256);
   EXPECT_EQ(gEngine3D->shadowPassMode, 0);
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, kHeight - 1},
+                             std::pair{kWidth / 2, kHeight / 2}}) {
+    const Pixel p = ReadPixel(x, y);
+    EXPECT_NEAR(p.r, 128, 2) << x << ", " << y;
+    EXPECT_NEAR(p.b, 128, 2) << x << ", " << y;
+  }
 }
 
 TEST_F(CollideDraw, RunTimeTriangleDraws) {
