@@ -100,6 +100,8 @@ TEST_F(InputTest, ShiftRaisesLettersOnly) {
   const Case cases[] = {
       {SDLK_a, SDLK_LSHIFT, 'A'}, {SDLK_z, SDLK_RSHIFT, 'Z'}, {SDLK_1, SDLK_LSHIFT, '1'},
       {SDLK_MINUS, SDLK_RSHIFT, '-'}, {SDLK_q, SDLK_LCTRL, 'q'},
+      // a held key without a character at a lower scan code is passed over
+      {SDLK_a, SDLK_LCTRL, 'a'}, {SDLK_SLASH, SDLK_LSHIFT, '/'}, {SDLK_m, SDLK_ESCAPE, 'm'},
   };
   for (const Case& c : cases) {
     backend.ReleaseAll();
