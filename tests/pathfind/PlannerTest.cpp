@@ -68,6 +68,37 @@ TEST(AStarPlanner, HandWorkedSearches) {
        0,
        2},
       {"diagonal at straight cost", {"1#", "#1"}, {{0, 0}, {1, 1}, 0.0f, true, false}, {{0, 0}, {1, 1}}, 2.0f, 0, 2},
+      // Values 4, 2 and 1 cost 2, 1.5 and 1.25, so every sum below is exact.
+      // (2, 0) is taken before (0, 0): the right neighbour is visited first.
+      {"right before left", {"141", "212"}, {{1, 0}, {2, 1}}, {{1, 0}, {2, 0}, {2, 1}}, 2.75f, 1, 5},
+      // Same with diagonals: (2, 0) is expanded before the goal (0, 0), and
+      // the three diagonal and straight cells below stay open.
+      {"right before left, eight neighbours",
+       {"141", "114"},
+       {{1, 0}, {0, 0}, 0.0f, true},
+       {{1, 0}, {0, 0}},
+       1.25f,
+       3,
+       3},
+      // Weight 1 runs into the dead end (2, 0) over the dear row and closes
+      // (2, 1) at g 5.25; (1, 1) then reaches it at 4.5, so it is opened
+      // again and the path leads through (1, 1).
+      {"closed node reopened",
+       {"144#1", "111#1", "11111"},
+       {{0, 0}, {4, 0}, 1.0f},
+       {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {4, 2}, {4, 1}, {4, 0}},
+       10.75f,
+       2,
+       10},
+      // (2, 0) is improved to f 2.75 after the goal was queued with f 2.75:
+      // queued again, it goes behind the goal, which is taken first.
+      {"improved node queued behind an equal f",
+       {"2411", "4421"},
+       {{3, 1}, {0, 1}, 0.5f},
+       {{3, 1}, {2, 1}, {1, 1}, {0, 1}},
+       5.5f,
+       2,
+       5},
   };
   for (const HandCase& c : cases) {
     SCOPED_TRACE(c.name);
