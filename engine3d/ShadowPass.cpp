@@ -14,14 +14,18 @@ bool HasStencilBits() {
   return bits > 0;
 }
 
+// Without a stencil buffer the stencil test passes everywhere, which would
+// darken the whole screen: the darkening is skipped then.
 void DarkenStencilledPixels(OpenGLRainbows& screen) {
   screen.SetViewport(0, 0, 0, 0);
   screen.SetAlphaMode(-0.5f);
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_NOTEQUAL, 0, ~0u);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-  // Covers every screen up to 3000 x 2000.
-  screen.FillRect(0, 0, 3000, 2000, 0);
+  if (HasStencilBits()) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_NOTEQUAL, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Covers every screen up to 3000 x 2000.
+    screen.FillRect(0, 0, 3000, 2000, 0);
+  }
   screen.SetAlphaMode(0);
 }
 
@@ -47,12 +51,7 @@ void Rainbows3D::SetShadowPass(int32_t mode) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LEQUAL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  // Without a stencil buffer the test passes everywhere, which would darken
-  // the whole screen: skip the darkening then.
-  if (HasStencilBits())
-    DarkenStencilledPixels(*screen);
-  else
-    screen->SetViewport(0, 0, 0, 0);
+  DarkenStencilledPixels(*screen);
   glShadeModel(GL_SMOOTH);
   glDepthFunc(GL_LESS);
   glDisable(GL_STENCIL_TEST);

@@ -1,6 +1,8 @@
 // Shadows, run-time objects, debug drawing, projections and the collision
 // commands in a real GL context (under Xvfb).
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -311,6 +313,43 @@ TEST_F(CollideDraw, ShadowPassChangesStateOnlyWhenItsModeByteChanges) {
     EXPECT_NEAR(p.r, 128, 2) << x << ", " << y;
     EXPECT_NEAR(p.b, 128, 2) << x << ", " << y;
   }
+}
+
+TEST_F(CollideDraw, WithoutStencilBitsClosingDarkensNothingAndEndsInAlphaModeZero) {
+  // A white framebuffer with colour and depth but no stencil.
+  GLuint framebuffer = 0, buffers[2] = {0, 0};
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kWidth, kHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  GLint stencilBits = -1;
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  ASSERT_EQ(stencilBits, 0);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0, 0, 0, 0);
+
+  gScreen->SetAlphaMode(-0.3f);
+  gEngine3D->SetShadowPass(1);
+  gEngine3D->SetShadowPass(0);
+  unsigned char rgb[3] = {0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[2], 255);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_EQ(gScreen->GlobalAlpha(), 1.0f);
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(2, buffers);
 }
 
 TEST_F(CollideDraw, RunTimeTriangleDraws) {
