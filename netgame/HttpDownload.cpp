@@ -97,7 +97,13 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
   return result;
 }
 
-NLushort HttpPortFromNumber(Number port) { return static_cast<NLushort>(static_cast<uint32_t>(ToInt(port)) & 0xFFFF); }
+NLushort HttpPortFromNumber(Number port) {
+  // Values beyond the 32-bit range become the most negative integer (whose
+  // low 16 bits are 0), as the processor's own conversion gives them.
+  const bool inRange = port > static_cast<Number>(-2147483649.0) && port < static_cast<Number>(2147483648.0);
+  const int32_t whole = inRange ? ToInt(port) : INT32_MIN;
+  return static_cast<NLushort>(static_cast<uint32_t>(whole) & 0xFFFF);
+}
 
 Number HttpGetCommand(const StringValue& host, const StringValue& path, Number port, const StringValue& fileName) {
   return HttpGetToFile(host.CStr(), path.CStr(), HttpPortFromNumber(port), fileName.CStr()) ? 1 : 0;

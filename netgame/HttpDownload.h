@@ -47,7 +47,8 @@ class HttpResponseScanner {
 // its body was written to the file; the file is created before anything is
 // received and keeps what was written on failure.
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName);
-// The port as the command passes it on: truncated, then its low 16 bits.
+// The port as the command passes it on: truncated (the most negative integer
+// when outside the 32-bit range), then its low 16 bits.
 NLushort HttpPortFromNumber(Number port);
 // 1 or 0.
 Number HttpGetCommand(const StringValue& host, const StringValue& path, Number port, const StringValue& fileName);

@@ -295,7 +295,9 @@ TEST(HttpPort, TruncatedThenLow16Bits) {
   };
   const Case cases[] = {
       {80, 80},      {8080.9f, 8080}, {0, 0},         {-1, 65535},   {70000, 4464},
-      {-70000, 61072}, {std::numeric_limits<Number>::quiet_NaN(), 0}, {1e12f, 65535}, {-1e12f, 0},
+      {-70000, 61072}, {std::numeric_limits<Number>::quiet_NaN(), 0}, {-2147483648.0f, 0},
+      // Outside the 32-bit range: the most negative integer, low bits 0.
+      {1e12f, 0}, {-1e12f, 0}, {3e9f, 0}, {std::numeric_limits<Number>::infinity(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
