@@ -161,6 +161,32 @@ TEST(GameLoop, TitleThenPlayWithAnAtOnceJumpThenDrowning) {
   EXPECT_LE(water(playFrames - 1), row + 0.5);
 }
 
+TEST(GameLoop, GameTimeAndWaterFollowTheClockUntilEighteenSeconds) {
+  // The title is left at once, so play frame k starts k x 100 ms after the
+  // game began; the frog stays on row 0.
+  const struct {
+    int presents;
+    double gameTime, water;
+    bool over;
+  } cases[] = {
+      {2, 300, 100.0 / 12000 - 1, false},       // 300 game units per frame
+      {181, 54000, 0.5, false},                 // 18 s: level with row 0 + 0.5
+      {182, 54300, 18100.0 / 12000 - 1, true},  // just after: game over
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.presents);
+    LoopRun r;
+    int queries = 0;
+    r.run.action = [&queries] { return ++queries == 1; };
+    r.run.frameLimit = c.presents;
+    EXPECT_THROW(r.game.GameMain(), StopRun);
+    EXPECT_EQ(static_cast<double>(r.row.At(0)), 0);
+    EXPECT_NEAR(r.game.State().gameTime, c.gameTime, kTolerance);
+    EXPECT_NEAR(r.game.State().waterLevel, c.water, kTolerance);
+    EXPECT_EQ(r.FramesPrinting("Blub!").empty(), !c.over);
+  }
+}
+
 TEST(GameLoop, ActionAfterGameOverStartsANewGameAtTheTitle) {
   LoopRun r;
   int blubFrame = -1;
