@@ -78,6 +78,21 @@ TEST_F(InputTest, ScanCodeCharacters) {
   for (const Entry& entry : entries) EXPECT_EQ(device.ScanCodeChar(entry.scanCode), entry.ch) << entry.scanCode;
 }
 
+TEST_F(InputTest, AnyKeyMeansAnyMappedKey) {
+  const struct {
+    int key;
+    bool held;
+  } cases[] = {
+      {0, false}, {SDLK_a, true}, {SDLK_ESCAPE, true}, {SDLK_MENU, true}, {SDLK_LSHIFT, true},
+      {255, false}, {SDLK_WORLD_0, false}, {SDLK_F15, true}, {SDLK_COMPOSE, false},
+  };
+  for (const auto& c : cases) {
+    backend.ReleaseAll();
+    if (c.key != 0) backend.Hold(c.key);
+    EXPECT_EQ(device.AnyScanCodeHeld(), c.held) << c.key;
+  }
+}
+
 TEST_F(InputTest, KeyCharTypesOncePerPress) {
   backend.Hold(SDLK_a);
   EXPECT_EQ(InKeyCommand().CStr(), std::string("a"));
