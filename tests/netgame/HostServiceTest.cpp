@@ -149,6 +149,21 @@ TEST_F(HostService, IdsOnlyCountForTheSocketTheyCameOn) {
   EXPECT_EQ(AskInt(*bob, kNetPlayerId, 102, IntBytes(0)), 102);
 }
 
+TEST_F(HostService, TextToAnIdNobodyHasIsDropped) {
+  Listen(6);
+  auto ann = Machine();
+  auto bob = Machine();
+  ASSERT_EQ(Join(*ann, "Ann"), 101);
+  ASSERT_EQ(Join(*bob, "Bob"), 102);
+  const std::string lost = "lost";
+  ann->Send(MakeMessage(kNetText, 999, 101, Bytes(lost.begin(), lost.end())));
+  NetMessage got;
+  EXPECT_FALSE(Serve(*bob, got, 20));
+  EXPECT_FALSE(Serve(*ann, got, 5));
+  SessionLock lock(host_.session);
+  EXPECT_EQ(host_.session.incoming.Count(), 0);
+}
+
 TEST_F(HostService, BroadcastReachesEachMachineOnce) {
   Listen(2);
   auto ann = Machine();

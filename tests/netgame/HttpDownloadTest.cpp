@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -156,6 +157,20 @@ TEST(HttpDownload, ResponsesArrivingInPieces) {
     EXPECT_EQ(HttpGetCommand("localhost", "/", port, file.c_str()), 1);
     EXPECT_EQ(ReadFile(file), c.body);
   }
+}
+
+TEST(HttpDownload, WaitsWhileTheServerKeepsTheStreamOpen) {
+  const NLushort port = TestPort(81);
+  TinyServer server(port, {kAbcResponse}, Ending::kHold);
+  ASSERT_TRUE(server.Listening());
+  const std::string file = TempPath("held.txt");
+  auto download = std::async(std::launch::async, [&] { return HttpGetCommand("127.0.0.1", "/", port, file.c_str()); });
+  EXPECT_EQ(download.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout)
+      << "the body arrived, but the stream has not ended";
+  server.Finish();  // the server closes its end
+  ASSERT_EQ(download.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+  EXPECT_EQ(download.get(), 1);
+  EXPECT_EQ(ReadFile(file), "abc");
 }
 
 TEST(HttpDownload, FailuresAnswerZero) {

@@ -95,6 +95,8 @@ TEST_P(WireForms, ReceiverDropsShortUntaggedAndBadLengthMessages) {
   };
   Bytes wrongTag = good;
   wrongTag[0] = 'k';
+  Bytes headerOnlyWrongTag = Header(form, kNetLeave, 0, 0, 101);
+  headerOnlyWrongTag[3] = 'v';
   const Bytes negative = Concat({Header(form, kNetText, -1, 102, 101), {'o', 'k'}});
   const Bytes tooLong = Concat({Header(form, kNetText, 2048, 102, 101), Bytes(2048, 'x')});
   const Bytes beyondRead = Concat({Header(form, kNetText, 3, 102, 101), {'o', 'k'}});
@@ -102,6 +104,7 @@ TEST_P(WireForms, ReceiverDropsShortUntaggedAndBadLengthMessages) {
   const Bad bad[] = {
       {"one byte short of a header", Bytes(good.begin(), good.begin() + static_cast<long>(header) - 1)},
       {"wrong tag", wrongTag},
+      {"a whole header with a wrong tag", headerOnlyWrongTag},
       {"negative length", negative},
       {"length 2048 leaves no room for the zero", tooLong},
       {"length beyond the bytes read", beyondRead},
