@@ -84,6 +84,19 @@ TEST(FrogMovement, VanishingPlatformDropsTheFrog) {
   EXPECT_NEAR(f.Jump(), 0.01, kTolerance);
   EXPECT_NEAR(f.X(), 0.6, kTolerance);
   EXPECT_EQ(f.run.Named("PlaySoundSlot").size(), 0u);  // falling is silent
+
+  // Seven frames reach row 4, whose platform (kind 0, w 962) lies at
+  // 0.256624, half width 0.213: beside it, the frog keeps falling. Seven more
+  // reach row 3 (kind 2, table sine of 60 degrees) at 0.7459512, half width
+  // 0.216: it lands there.
+  for (int frame = 0; frame < 7; ++frame) f.game.UpdateFrog(0, 69801);
+  EXPECT_EQ(f.Row(), 4);
+  EXPECT_NEAR(f.Jump(), 0.01, kTolerance);
+  EXPECT_NEAR(f.X(), 0.6, kTolerance);
+  for (int frame = 0; frame < 7; ++frame) f.game.UpdateFrog(0, 69801);
+  EXPECT_EQ(f.Row(), 3);
+  EXPECT_EQ(f.Jump(), 0);
+  EXPECT_NEAR(f.X(), 0.6 - 0.7459512146747805, kTolerance);
 }
 
 TEST(FrogMovement, WaterAboveHalfARowOverTheFrogEndsTheGame) {
