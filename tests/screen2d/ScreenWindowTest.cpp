@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -398,6 +400,38 @@ TEST_F(Screen, BillboardStandsOnItsPointAndRestoresTheBinding) {
     bool drawn;
   } cases[] = {{49, 58, true}, {50, 59, true}, {48, 59, false}, {51, 59, false}, {49, 60, false}, {49, 57, false}};
   for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.drawn ? 0x00c0ffu : 0u) << c.x << "," << c.y;
+}
+
+// Asking for the mode the window is already in toggles nothing and only sets
+// the flag again. Run in a fresh copy of this program with its own window,
+// since the display may not go back to the same window afterwards. Where
+// the display cannot switch at all, only the flags are checked.
+void FullScreenRequestsTwice() {
+  auto inFullScreen = [] {
+    const SDL_Surface* surface = SDL_GetVideoSurface();
+    return surface != nullptr && (surface->flags & SDL_FULLSCREEN) != 0;
+  };
+  const bool switches = (gScreen->EnterFullScreen(), inFullScreen());
+  const struct {
+    int32_t (OpenGLRainbows::*request)();
+    bool flag;
+  } steps[] = {{&OpenGLRainbows::EnterFullScreen, true},
+               {&OpenGLRainbows::LeaveFullScreen, false},
+               {&OpenGLRainbows::LeaveFullScreen, false}};
+  int failures = 0;
+  for (const auto& step : steps) {
+    if (((*gScreen).*step.request)() != 1 || gScreen->FullScreen() != step.flag ||
+        (switches && inFullScreen() != step.flag)) {
+      fprintf(stderr, "wrong mode after a request for %s\n", step.flag ? "full screen" : "window");
+      ++failures;
+    }
+  }
+  exit(failures == 0 ? 0 : 1);
+}
+
+TEST(ScreenFullScreenDeathTest, RequestForTheCurrentModeOnlySetsTheFlag) {
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(FullScreenRequestsTwice(), ::testing::ExitedWithCode(0), "");
 }
 
 void PushQuit() {
