@@ -90,6 +90,9 @@ void GameMain() {
   fflush(stdout);
   if (strcmp(mode, "frames") == 0) {
     SetFrameLimit(10.9);
+    // The first frame still ends at the old deadline, and may end late; the
+    // count starts from a frame that waited its whole interval.
+    PresentFrame();
     PresentFrame();
     const Number first = ElapsedTimer();
     for (int i = 0; i < 20; ++i) PresentFrame();
