@@ -57,7 +57,7 @@ namespace {
 
 Vector3f NormaliseNonZero(Vector3f v) {
   const float length = std::sqrt(Dot(v, v));
-  return length != 0.0f ? v * (1.0f / length) : v;
+  return length != 0.0f ? Vector3f{v.x / length, v.y / length, v.z / length} : v;
 }
 
 }  // namespace

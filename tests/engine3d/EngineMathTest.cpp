@@ -68,6 +68,32 @@ TEST(LookAt, PutsTheEyeAtTheOriginLookingDownNegativeZWithUpAlongY) {
   EXPECT_NEAR(std::sqrt(Dot(p - q, p - q)), 3.0f, 1e-4f);
 }
 
+// The view's rows are S = up x F, U = F x S and F = eye - target, each
+// divided by its length, exactly as gluLookAt computes them in floats.
+TEST(LookAt, RowsAreTheAxesDividedByTheirLengths) {
+  const auto divided = [](Vector3f v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return Vector3f{v.x / length, v.y / length, v.z / length};
+  };
+  struct Case {
+    Vector3f eye, target, up;
+  } cases[] = {{{3, 4, 5}, {-1, 2, -7}, {0.2f, 1, 0.1f}},
+               {{0, 0, 5}, {0, 0, 0}, {0, 1, 0}},
+               {{10, -3, 0.5f}, {0.25f, 7, -2}, {0.3f, 1, 0.2f}}};
+  for (const Case& c : cases) {
+    const Vector3f f = divided(c.eye - c.target);
+    const Vector3f s = divided(Cross(c.up, f));
+    const Vector3f u = divided(Cross(f, s));
+    const Matrix4f view = LookAtMatrix(c.eye, c.target, c.up);
+    const Vector3f rows[3] = {s, u, f};
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ(view.m[row], rows[row].x) << c.eye.x << " row " << row;
+      EXPECT_EQ(view.m[4 + row], rows[row].y) << c.eye.x << " row " << row;
+      EXPECT_EQ(view.m[8 + row], rows[row].z) << c.eye.x << " row " << row;
+    }
+  }
+}
+
 TEST(LookAt, RigidInverseTakesWorldPointsIntoMeshSpace) {
   TransformEntry levels[1];
   ResetTransformEntry(levels[0]);
