@@ -42,10 +42,14 @@ bool Planner::NormaliseCosts() {
   for (size_t i = 0; i < count; ++i) {
     const Number value = params_.map[i];
     float cost = -1.0f;
-    if (value > 0 && value <= FLT_MAX) {
-      cost = static_cast<float>(value);
-      if (cost <= 0.0f) cost = -1.0f;
-      largest = std::max(largest, cost);
+    if (value > 0) {
+      // Rounded to single precision first: tiny values become 0 (blocked),
+      // values that round to infinity are not finite.
+      const float single = static_cast<float>(value);
+      if (single > 0.0f && single <= FLT_MAX) {
+        cost = single;
+        largest = std::max(largest, cost);
+      }
     }
     cells_[i] = Cell{cost, 0};
   }

@@ -2,6 +2,7 @@
 // normalisation (the dearest cell costs 2).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "SearchOracles.h"
@@ -174,6 +175,22 @@ TEST(AStarPlanner, NonFiniteCostsBlock) {
     const SearchOutcome outcome = RunPlanner(square, {{0, 0}, {2, 0}});
     EXPECT_EQ(outcome.cost, 4.0f);
   }
+}
+
+// A cell value counts as what it is in single precision: a desktop number
+// just above the largest single rounds down to it and stays passable (the
+// dearest cell, cost 2; the ones beside it cost 1 + 1 / FLT_MAX = 1), and
+// one too small for a single rounds to 0, which blocks.
+TEST(AStarPlanner, CellValuesAreTakenInSinglePrecision) {
+  if constexpr (kHandheld) GTEST_SKIP() << "the handheld's numbers are singles already";
+  Grid row = Grid::FromRows({"111"});
+  row.At(1, 0) = static_cast<Number>(std::numeric_limits<float>::max()) * (1 + std::ldexp(1.0, -30));
+  const SearchOutcome outcome = RunPlanner(row, {{0, 0}, {2, 0}});
+  ASSERT_TRUE(outcome.found);
+  EXPECT_EQ(outcome.cost, 3.0f);
+
+  row.At(1, 0) = static_cast<Number>(1e-300);
+  EXPECT_FALSE(RunPlanner(row, {{0, 0}, {2, 0}}).found);
 }
 
 TEST(AStarPlanner, StateAcrossResetSearchAndClear) {
