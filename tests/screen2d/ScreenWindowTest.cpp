@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/screen2d/GLExtensions.h"
@@ -432,6 +434,32 @@ void FullScreenRequestsTwice() {
 TEST(ScreenFullScreenDeathTest, RequestForTheCurrentModeOnlySetsTheFlag) {
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   EXPECT_EXIT(FullScreenRequestsTwice(), ::testing::ExitedWithCode(0), "");
+}
+
+// The screen prints one line per entry point it looks up, in this order.
+TEST_F(Screen, ExtensionLookUpPrintsOneLinePerEntryPoint) {
+  ::testing::internal::CaptureStdout();
+  LookUpGLExtensions();
+  fflush(stdout);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const GLExtensionEntries& gl = gGLExtensions;
+  const std::pair<const char*, bool> entries[] = {
+      {"glActiveTextureARB", gl.activeTexture != nullptr},
+      {"glMultiTexCoord2fARB", gl.multiTexCoord2f != nullptr},
+      {"glClientActiveTextureARB", gl.clientActiveTexture != nullptr},
+      {"glGenBuffersARB", gl.genBuffers != nullptr},
+      {"glBindBufferARB", gl.bindBuffer != nullptr},
+      {"glBufferDataARB", gl.bufferData != nullptr},
+      {"glDeleteBuffersARB", gl.deleteBuffers != nullptr},
+      {"glMapBufferARB", gl.mapBuffer != nullptr},
+      {"glUnmapBufferARB", gl.unmapBuffer != nullptr}};
+  std::string expected;
+  for (const auto& [name, found] : entries)
+    expected += std::string("ext: ") + name + "   [" + (found ? " OK " : "FAIL") + "]\n";
+  // Without the multitexture extension nothing is looked up or printed.
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (extensions == nullptr || strstr(extensions, "GL_ARB_multitexture") == nullptr) expected.clear();
+  EXPECT_EQ(printed, expected);
 }
 
 void PushQuit() {
