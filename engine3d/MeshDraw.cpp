@@ -406,7 +406,8 @@ void Rainbows3D::DrawOutline(MeshObjectX& mesh, const MeshFrame& frameA, const M
   const Vector3f eye = RigidInverseTransform(stack, cameraEye);
   const float distance =
       EngineLength(eye - Vector3f{frameA.centre[0], frameA.centre[1], frameA.centre[2]});
-  float width = distance * cullTangent * 0.003f / SquaredYScaleProduct(transforms, transformDepth);
+  float width =
+      DivideBySquaredYScales(distance * cullTangent * 0.003f, transforms, transformDepth);
   if (width > frameA.radius * 0.125f) return;
   width = std::max(width, 0.0000001f);
 

@@ -27,9 +27,8 @@ Matrix4f TransformStackMatrix(const TransformEntry* levels, int32_t depth) {
   return m;
 }
 
-float SquaredYScaleProduct(const TransformEntry* levels, int32_t depth) {
-  float product = 1.0f;
+float DivideBySquaredYScales(float value, const TransformEntry* levels, int32_t depth) {
   for (int32_t level = 0; level <= LastLevel(depth); ++level)
-    product *= levels[level].scale.y * levels[level].scale.y;
-  return product;
+    value /= levels[level].scale.y * levels[level].scale.y;
+  return value;
 }

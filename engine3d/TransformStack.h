@@ -30,5 +30,5 @@ void ResetTransformEntry(TransformEntry& entry);
 // reverse order of their addition. depth is clamped to the stack.
 Matrix4f TransformStackMatrix(const TransformEntry* levels, int32_t depth);
 
-// The product of the squared y scales of levels 0..depth.
-float SquaredYScaleProduct(const TransformEntry* levels, int32_t depth);
+// value divided by the squared y scale of each of levels 0..depth in turn.
+float DivideBySquaredYScales(float value, const TransformEntry* levels, int32_t depth);

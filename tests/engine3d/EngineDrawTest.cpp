@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine3d/Commands3D.h"
@@ -468,37 +469,44 @@ TEST_F(EngineDraw, ShadowKindWithoutMultitextureDrawsTheMeshPlainly) {
 }
 
 // The cel outline pushes the drawn corners out along their normals by
-// w = distance * cull tangent * 0.003 / (squared y scales), and only while w
-// stays at most an eighth of the frame's radius: a far object has none, a
-// y scale brings it back.
-TEST_F(EngineDraw, OutlineWidthGrowsWithDistanceAndShrinksWithTheYScale) {
+// w = distance * cull tangent * 0.003, divided by the square of the y scale
+// of each transform level in turn, and only while w stays at most an eighth
+// of the frame's radius: a far object has none, a y scale brings it back.
+TEST_F(EngineDraw, OutlineWidthGrowsWithDistanceAndShrinksWithTheYScales) {
   LoadSquares(13, {0}, kRed);
   MeshObjectX& mesh = gEngine3D->slots[13].meshes[0];
   const MeshFrame& frame = mesh.frames[0];
-  const float cullTangent = std::tan(65 / 57.29578f);
+  const float cullTangent = std::tan((60 + 5) / 57.29578f);
   struct Case {
-    float eyeZ, yScale;
+    float eyeZ;
+    float yScales[2];  // levels 0 and 1
     bool outlined;
-  } cases[] = {{5, 1, true}, {40, 1, false}, {40, 2, true}};
+  } cases[] = {{5, {1, 1}, true},       {40, {1, 1}, false},     {40, {2, 1}, true},
+               {9, {0.7f, 1.3f}, true}, {9, {1.3f, 1.7f}, true}, {7, {3, 7}, true},
+               {9, {1.1f, 0.9f}, true}};
   for (const Case& c : cases) {
     SetCamera3D(0, 0, c.eyeZ, 0, 0, 0);
-    SetScaling3D(1, c.yScale, 1);
+    SetScaling3D(1, c.yScales[0], 1);
+    PushTransform3D();
+    SetScaling3D(1, c.yScales[1], 1);
     SetLight3D(-2, kWhite, 0, 0, 10, 0, 0, 0, 1);
     SetCulling3D(1);
     DrawObjectFrame3D(13, 0);
-    // The eye in mesh space is (0, 0, eyeZ): the rigid inverse keeps the scale.
-    const float dx = frame.centre[0], dy = frame.centre[1], dz = c.eyeZ - frame.centre[2];
-    const float width =
-        std::sqrt(dx * dx + dy * dy + dz * dz) * cullTangent * 0.003f / (c.yScale * c.yScale);
-    ASSERT_EQ(width <= frame.radius * 0.125f, c.outlined) << c.eyeZ << " " << c.yScale;
+    // The eye in mesh space is (0, 0, eyeZ): the rigid inverse keeps the scales.
+    const float dx = 0 - frame.centre[0], dy = 0 - frame.centre[1], dz = c.eyeZ - frame.centre[2];
+    float width = std::sqrt(dx * dx + dy * dy + dz * dz) * cullTangent * 0.003f;
+    for (float yScale : c.yScales) width = width / (yScale * yScale);
+    const std::string name = std::to_string(c.eyeZ) + " " + std::to_string(c.yScales[0]) + " " +
+                             std::to_string(c.yScales[1]);
+    ASSERT_EQ(width <= frame.radius * 0.125f, c.outlined) << name;
     const EngineList<MeshVertex>& drawn = mesh.workingVertices;
     ASSERT_EQ(drawn.Count(), frame.drawVertices.Count());
     for (int32_t k = 0; k < drawn.Count(); ++k) {
       const MeshVertex& v = frame.drawVertices[k];
       const float push = c.outlined ? width : 0;
-      EXPECT_NEAR(drawn[k].x - v.x, v.nx * push, 1e-6f) << c.eyeZ << " " << k;
-      EXPECT_NEAR(drawn[k].y - v.y, v.ny * push, 1e-6f) << c.eyeZ << " " << k;
-      EXPECT_NEAR(drawn[k].z - v.z, v.nz * push, 1e-6f) << c.eyeZ << " " << k;
+      EXPECT_EQ(drawn[k].x, v.x + v.nx * push) << name << " corner " << k;
+      EXPECT_EQ(drawn[k].y, v.y + v.ny * push) << name << " corner " << k;
+      EXPECT_EQ(drawn[k].z, v.z + v.nz * push) << name << " corner " << k;
     }
     EXPECT_EQ(gEngine3D->cullingMode, 1);
   }

@@ -39,14 +39,14 @@ TEST(TransformStack, ScalesThenRotatesInAdditionOrderThenTranslatesPerLevel) {
              TransformPoint(TransformStackMatrix(levels, kTransformLevels - 1), {0, 0, 0}));
 }
 
-TEST(TransformStack, SquaredYScaleProductCoversLevelsUpToTheDepth) {
+TEST(TransformStack, DivisionBySquaredYScalesCoversLevelsUpToTheDepth) {
   TransformEntry levels[kTransformLevels];
   for (TransformEntry& level : levels) ResetTransformEntry(level);
   levels[0].scale.y = 2;
   levels[1].scale.y = 3;
   levels[2].scale.y = 10;
-  EXPECT_FLOAT_EQ(SquaredYScaleProduct(levels, 0), 4);
-  EXPECT_FLOAT_EQ(SquaredYScaleProduct(levels, 1), 36);
+  EXPECT_FLOAT_EQ(DivideBySquaredYScales(72, levels, 0), 18);
+  EXPECT_FLOAT_EQ(DivideBySquaredYScales(72, levels, 1), 2);
 }
 
 TEST(LookAt, PutsTheEyeAtTheOriginLookingDownNegativeZWithUpAlongY) {
