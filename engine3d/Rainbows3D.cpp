@@ -12,7 +12,7 @@
 
 StaticObject<Rainbows3D> gEngine3D;
 
-void Construct3DUnit() {
+void Init3DUnit() {
   gEngine3D.Construct(gScreen.Get());
   atexit([] { gEngine3D.Destroy(); });
 }

@@ -128,9 +128,9 @@ class Rainbows3D {
   SpriteBinding boundTextures_ = {-1, -1, 0};
 };
 
-// The engine object, constructed by Construct3DUnit during start-up.
+// The engine object, constructed by Init3DUnit during start-up.
 extern StaticObject<Rainbows3D> gEngine3D;
 
 // Constructs gEngine3D with the screen object (gScreen must be constructed)
 // and registers its destruction as an exit handler.
-void Construct3DUnit();
+void Init3DUnit();

@@ -4,6 +4,6 @@
 
 #include "runtime/BuildSettings.h"
 
-extern bool gEscapeEnds;
+extern bool EscapeEndsFlag;
 
 void SetEscapeEnds(Number value);

@@ -56,7 +56,7 @@ void IdleUntilInput() {
   for (int pass = 0; pass < kIdlePasses; ++pass) {
     if (gScreen->PumpEvents() == 0) EndProgram();
     gInputDevice->PumpForNewFrame();
-    if (gEscapeEnds && gInputDevice->ScanCodeHeld(InputDevice::kScanEscape)) EndProgram();
+    if (EscapeEndsFlag && gInputDevice->ScanCodeHeld(InputDevice::kScanEscape)) EndProgram();
     if (gInputDevice->AnyScanCodeHeld()) return;
     if (MouseChanged()) return;
     if (AnyJoystickActive()) return;

@@ -10,9 +10,9 @@
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/values/NumberConvert.h"
 
-bool gEscapeEnds = true;
+bool EscapeEndsFlag = true;
 
-void SetEscapeEnds(Number value) { gEscapeEnds = value != 0; }
+void SetEscapeEnds(Number value) { EscapeEndsFlag = value != 0; }
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kScanF4 = 62;
 
 bool EndKeysHeld() {
   if (gInputDevice == nullptr) return false;
-  if (gEscapeEnds && gInputDevice->ScanCodeHeld(kScanEscape)) return true;
+  if (EscapeEndsFlag && gInputDevice->ScanCodeHeld(kScanEscape)) return true;
   return gInputDevice->ScanCodeHeld(kScanLeftAlt) && gInputDevice->ScanCodeHeld(kScanF4);
 }
 

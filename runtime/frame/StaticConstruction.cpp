@@ -15,14 +15,14 @@ StaticObject<StringValue> gCaption;
 
 namespace {
 
-void ConstructFrameUnit() {
+void InitFrameUnit() {
   gScreen.Construct();
   atexit([] { gScreen.Destroy(); });
   gCaption.Construct();
   atexit([] { gCaption.Destroy(); });
 }
 
-void ConstructRuntimeCore() {
+void InitRuntimeGlobals() {
   ConstructLibraryHandleList();
   ConstructLineFileCache();
   ConstructIniStore();
@@ -32,9 +32,9 @@ void ConstructRuntimeCore() {
 }  // namespace
 
 void ConstructRuntimeObjects() {
-  ConstructFrameUnit();
+  InitFrameUnit();
   ConstructPolygonBatch();
-  Construct3DUnit();
-  ConstructRuntimeCore();
+  Init3DUnit();
+  InitRuntimeGlobals();
   InitGameGlobals();
 }

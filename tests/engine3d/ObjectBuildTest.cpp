@@ -99,7 +99,9 @@ TEST_F(ObjectBuilding, MarkerColoursStartTheirGroups) {
     const MeshFrame& frame = OnlyMesh(12).frames[0];
     ASSERT_EQ(frame.drawVertices.Count(), 3 * c.triangles);
     EXPECT_NEAR(frame.drawVertices[0].x, 2, 0.05f);
-    if (c.triangles == 2) EXPECT_NEAR(frame.drawVertices[3].x, c.secondTriangleFirstX, 0.05f);
+    if (c.triangles == 2) {
+      EXPECT_NEAR(frame.drawVertices[3].x, c.secondTriangleFirstX, 0.05f);
+    }
   }
 }
 
