@@ -2,6 +2,8 @@
 // under test.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +85,11 @@ inline std::vector<uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
+// A file of this test process: the tests of one program run as parallel
+// processes sharing TMPDIR.
 inline std::string TempPath(const std::string& name) {
   const char* dir = getenv("TMPDIR");
-  return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + name;
+  return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + std::to_string(getpid()) + "-" + name;
 }
 
 }  // namespace bmptest
