@@ -22,6 +22,7 @@
 #include "runtime/frame/StartSettings.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/engine3d/CollideTestMeshes.h"
+#include "tests/engine3d/GlTestScreen.h"
 
 namespace {
 
@@ -31,18 +32,9 @@ constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-struct Pixel {
-  int r, g, b;
-};
+using backbuffer::Pixel;
 
-// Screen pixel (x, y from the top-left) of the back buffer.
-Pixel ReadPixel(int x, int y) {
-  unsigned char rgb[3] = {0, 0, 0};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-  return {rgb[0], rgb[1], rgb[2]};
-}
+Pixel ReadPixel(int x, int y) { return backbuffer::ReadPixel(x, y, kHeight); }
 
 // Where GLU puts a world point with the current matrices: window x and the
 // row from the top.
@@ -105,11 +97,7 @@ void LoadCube(int32_t slot, float h) {
 class CollideDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    gScreen.Construct();
-    ASSERT_EQ(gScreen->OpenScreen(0, kWidth, kHeight, 24, 60), 1);
-    gScreen->SetAlphaMode(0);
-    gEngine3D.Construct(gScreen.Get());
+    ASSERT_NO_FATAL_FAILURE(backbuffer::OpenTestScreen(kWidth, kHeight));
   }
 
   void SetUp() override {

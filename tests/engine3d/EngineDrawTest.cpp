@@ -17,6 +17,7 @@
 #include "engine3d/Rainbows3D.h"
 #include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
+#include "tests/engine3d/GlTestScreen.h"
 
 namespace {
 
@@ -25,20 +26,11 @@ constexpr int kHeight = 120;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-struct Pixel {
-  int r, g, b;
-};
+using backbuffer::IsBlack;
+using backbuffer::Pixel;
 
-// Screen pixel (x, y from the top-left) of the back buffer.
-Pixel ReadPixel(int x, int y) {
-  unsigned char rgb[3] = {0, 0, 0};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-  return {rgb[0], rgb[1], rgb[2]};
-}
+Pixel ReadPixel(int x, int y) { return backbuffer::ReadPixel(x, y, kHeight); }
 
-bool IsBlack(Pixel p) { return p.r < 20 && p.g < 20 && p.b < 20; }
 
 void ReadMatrix(GLenum which, float out[16]) { glGetFloatv(which, out); }
 
@@ -70,11 +62,7 @@ void LoadSquares(int32_t slot, std::initializer_list<float> centres, uint32_t co
 class EngineDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    gScreen.Construct();
-    ASSERT_EQ(gScreen->OpenScreen(0, kWidth, kHeight, 24, 60), 1);
-    gScreen->SetAlphaMode(0);
-    gEngine3D.Construct(gScreen.Get());
+    ASSERT_NO_FATAL_FAILURE(backbuffer::OpenTestScreen(kWidth, kHeight));
   }
 
   void SetUp() override {

@@ -19,6 +19,7 @@
 #include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/screen2d/BmpTestFiles.h"
+#include "tests/engine3d/GlTestScreen.h"
 
 namespace {
 
@@ -34,20 +35,11 @@ constexpr int32_t kQuartersSprite = 7;
 constexpr uint32_t kTopLeft = 0x0000FF, kTopRight = 0x00FF00;
 constexpr uint32_t kBottomLeft = 0xFF0000, kBottomRight = 0xFFFFFF;
 
-struct Pixel {
-  int r, g, b;
-};
+using backbuffer::IsBlack;
+using backbuffer::Pixel;
 
-// Screen pixel (x, y from the top-left) of the back buffer.
-Pixel ReadPixel(int x, int y) {
-  unsigned char rgb[3] = {0, 0, 0};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-  return {rgb[0], rgb[1], rgb[2]};
-}
+Pixel ReadPixel(int x, int y) { return backbuffer::ReadPixel(x, y, kHeight); }
 
-bool IsBlack(Pixel p) { return p.r < 20 && p.g < 20 && p.b < 20; }
 
 void ExpectColour(Pixel p, uint32_t colour, const std::string& where) {
   EXPECT_NEAR(p.r, static_cast<int>(colour & 255), 1) << where;
@@ -102,11 +94,7 @@ std::vector<Corner> SquareAt(float cx) {
 class EnginePixel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    gScreen.Construct();
-    ASSERT_EQ(gScreen->OpenScreen(0, kWidth, kHeight, 24, 60), 1);
-    gScreen->SetAlphaMode(0);
-    gEngine3D.Construct(gScreen.Get());
+    ASSERT_NO_FATAL_FAILURE(backbuffer::OpenTestScreen(kWidth, kHeight));
     std::vector<uint32_t> quarters(64 * 64);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x)
