@@ -11,6 +11,10 @@
 #include "runtime/frame/StartSettings.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
+namespace {
+
+// The five debug lines: "-End On Line", the error code, the error line
+// minus 1, the current line and the second line value.
 void WriteEndLines() {
   const RuntimeErrorState& state = gRuntimeErrorState;
   WriteErrorLog("-End On Line");
@@ -19,6 +23,8 @@ void WriteEndLines() {
   WriteErrorLogNumber(state.currentLine);
   WriteErrorLogNumber(state.secondLine);
 }
+
+}  // namespace
 
 void DesktopTeardown() {
   StopAndFreeMusic();

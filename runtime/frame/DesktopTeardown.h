@@ -3,6 +3,3 @@
 #pragma once
 
 void DesktopTeardown();
-// The five debug lines: "-End On Line", the error code, the error line
-// minus 1, the current line and the second line value.
-void WriteEndLines();

@@ -21,12 +21,9 @@ void EndProgramWithStatus(int status) {
   exit(status);
 }
 
-void EndProgramCommand() {
-  SetRuntimeError(kErrorPlainEnd);
-  EndProgram();
-}
-
 void EndProgramWithError(Number code) {
   SetRuntimeError(code);
   EndProgram();
 }
+
+void EndProgramCommand() { EndProgramWithError(kErrorPlainEnd); }

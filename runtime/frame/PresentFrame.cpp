@@ -16,19 +16,11 @@ void SetEscapeEnds(Number value) { EscapeEndsFlag = value != 0; }
 
 namespace {
 
-constexpr int kScanEscape = 1;
-constexpr int kScanLeftAlt = 56;
-constexpr int kScanF4 = 62;
-
-[[noreturn]] void EndFromFrame() {
-  SetRuntimeError(kErrorPlainEnd);
-  EndProgram();
-}
-
 bool EndKeysHeld() {
   if (gInputDevice == nullptr) return false;
-  if (EscapeEndsFlag && gInputDevice->ScanCodeHeld(kScanEscape)) return true;
-  return gInputDevice->ScanCodeHeld(kScanLeftAlt) && gInputDevice->ScanCodeHeld(kScanF4);
+  if (EscapeEndsFlag && gInputDevice->ScanCodeHeld(InputDevice::kScanEscape)) return true;
+  return gInputDevice->ScanCodeHeld(InputDevice::kScanLeftAlt) &&
+         gInputDevice->ScanCodeHeld(InputDevice::kScanF4);
 }
 
 }  // namespace
@@ -36,9 +28,9 @@ bool EndKeysHeld() {
 void PresentFrame() {
   StampPresent();
   if (gInputDevice != nullptr) gInputDevice->PumpForNewFrame();
-  if (EndKeysHeld()) EndFromFrame();
+  if (EndKeysHeld()) EndProgramWithError(kErrorPlainEnd);
   gEngine3D->SetShadowPass(0);
-  if (gScreen->ShowFrame() == 0.0) EndFromFrame();
+  if (gScreen->ShowFrame() == 0.0) EndProgramWithError(kErrorPlainEnd);
   gScreen->SetAlphaMode(0);
   gScreen->DrawBackground(0);
   gScreen->SetViewport(0, 0, 0, 0);
