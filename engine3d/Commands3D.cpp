@@ -2,9 +2,9 @@
 
 #include "engine3d/CommandConvert3D.h"
 #include "engine3d/Rainbows3D.h"
+#include "runtime/core/StartSettings.h"
 #include "runtime/files/MediaResolvers.h"
-#include "runtime/frame/Commands2D.h"
-#include "runtime/frame/StartSettings.h"
+#include "runtime/screen2d/CurrentFont.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 namespace {

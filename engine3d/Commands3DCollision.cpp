@@ -5,7 +5,7 @@
 #include "engine3d/EngineCollision.h"
 #include "engine3d/Projection.h"
 #include "engine3d/Rainbows3D.h"
-#include "runtime/frame/StartSettings.h"
+#include "runtime/core/StartSettings.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 namespace {

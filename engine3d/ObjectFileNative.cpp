@@ -6,7 +6,7 @@
 #include "engine3d/NormalTable.h"
 #include "engine3d/ObjectFileBytes.h"
 #include "engine3d/ObjectFileXmoa.h"
-#include "runtime/frame/ErrorLog.h"
+#include "runtime/core/ErrorLog.h"
 
 namespace {
 

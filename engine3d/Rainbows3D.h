@@ -8,7 +8,7 @@
 #include "engine3d/MeshObjectXArray.h"
 #include "engine3d/TransformStack.h"
 #include "engine3d/Vector3f.h"
-#include "runtime/frame/StaticObject.h"
+#include "runtime/core/StaticObject.h"
 
 class OpenGLRainbows;
 class MeshObjectX;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "runtime/frame/GameEntry.h"
+#include "runtime/core/GameEntry.h"
 
 StaticObject<NumberArray> gSineTable;
 StaticObject<NumberArray> gJumpState;

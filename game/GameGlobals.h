@@ -1,9 +1,9 @@
 // The game's four whole-run arrays, constructed empty before the program
-// entry by InitGameGlobals (runtime/frame/GameEntry.h) and freed at exit.
+// entry by InitGameGlobals (runtime/core/GameEntry.h) and freed at exit.
 #pragma once
 
 #include "game/PondleGame.h"
-#include "runtime/frame/StaticObject.h"
+#include "runtime/core/StaticObject.h"
 #include "runtime/values/NumberArray.h"
 
 extern StaticObject<NumberArray> gSineTable;

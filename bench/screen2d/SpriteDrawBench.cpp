@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frame/ErrorLog.h"
+#include "runtime/core/ErrorLog.h"
 #include "runtime/screen2d/BmpWriter.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 

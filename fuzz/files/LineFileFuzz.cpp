@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/files/LineFileCache.h"
-#include "runtime/frame/ErrorLog.h"
 
 namespace {
 

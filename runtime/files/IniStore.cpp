@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "runtime/core/StaticObject.h"
 #include "runtime/files/MediaResolvers.h"
 #include "runtime/files/OpenFileNoCase.h"
 #include "runtime/files/ReadLine.h"
-#include "runtime/frame/StaticObject.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/core/RuntimeErrorState.h"
+#include "runtime/core/StaticObject.h"
 #include "runtime/files/MediaResolvers.h"
 #include "runtime/files/OpenFileNoCase.h"
 #include "runtime/files/ReadLine.h"
-#include "runtime/frame/RuntimeErrorState.h"
-#include "runtime/frame/StaticObject.h"
 #include "runtime/values/NumberConvert.h"
 #include "runtime/values/NumberText.h"
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/files/OpenFileNoCase.h"
 #include "runtime/files/PackCodec.h"
 #include "runtime/files/PackFile.h"
-#include "runtime/frame/ErrorLog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "runtime/files/MediaResolvers.h"
 
 #include "runtime/BuildSettings.h"
-#include "runtime/frame/StaticObject.h"
+#include "runtime/core/StaticObject.h"
 
 namespace {
 

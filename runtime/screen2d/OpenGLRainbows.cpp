@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/frame/EndProgram.h"
+#include "runtime/core/EndProgram.h"
 #include "runtime/screen2d/GLExtensions.h"
 
 StaticObject<OpenGLRainbows> gScreen;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "runtime/frame/StaticObject.h"
+#include "runtime/core/StaticObject.h"
 #include "runtime/screen2d/BmpReader.h"
 #include "runtime/screen2d/FontLayout.h"
 #include "runtime/screen2d/FrameLimiter.h"

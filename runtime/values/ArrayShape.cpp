@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/frame/EndProgram.h"
-#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/values/NumberConvert.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // factor 57.2957795 (deliberately not 180/pi). Every function computes in
 // double and answers the build's number type. The random-number command,
 // which needs the runtime's generator, is RandomUpTo in
-// runtime/frame/RandomNumber.h; its arithmetic is RandomInRange below.
+// runtime/core/RandomNumber.h; its arithmetic is RandomInRange below.
 #pragma once
 
 #include <cstdint>

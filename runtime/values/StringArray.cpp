@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "runtime/frame/EndProgram.h"
-#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/RuntimeErrorState.h"
 
 StringArray::~StringArray() { delete[] data_; }
 

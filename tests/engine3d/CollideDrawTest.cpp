@@ -19,7 +19,7 @@
 #include "engine3d/DebugDraw.h"
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
-#include "runtime/frame/StartSettings.h"
+#include "runtime/core/StartSettings.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/engine3d/CollideTestMeshes.h"
 #include "tests/engine3d/GlTestScreen.h"

@@ -9,7 +9,7 @@
 #include "engine3d/MeshAuthoring.h"
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
-#include "runtime/frame/ErrorLog.h"
+#include "runtime/core/ErrorLog.h"
 #include "tests/engine3d/MeshTestFiles.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frame/ErrorLog.h"
+#include "runtime/core/ErrorLog.h"
 
 inline std::string TestPath(const std::string& name) { return TemporaryDirectory() + "/" + name; }
 

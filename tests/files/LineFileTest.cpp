@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/MediaResolvers.h"
-#include "runtime/frame/RuntimeErrorState.h"
 #include "tests/files/PrivateDirectory.h"
 #include "tests/files/TestPack.h"
 

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/frame/EndProgram.h"
-#include "runtime/frame/ErrorLog.h"
-#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/ErrorLog.h"
+#include "runtime/core/RuntimeErrorState.h"
 
 class FatalErrorTest : public ::testing::Test {
  protected:

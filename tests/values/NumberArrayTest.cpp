@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "tests/values/FatalErrorProbe.h"
 
 namespace {

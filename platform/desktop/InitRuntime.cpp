@@ -1,0 +1,66 @@
+#include "platform/desktop/InitRuntime.h"
+
+#include <SDL/SDL.h>
+#include <unistd.h>
+
+#include "netgame/NetSession.h"
+#include "platform/desktop/DesktopTeardown.h"
+#include "platform/desktop/FrameClock.h"
+#include "platform/desktop/PresentFrame.h"
+#include "platform/desktop/ProgramDirectory.h"
+#include "platform/desktop/StaticConstruction.h"
+#include "platform/desktop/commands/Commands2D.h"
+#include "platform/desktop/devices/InputDevice.h"
+#include "platform/desktop/devices/SoundDevice.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/ErrorLog.h"
+#include "runtime/core/Isaac.h"
+#include "runtime/core/StartSettings.h"
+#include "runtime/files/MediaResolvers.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+
+int InitRuntime(const char* caption) {
+  SetPlatformTeardown(DesktopTeardown);
+  gCaption->Assign(caption);
+  DeleteErrorLog();
+  CreateInputDevice();
+  CreateSoundDevice();
+  CreateNetSession();
+  const StartSettings& start = gStartSettings;
+  gScreen->OpenScreen(0, start.screenWidth, start.screenHeight, 0, start.frameLimit);
+  IsaacSeed(SDL_GetTicks());
+  if (start.fullScreen != 0)
+    gScreen->EnterFullScreen();
+  else
+    gScreen->LeaveFullScreen();
+  gInputDevice->Setup();
+  SDL_WM_SetCaption(gCaption->CStr(), "");
+  if (start.inputGrab != 0) SDL_WM_GrabInput(SDL_GRAB_ON);
+  SetFontCommand(0);
+
+  const std::string directory = ProgramDirectory();
+  // A directory that cannot be entered only means that media are looked up
+  // in the folder the program was started from.
+  [[maybe_unused]] const int entered = chdir(directory.c_str());
+  WriteErrorLog("Current Dir");
+  WriteErrorLog(directory.c_str());
+  CreateMediaResolvers(directory.c_str());
+
+  gScreen->ClearColourBuffer();
+  gScreen->ShowFrame();
+  gScreen->SetViewport(0, 0, 0, 0);
+  RestartFrameClock();
+
+  Number width = 0, height = 0;
+  QueryScreenSize(width, height);
+  LoadFontFile("", 0);
+  LoadFontFile("smalfont.bmp", 0);
+  Number charWidth = 0, charHeight = 0;
+  FontCharSize(charWidth, charHeight);
+  const Number textLength = 10;
+  PrintText("Loading...", (width - textLength * charWidth) * static_cast<Number>(0.5),
+            (height - charHeight) * static_cast<Number>(0.5));
+  PresentFrame();
+  RestartFrameClock();
+  return 0;
+}

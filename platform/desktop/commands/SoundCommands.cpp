@@ -1,0 +1,62 @@
+#include "platform/desktop/commands/SoundCommands.h"
+
+#include <algorithm>
+
+#include "platform/desktop/devices/SoundDevice.h"
+#include "runtime/core/ErrorLog.h"
+#include "runtime/files/MediaResolvers.h"
+#include "runtime/values/NumberConvert.h"
+
+namespace {
+
+constexpr uint32_t kMediaNameReserve = 1024;
+constexpr int kLastSlot = SoundSlotTable::kCount - 1;
+
+// The name's own buffer receives the path to open.
+bool ResolveInPlace(StringValue& name) {
+  char* buffer = name.Buffer(kMediaNameReserve);
+  const bool found = LookupResolver().Resolve(buffer, buffer, kMediaNameReserve);
+  name.RefreshLength();
+  return found;
+}
+
+Number MovieUnsupported() {
+  WriteErrorLog("PLAYMOVIE + LOOPMOVIE only on Win32");
+  return 0;
+}
+
+}  // namespace
+
+void LoadSoundFile(StringValue name, Number slot, Number /*count*/) {
+  if (!ResolveInPlace(name)) return;
+  SoundSlot* target = gSoundSlotTable->Slot(std::min(ToInt(slot), kLastSlot));
+  if (target != nullptr) target->Load(name.CStr());
+}
+
+Number PlaySoundSlot(Number slot, Number /*pan*/, Number volume) {
+  const int n = std::min(ToInt(slot), kLastSlot);
+  const SoundSlot* source = gSoundSlotTable->Slot(n);
+  Mix_Chunk* chunk = source != nullptr ? source->Chunk() : nullptr;
+  if (chunk == nullptr) return -1;
+  const int percent = ToInt(std::clamp<Number>(volume * 100, 0, 100));
+  Mix_VolumeChunk(chunk, percent * MIX_MAX_VOLUME / 100);
+  const int channel = Mix_PlayChannelTimed(-1, chunk, 0, -1);
+  if (channel < 0) return channel;
+  return n * 256 + channel;
+}
+
+Number SoundPlaying(Number identifier) {
+  if (identifier < 0) return 0;
+  return ChannelPlaying(ToInt(identifier) & 255) ? 1 : 0;
+}
+
+void StopAllSounds() { Mix_HaltChannel(-1); }
+
+void PlayMusicCommand(const StringValue& name) {
+  if (LoopMusicFile(name.CStr())) return;
+  WriteErrorLog("PLAYMUSIC:");
+  WriteErrorLog(SDL_GetError());
+}
+
+Number PlayMovieCommand(const StringValue&) { return MovieUnsupported(); }
+Number LoopMovieCommand(const StringValue&) { return MovieUnsupported(); }

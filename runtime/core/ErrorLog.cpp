@@ -1,0 +1,43 @@
+#include "runtime/core/ErrorLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/values/NumberConvert.h"
+#include "runtime/values/NumberText.h"
+
+std::string TemporaryDirectory() {
+  const char* dir = getenv("TMPDIR");
+  return dir != nullptr && dir[0] != 0 ? dir : "/tmp";
+}
+
+std::string ErrorLogPath() { return TemporaryDirectory() + "/ErrorLog.txt"; }
+
+void WriteErrorLog(const char* text) {
+  if (text == nullptr) text = "null";
+  // Never follow a link planted in the shared temporary directory.
+  const int fd = open(ErrorLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const size_t length = strlen(text);
+  ssize_t ignored = write(fd, text, length);
+  ignored = write(fd, "\r\n", 2);
+  (void)ignored;
+  close(fd);
+}
+
+void WriteErrorLogNumber(Number value) {
+  char text[kNumberTextMax + 8];
+  if constexpr (kHandheld) {
+    const size_t length = IntToDecimal(SaturatingCast<int32_t>(static_cast<double>(ToInt(value)) * 100), text);
+    memcpy(text + length, "/100", 5);
+  } else {
+    snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  }
+  WriteErrorLog(text);
+}
+
+void DeleteErrorLog() { unlink(ErrorLogPath().c_str()); }

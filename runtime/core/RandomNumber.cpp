@@ -1,0 +1,6 @@
+#include "runtime/core/RandomNumber.h"
+
+#include "runtime/core/Isaac.h"
+#include "runtime/values/MathCommands.h"
+
+Number RandomUpTo(Number n) { return RandomInRange(IsaacRefill(), n); }

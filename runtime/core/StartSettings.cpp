@@ -1,0 +1,3 @@
+#include "runtime/core/StartSettings.h"
+
+StartSettings gStartSettings{};

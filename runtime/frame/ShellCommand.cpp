@@ -1,5 +1,0 @@
-#include "runtime/frame/ShellCommand.h"
-
-#include <cstdlib>
-
-Number RunShellCommand(const StringValue& command) { return static_cast<Number>(system(command.CStr())); }

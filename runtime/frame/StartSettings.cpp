@@ -1,3 +1,0 @@
-#include "runtime/frame/StartSettings.h"
-
-StartSettings gStartSettings{};

@@ -1,0 +1,154 @@
+// The 2D command layer over a real window: number conversions, font slots
+// and sizes, corner ordering, zoom and angle rules, and the fatal loads.
+#include "platform/desktop/commands/Commands2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/RuntimeErrorState.h"
+#include "tests/screen2d/WindowFixture.h"
+
+namespace {
+
+using windowtest::Screen;
+
+std::vector<uint8_t> SolidBmp(int width, int height, uint32_t colour) {
+  return bmptest::Bmp(width, height, 24,
+                      std::vector<uint32_t>(static_cast<size_t>(width) * height, colour));
+}
+
+TEST_F(Screen, FontSlotIsClampedToTheSixteenFonts) {
+  const struct {
+    Number slot;
+    int32_t selected;
+  } cases[] = {{20, 15}, {-3, 0}, {7.9, 7}, {std::numeric_limits<Number>::quiet_NaN(), 0}};
+  for (const auto& c : cases) {
+    SetFontCommand(c.slot);
+    EXPECT_EQ(CurrentFontSlot(), c.selected) << c.slot;
+  }
+}
+
+TEST_F(Screen, FontCharSizeFollowsTheLoadedImage) {
+  const struct {
+    int width, height;
+    Number charWidth, charHeight;
+  } cases[] = {{128, 128, 8, 16}, {256, 512, 16, 32}, {128, 64, 8, 8}};
+  for (const auto& c : cases) {
+    const std::string path = File("charsize.bmp", SolidBmp(c.width, c.height, 0xffffff));
+    LoadFontFile(path.c_str(), 3);
+    EXPECT_EQ(CurrentFontSlot(), 3);
+    Number width = 0, height = 0;
+    FontCharSize(width, height);
+    EXPECT_EQ(width, c.charWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(height, c.charHeight) << c.width << "x" << c.height;
+  }
+}
+
+// Start-up loads the empty name to get the built-in font.
+TEST_F(Screen, MissingFontFileInstallsTheBuiltInFontWithoutError) {
+  for (const char* name : {"", "no-such-font.bmp"}) {
+    gRuntimeErrorState.errorCode = 0;
+    LoadFontFile(name, 40);
+    EXPECT_EQ(CurrentFontSlot(), 15);
+    Number width = 0, height = 0;
+    FontCharSize(width, height);
+    EXPECT_EQ(width, 7) << name;
+    EXPECT_EQ(height, 8) << name;
+    EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
+  }
+}
+
+// The teardown reports the error code that the end carries, so the child's
+// standard error shows it.
+void ReportErrorCode() { fprintf(stderr, "error code %g\n", double(gRuntimeErrorState.errorCode)); }
+
+TEST_F(Screen, FontAndBackgroundFilesThatDoNotLoadEndWithErrorThree) {
+  const std::string broken = File("broken.bmp", {'B', 'M', 1, 2, 3});
+  EXPECT_EXIT(
+      {
+        SetPlatformTeardown(ReportErrorCode);
+        LoadFontFile(broken.c_str(), 0);
+      },
+      ::testing::ExitedWithCode(0), "error code 3\n");
+  EXPECT_EXIT(
+      {
+        SetPlatformTeardown(ReportErrorCode);
+        LoadBackgroundFile(broken.c_str());
+      },
+      ::testing::ExitedWithCode(0), "error code 3\n");
+}
+
+TEST_F(Screen, FillRectDrawsTheSameWhicheverCornersComeFirst) {
+  FillRectCommand(12, 8, 10, 6, 0x00ff00);
+  FillRectCommand(20, 6, 22, 8, 0x00ff00);
+  for (int dy = -1; dy <= 3; ++dy) {
+    for (int dx = -1; dx <= 3; ++dx) {
+      const bool inside = dx >= 0 && dx <= 2 && dy >= 0 && dy <= 2;
+      EXPECT_EQ(Pixel(10 + dx, 6 + dy), inside ? 0x00ff00u : 0u) << dx << "," << dy;
+      EXPECT_EQ(Pixel(20 + dx, 6 + dy), Pixel(10 + dx, 6 + dy)) << dx << "," << dy;
+    }
+  }
+}
+
+TEST_F(Screen, ColourNumbersPassTheirLowThirtyTwoBits) {
+  const struct {
+    Number colour;
+    PackedColour drawn;
+  } cases[] = {{0x123456, 0x123456},
+               {4294967296.0 + 0x00ff00, 0x00ff00},
+               {std::numeric_limits<Number>::quiet_NaN(), 0}};
+  for (const auto& c : cases) {
+    SetPixelCommand(1, 1, c.colour);
+    EXPECT_EQ(GetPixelCommand(1, 1), static_cast<Number>(c.drawn)) << c.colour;
+  }
+}
+
+TEST_F(Screen, NegativeZoomDrawsTwiceTheSizeAroundTheSameCentre) {
+  const std::string path = File("zoom.bmp", SolidBmp(2, 2, 0x0000ff));
+  LoadSpriteFile(path.c_str(), 10);
+  DrawZoomedSpriteCommand(10, 10, 10, -2, -2);
+  EXPECT_EQ(Pixel(9, 9), 0x0000ffu);
+  EXPECT_EQ(Pixel(12, 12), 0x0000ffu);
+  EXPECT_EQ(Pixel(8, 9), 0u);
+  EXPECT_EQ(Pixel(13, 12), 0u);
+}
+
+TEST_F(Screen, NegativeAnglesTurnLikeTheirPositiveEquivalents) {
+  const std::string path = File(
+      "turn.bmp", bmptest::Bmp(4, 2, 24, {0x0000ff, 0x00ff00, 0xff0000, 0xffffff, 0x00ffff,
+                                          0xff00ff, 0xffff00, 0x808080}));
+  LoadSpriteFile(path.c_str(), 11);
+  const struct {
+    Number angle;
+    float drawnAt;
+  } cases[] = {{-400, 320.0f}, {-30, 330.0f}};
+  for (const auto& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawRotatedScaledSpriteCommand(11, 20, 20, c.angle, 3);
+    RotateScaleParams params{c.drawnAt, 12, 6, 0};
+    gScreen->DrawSpriteRotatedScaled(11, 60, 20, params);
+    EXPECT_NE(Pixel(22, 21), 0u) << c.angle;
+    for (int y = 10; y < 36; ++y)
+      for (int x = 10; x < 36; ++x)
+        ASSERT_EQ(Pixel(x, y), Pixel(x + 40, y)) << c.angle << ": " << x << "," << y;
+  }
+  // An angle far out of range is normalised at once.
+  DrawRotatedScaledSpriteCommand(11, 20, 20, -1e300, 1);
+}
+
+TEST_F(Screen, SlotsOutsideTheTablesAnswerTheirFailureValue) {
+  Number width = 5, height = 5;
+  SpriteSizeCommand(70000, width, height);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  EXPECT_EQ(SaveSpriteCommand(-1, bmptest::TempPath("x.bmp").c_str()), 0);
+  EXPECT_EQ(GrabSpriteCommand(65536, 0, 0, 4, 4), 0);
+  EXPECT_EQ(SpriteCollisionCommand(-5, 0, 0, 1, 0, 0), 0);
+  EXPECT_EQ(LoadNormalMapFile("no-such-map.bmp", 12), 0);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include "platform/desktop/commands/SoundCommands.h"
+#include "platform/desktop/devices/SoundDevice.h"
+#include "runtime/core/ErrorLog.h"
+#include "tests/platform/desktop/devices/WavFile.h"
+
+namespace {
+
+std::string ReadErrorLog() {
+  std::ifstream file(ErrorLogPath(), std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// One audio device for the whole program, as the runtime has; each test
+// starts from a fresh device with empty slots.
+class SoundTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // CTest runs the tests as parallel processes: each gets its own log and
+    // files.
+    std::string pattern = TemporaryDirectory() + "/sound-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    setenv("TMPDIR", pattern.c_str(), 1);
+    const std::string dir = TemporaryDirectory();
+    shortClip = dir + "/short.wav";
+    longClip = dir + "/long.wav";
+    ASSERT_TRUE(WriteWavFile(shortClip, 2205));   // 50 ms
+    ASSERT_TRUE(WriteWavFile(longClip, 441000));  // 10 s
+  }
+
+  static void TearDownTestSuite() { std::filesystem::remove_all(TemporaryDirectory()); }
+
+  void SetUp() override {
+    DeleteErrorLog();
+    CreateSoundDevice();
+    ASSERT_TRUE(gSoundDevice->IsOpen()) << SDL_GetError();
+  }
+  void TearDown() override {
+    StopAndFreeMusic();
+    ReleaseSoundDevice();
+  }
+
+  static Mix_Chunk* ChunkOf(int slot) { return gSoundSlotTable->Slot(slot)->Chunk(); }
+
+  static inline std::string shortClip, longClip;
+};
+
+TEST_F(SoundTest, DeviceHasSixteenChannelsAndEmptySlots) {
+  EXPECT_EQ(Mix_AllocateChannels(-1), 16);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+  EXPECT_EQ(frequency, 44100);
+  EXPECT_EQ(format, AUDIO_S16SYS);
+  EXPECT_EQ(channels, 2);
+  for (int slot = 0; slot < 128; ++slot) EXPECT_EQ(ChunkOf(slot), nullptr);
+  EXPECT_EQ(gSoundSlotTable->Slot(128), nullptr);
+  EXPECT_EQ(gSoundSlotTable->Slot(-1), nullptr);
+}
+
+TEST_F(SoundTest, LoadSoundFileResolvesAndClampsTheSlot) {
+  LoadSoundFile(StringValue(longClip.c_str()), 5, 0);
+  EXPECT_NE(ChunkOf(5), nullptr);
+  LoadSoundFile(StringValue(shortClip.c_str()), 200, 0);
+  ASSERT_NE(ChunkOf(127), nullptr) << "slots above the last use the last";
+  EXPECT_EQ(ChunkOf(127)->alen, 2205u * 4);
+  // A name that does not resolve, and a negative slot, change nothing.
+  LoadSoundFile(StringValue("no-such-sound.wav"), 5, 0);
+  EXPECT_NE(ChunkOf(5), nullptr);
+  LoadSoundFile(StringValue(shortClip.c_str()), -1, 0);
+  LoadSoundFile(StringValue(shortClip.c_str()), std::numeric_limits<double>::quiet_NaN(), 0);
+  EXPECT_NE(ChunkOf(0), nullptr) << "NaN is slot 0";
+}
+
+TEST_F(SoundTest, AFileThatIsNoWavLeavesTheSlotEmpty) {
+  const std::string bad = TemporaryDirectory() + "/bad.wav";
+  std::ofstream(bad) << "RIFF but not really";
+  gSoundSlotTable->Slot(3)->Load(longClip.c_str());
+  LoadSoundFile(StringValue(bad.c_str()), 3, 0);
+  EXPECT_EQ(ChunkOf(3), nullptr);
+  EXPECT_EQ(PlaySoundSlot(3, 0, 1), -1);
+}
+
+TEST_F(SoundTest, PlayIdentifiersNameSlotAndChannel) {
+  for (int slot : {0, 2, 127}) gSoundSlotTable->Slot(slot)->Load(longClip.c_str());
+  EXPECT_EQ(PlaySoundSlot(0, 0, 1), 0);
+  EXPECT_EQ(PlaySoundSlot(0, 0, 1), 1);
+  EXPECT_EQ(PlaySoundSlot(0, 0, 1), 2);
+  EXPECT_EQ(PlaySoundSlot(2, 0, 1), 2 * 256 + 3);
+  EXPECT_EQ(PlaySoundSlot(300, -1, 1), 127 * 256 + 4);
+  EXPECT_EQ(PlaySoundSlot(127.9, 1, 1), 127 * 256 + 5);
+  for (int channel = 6; channel < 16; ++channel) EXPECT_EQ(PlaySoundSlot(2, 0, 1), 2 * 256 + channel);
+  EXPECT_EQ(PlaySoundSlot(2, 0, 1), -1) << "all 16 channels busy";
+}
+
+TEST_F(SoundTest, EmptyAndInvalidSlotsPlayNothing) {
+  for (double slot : {0.0, 50.0, 127.0, 1000.0, -1.0, -1e300, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(PlaySoundSlot(slot, 0, 1), -1) << slot;
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SoundTest, VolumeMapsToMixerVolume) {
+  gSoundSlotTable->Slot(1)->Load(longClip.c_str());
+  struct Case {
+    double volume;
+    int mixerVolume;
+  };
+  const Case cases[] = {{1, 128}, {0.5, 64}, {1.5, 128}, {-1, 0}, {0, 0}, {0.333, 42}, {0.999, 126},
+                        {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const Case& c : cases) {
+    ASSERT_GE(PlaySoundSlot(1, 0, c.volume), 0);
+    EXPECT_EQ(Mix_VolumeChunk(ChunkOf(1), -1), c.mixerVolume) << c.volume;
+    StopAllSounds();
+  }
+}
+
+TEST_F(SoundTest, SoundPlayingFollowsTheChannel) {
+  gSoundSlotTable->Slot(0)->Load(shortClip.c_str());
+  gSoundSlotTable->Slot(1)->Load(longClip.c_str());
+  const Number clip = PlaySoundSlot(0, 0, 1);
+  ASSERT_EQ(clip, 0);
+  EXPECT_EQ(SoundPlaying(clip), 1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (SoundPlaying(clip) == 1 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(SoundPlaying(clip), 0) << "the 50 ms clip ended";
+
+  // The identifier names the channel, whatever sound has taken it since.
+  EXPECT_EQ(PlaySoundSlot(1, 0, 1), 256);
+  EXPECT_EQ(SoundPlaying(clip), 1);
+  EXPECT_EQ(SoundPlaying(512), 1);
+  EXPECT_EQ(SoundPlaying(1), 0);
+  for (double identifier : {-1.0, -256.0, -1e300, 255.0, 15.0})
+    EXPECT_EQ(SoundPlaying(identifier), 0) << identifier;
+  StopAllSounds();
+  EXPECT_EQ(SoundPlaying(256), 0);
+}
+
+TEST_F(SoundTest, ReleaseFreesEverything) {
+  gSoundSlotTable->Slot(0)->Load(longClip.c_str());
+  ASSERT_GE(PlaySoundSlot(0, 0, 1), 0);
+  ReleaseSoundDevice();
+  EXPECT_EQ(gSoundDevice, nullptr);
+  EXPECT_EQ(gSoundSlotTable, nullptr);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "audio closed";
+  ReleaseSoundDevice();  // nothing left to release
+}
+
+TEST_F(SoundTest, MusicLoopsAndAFailedLoadIsLogged) {
+  PlayMusicCommand(StringValue(longClip.c_str()));
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+  EXPECT_EQ(ReadErrorLog(), "");
+
+  // A second piece replaces the first at once, even when it fails to load.
+  PlayMusicCommand(StringValue("no-such-music.ogg"));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  const std::string error = SDL_GetError();
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadErrorLog(), "PLAYMUSIC:\r\n" + error + "\r\n");
+
+  PlayMusicCommand(StringValue(shortClip.c_str()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "music loops for ever";
+  StopAndFreeMusic();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(SoundTest, MoviesAreNotPlayed) {
+  EXPECT_EQ(PlayMovieCommand(StringValue(longClip.c_str())), 0);
+  EXPECT_EQ(LoopMovieCommand(StringValue("intro.avi")), 0);
+  EXPECT_EQ(ReadErrorLog(),
+            "PLAYMOVIE + LOOPMOVIE only on Win32\r\nPLAYMOVIE + LOOPMOVIE only on Win32\r\n");
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/desktop/system/PlatformInfo.h"
+#include "platform/desktop/system/ShellCommand.h"
+#include "platform/desktop/system/SleepMs.h"
+
+namespace {
+
+TEST(PlatformInfo, AnswersForTheDesktop) {
+  const struct {
+    const char* question;
+    const char* answer;
+  } cases[] = {
+      {"", "LINUX"}, {"DEVICE", "DESKTOP"}, {"device", "DESKTOP"}, {"DeViCe", "DESKTOP"},
+      {"WINCE", "NO_DATA"}, {"devices", "NO_DATA"}, {"d\xe9vice", "NO_DATA"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(QueryPlatform(c.question).CStr(), c.answer) << c.question;
+
+  // No IDE disk here: the fixed answer, whatever case the question has.
+  if (access("/dev/hda", F_OK) != 0) {
+    EXPECT_STREQ(QueryPlatform("ID").CStr(), "FA17ED");
+    EXPECT_STREQ(QueryPlatform("Id").CStr(), "FA17ED");
+  }
+}
+
+TEST(PlatformInfo, TimeTextHasNoLeadingZeros) {
+  struct tm date {};
+  date.tm_year = 2026 - 1900;
+  date.tm_mon = 11;
+  date.tm_mday = 4;
+  date.tm_hour = 9;
+  date.tm_min = 5;
+  date.tm_sec = 7;
+  EXPECT_STREQ(TimeText(date).CStr(), "2026-12-4 9:5:7");
+  date.tm_mon = 0;
+  date.tm_mday = 31;
+  date.tm_hour = 23;
+  date.tm_min = 0;
+  date.tm_sec = 59;
+  EXPECT_STREQ(TimeText(date).CStr(), "2026-1-31 23:0:59");
+
+  // The query answers the local time now (allowing for a second boundary).
+  int year, month, day, hour, minute, second;
+  const StringValue now = QueryPlatform("time");
+  ASSERT_EQ(sscanf(now.CStr(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second), 6) << now.CStr();
+  const time_t clock = time(nullptr);
+  struct tm local {};
+  localtime_r(&clock, &local);
+  EXPECT_EQ(year, local.tm_year + 1900);
+  EXPECT_EQ(month, local.tm_mon + 1);
+}
+
+TEST(PlatformInfo, DiskIdentityIsTheTrimmedSerialWithABound) {
+  unsigned char block[142] = {};
+  memcpy(block + 20, "   WD-WCAV12345678  ", 20);
+  memcpy(block + 40, "XXXX", 4);
+  EXPECT_STREQ(DiskIdentityText(block, sizeof block).CStr(), "WD-WCAV12345678");
+  // A serial that fills its 20 bytes has no NUL of its own.
+  memcpy(block + 20, "ABCDEFGHIJKLMNOPQRST", 20);
+  EXPECT_STREQ(DiskIdentityText(block, sizeof block).CStr(), "ABCDEFGHIJKLMNOPQRST");
+  memset(block + 20, ' ', 20);
+  EXPECT_STREQ(DiskIdentityText(block, sizeof block).CStr(), "FA17ED");
+  EXPECT_STREQ(DiskIdentityText(block, 30).CStr(), "FA17ED");
+}
+
+TEST(ShellCommand, AnswersTheShellStatus) {
+  EXPECT_EQ(RunShellCommand("true"), 0);
+  EXPECT_EQ(RunShellCommand("exit 3"), 3 << 8);
+}
+
+TEST(SleepMs, SplitsIntoSecondsAndNanoseconds) {
+  const struct {
+    uint32_t ms;
+    time_t seconds;
+    long nanoseconds;
+  } cases[] = {{1500, 1, 500000000}, {0, 0, 0}, {999, 0, 999000000}, {4294967295u, 4294967, 295000000}};
+  for (const auto& c : cases) {
+    const struct timespec duration = SleepDuration(c.ms);
+    EXPECT_EQ(duration.tv_sec, c.seconds) << c.ms;
+    EXPECT_EQ(duration.tv_nsec, c.nanoseconds) << c.ms;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  SleepMs(20);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+}
+
+}  // namespace
