@@ -60,8 +60,8 @@ using HWAVEOUT = HWAVEOUT__*;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 
 // The generic shape of an entry point found by name; callers cast it to the
-// entry's own pointer type.
-using FARPROC = intptr_t (*)();
+// entry's own pointer type (a cast from this shape draws no warning).
+using FARPROC = void (*)();
 
 struct POINT {
   LONG x;
