@@ -5,9 +5,14 @@
 #include <string>
 
 #include "compat/wince/DeviceControl.h"
+#include "compat/wince/ProcessEnd.h"
 #include "compat/wince/Profile.h"
 #include "compat/wince/TextUnits.h"
 #include "compat/wince/Viewer.h"
+
+// Registered before any static object of the program is built, so the
+// device's end checks run after all their destructors.
+__attribute__((constructor(101))) static void RegisterProcessEnd() { std::atexit(device::AtProcessEnd); }
 
 int main(int argc, char** argv) {
   if (const char* profile = std::getenv("CORVANE_DEVICE"); profile && *profile) {

@@ -1,9 +1,6 @@
-// What the device does when the process ends: after the program's static
-// destructors have run, it checks the frame memory's guard zones, writes the
-// exit dump, and turns a damaged guard zone into a failing exit status.
-#include <unistd.h>
+#include "compat/wince/ProcessEnd.h"
 
-#include <cstdlib>
+#include <unistd.h>
 
 #include "compat/wince/DeviceControl.h"
 #include "compat/wince/FrameMemory.h"
@@ -13,8 +10,8 @@
 namespace device {
 
 namespace {
-
 constexpr int kGuardViolationStatus = 3;
+}  // namespace
 
 void AtProcessEnd() {
   FrameGuardsIntact();
@@ -25,11 +22,5 @@ void AtProcessEnd() {
     _exit(kGuardViolationStatus);
   }
 }
-
-// Registered before any static object of the program is built, so it runs
-// after all their destructors.
-__attribute__((constructor(101))) void RegisterProcessEnd() { std::atexit(AtProcessEnd); }
-
-}  // namespace
 
 }  // namespace device
