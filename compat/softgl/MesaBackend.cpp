@@ -143,8 +143,6 @@ Surface* CreateSurface(int width, int height, std::uint16_t* pixels) {
   gl.PixelZoom(1.0f, -1.0f);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 2);
-  // The handheld writes its colours unchanged; GL's default dithering would not.
-  Gl().Disable(GL_DITHER);
   // Mesa leaves a new depth buffer undefined; the program clears it only
   // after its first 3D frame, which must draw all the same.
   Gl().Clear(GL_DEPTH_BUFFER_BIT);

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "compat/softgl/SoftGl.h"
@@ -68,8 +70,9 @@ struct ClosingDisplay {
     glVertex3f(3, -1, 0);
     glVertex3f(-1, 3, 0);
     glEnd();
-    softgl::DeleteContext(context);
     glFlush();
+    softgl::DeleteContext(context);
+    glFlush();  // no context any more: not journalled
     std::fprintf(stderr, "closed with pixel %04x\n", frame[8 * 16 + 8]);
   }
 };
@@ -79,6 +82,9 @@ struct ClosingDisplay {
 TEST(SoftGlContextDeathTest, DestroyedFromAStaticDestructorAfterExit) {
   // A fresh process: Mesa's threads from earlier tests do not survive a fork.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string journal = testing::TempDir() + "softgl_exit_journal.txt";
+  std::remove(journal.c_str());
+  setenv("CORVANE_SOFTGL_JOURNAL", journal.c_str(), 1);
   EXPECT_EXIT(
       {
         static ClosingDisplay display;
@@ -86,4 +92,10 @@ TEST(SoftGlContextDeathTest, DestroyedFromAStaticDestructorAfterExit) {
         std::exit(0);
       },
       testing::ExitedWithCode(0), "closed with pixel ffff");
+  unsetenv("CORVANE_SOFTGL_JOURNAL");
+
+  std::ifstream file(journal);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"glClear 0x100", "glFlush"}));
 }
