@@ -3,34 +3,27 @@
 #include "compat/softgl/SoftGl.h"
 #include "compat/softgl/SoftGlTestHooks.h"
 
+#include <GL/gl.h>
+
 namespace softgl {
 
 Context* current = nullptr;
 
 namespace {
-
 constexpr std::size_t kTextureTexels = std::size_t{kTextureSide} * kTextureSide;
-
-void LoadCpuDrawing(Context& context) {
-  if (!context.cpuDrewSinceLoad) return;
-  // OSMesa never reads the caller's buffer: GL's own colour buffer must get
-  // the CPU's pixels before it draws, or the next finish loses them.
-  mesa::LoadColourBuffer(*context.surface);
-  context.cpuDrewSinceLoad = false;
-}
-
-// Mesa copies its colour buffer over the back buffer once more when the
-// context stops being current or is destroyed (a depth clear is enough to
-// make it do so): have that copy be the newest picture.
-void SettleBeforeRelease(Context& context) {
-  FinishGlDrawing(context);
-  LoadCpuDrawing(context);
-}
-
 }  // namespace
 
 void BeforeGlDrawing(Context& context) {
-  LoadCpuDrawing(context);
+  if (context.cpuDrewSinceLoad) {
+    // OSMesa never reads the caller's buffer: GL's own colour buffer must
+    // get the CPU's pixels before it draws, or the next finish loses them.
+    mesa::LoadColourBuffer(*context.surface);
+    context.cpuDrewSinceLoad = false;
+  }
+  if (context.depthClearPending) {
+    mesa::Gl().Clear(GL_DEPTH_BUFFER_BIT);
+    context.depthClearPending = false;
+  }
   context.glDrewSinceFinish = true;
 }
 
@@ -42,7 +35,7 @@ void FinishGlDrawing(Context& context) {
 
 Context* CreateContext(int width, int height, int bitsPerPixel, std::uint16_t* frameBuffer) {
   if (bitsPerPixel != 16 || width < 1 || height < 1 || !frameBuffer) return nullptr;
-  if (current) SettleBeforeRelease(*current);
+  if (current) FinishGlDrawing(*current);
   mesa::Surface* surface = mesa::CreateSurface(width, height, frameBuffer);
   if (!surface) {
     if (current) mesa::MakeCurrent(current->surface);
@@ -57,7 +50,7 @@ Context* CreateContext(int width, int height, int bitsPerPixel, std::uint16_t* f
 
 bool MakeCurrent(Context* context, int buffer) {
   if (!context || buffer != 0) return false;
-  if (current && current != context) SettleBeforeRelease(*current);
+  if (current && current != context) FinishGlDrawing(*current);
   if (!mesa::MakeCurrent(context->surface)) return false;
   current = context;
   return true;
@@ -66,7 +59,7 @@ bool MakeCurrent(Context* context, int buffer) {
 void DeleteContext(Context* context) {
   if (!context) return;
   if (context == current) {
-    SettleBeforeRelease(*context);
+    FinishGlDrawing(*context);
     current = nullptr;
   }
   mesa::DestroySurface(context->surface);

@@ -16,6 +16,10 @@ struct Context {
   bool cpuDrewSinceLoad = true;
   // GL's colour buffer holds drawing the back buffer lacks.
   bool glDrewSinceFinish = false;
+  // A depth clear not yet made. Clears wait for the next drawing, so that
+  // one Mesa pass takes in the CPU's pixels, clears and draws; a new depth
+  // buffer starts undefined and is cleared the same way.
+  bool depthClearPending = true;
   unsigned boundTexture = 0;
   QuietSwitches quietSwitches;
   // Room to turn one texture image upside down, made once with the context.
@@ -26,7 +30,7 @@ struct Context {
 extern Context* current;
 
 // Before GL draws into the colour buffer: takes in the back buffer when the
-// CPU drew since GL last did.
+// CPU drew since GL last did, and makes a pending depth clear.
 void BeforeGlDrawing(Context& context);
 
 // Puts GL's drawing into the back buffer when there is any it lacks.

@@ -53,12 +53,9 @@ void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
 void glClear(GLbitfield mask) {
   if (!softgl::current) return;
   softgl::JournalCall("glClear 0x%X", mask);
-  // A depth-only clear leaves the picture alone, so it needs no ordering.
-  if (mask & ~GLbitfield{GL_DEPTH_BUFFER_BIT}) {
-    Draw(&Entries::Clear, mask);
-  } else {
-    softgl::mesa::Gl().Clear(mask);
-  }
+  if (mask & GL_DEPTH_BUFFER_BIT) softgl::current->depthClearPending = true;
+  const GLbitfield rest = mask & ~GLbitfield{GL_DEPTH_BUFFER_BIT};
+  if (rest) Draw(&Entries::Clear, rest);
 }
 
 void glFlush(void) {

@@ -13,11 +13,14 @@ namespace {
 // Entry points only this side uses; the program never sees them.
 struct Internal {
   void (*Finish)();
-  void (*DrawPixels)(GLsizei, GLsizei, GLenum, GLenum, const void*);
-  void (*WindowPos2i)(GLint, GLint);
-  void (*PixelZoom)(GLfloat, GLfloat);
   void (*PixelStorei)(GLenum, GLint);
   void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+  void (*TexSubImage2D)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*);
+  void (*GenFramebuffers)(GLsizei, GLuint*);
+  void (*DeleteFramebuffers)(GLsizei, const GLuint*);
+  void (*BindFramebuffer)(GLenum, GLuint);
+  void (*FramebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
+  void (*BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
   void (*TexParameteri)(GLenum, GLenum, GLint);
   void (*GetTexImage)(GLenum, GLint, GLenum, GLenum, void*);
   void (*GetTexLevelParameteriv)(GLenum, GLint, GLenum, GLint*);
@@ -84,11 +87,14 @@ Tables LoadTables() {
   Fetch(e.DrawArrays, "glDrawArrays");
   Internal& i = t.internal;
   Fetch(i.Finish, "glFinish");
-  Fetch(i.DrawPixels, "glDrawPixels");
-  Fetch(i.WindowPos2i, "glWindowPos2i");
-  Fetch(i.PixelZoom, "glPixelZoom");
   Fetch(i.PixelStorei, "glPixelStorei");
   Fetch(i.TexImage2D, "glTexImage2D");
+  Fetch(i.TexSubImage2D, "glTexSubImage2D");
+  Fetch(i.GenFramebuffers, "glGenFramebuffers");
+  Fetch(i.DeleteFramebuffers, "glDeleteFramebuffers");
+  Fetch(i.BindFramebuffer, "glBindFramebuffer");
+  Fetch(i.FramebufferTexture2D, "glFramebufferTexture2D");
+  Fetch(i.BlitFramebuffer, "glBlitFramebuffer");
   Fetch(i.TexParameteri, "glTexParameteri");
   Fetch(i.GetTexImage, "glGetTexImage");
   Fetch(i.GetTexLevelParameteriv, "glGetTexLevelParameteriv");
@@ -115,7 +121,29 @@ struct Surface {
   std::uint16_t* pixels;
   int width;
   int height;
+  // The caller's pixels go into this texture and are copied from its frame
+  // buffer into GL's colour buffer: both RGB565, so the copy is a plain one.
+  GLuint loadTexture = 0;
+  GLuint loadFramebuffer = 0;
 };
+
+namespace {
+
+void MakeLoadFramebuffer(Surface& surface) {
+  const Internal& gl = Private();
+  Gl().GenTextures(1, &surface.loadTexture);
+  Gl().BindTexture(GL_TEXTURE_2D, surface.loadTexture);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, surface.width, surface.height, 0, GL_RGB,
+                GL_UNSIGNED_SHORT_5_6_5, nullptr);
+  Gl().BindTexture(GL_TEXTURE_2D, 0);
+  gl.GenFramebuffers(1, &surface.loadFramebuffer);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, surface.loadFramebuffer);
+  gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                          surface.loadTexture, 0);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+}  // namespace
 
 bool MakeCurrent(Surface* surface) {
   if (!OSMesaMakeCurrent(surface->context, surface->pixels, GL_UNSIGNED_SHORT_5_6_5,
@@ -138,14 +166,10 @@ Surface* CreateSurface(int width, int height, std::uint16_t* pixels) {
     return nullptr;
   }
   const Internal& gl = Private();
-  // Rows are loaded top row first and texture rows are 512 bytes, so both
-  // directions move whole 16-bit rows without padding.
-  gl.PixelZoom(1.0f, -1.0f);
+  // Rows of 16-bit pixels are packed without padding.
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 2);
-  // Mesa leaves a new depth buffer undefined; the program clears it only
-  // after its first 3D frame, which must draw all the same.
-  Gl().Clear(GL_DEPTH_BUFFER_BIT);
+  MakeLoadFramebuffer(*surface);
   return surface;
 }
 
@@ -158,17 +182,18 @@ void DestroySurface(Surface* surface) {
 }
 
 void LoadColourBuffer(const Surface& surface) {
-  const Entries& gl = Gl();
-  const bool depthTest = gl.IsEnabled(GL_DEPTH_TEST);
-  const bool texturing = gl.IsEnabled(GL_TEXTURE_2D);
-  if (depthTest) gl.Disable(GL_DEPTH_TEST);
-  if (texturing) gl.Disable(GL_TEXTURE_2D);
-  // With the zoom of -1 the first row lands on the top window row.
-  Private().WindowPos2i(0, surface.height);
-  Private().DrawPixels(surface.width, surface.height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                       surface.pixels);
-  if (depthTest) gl.Enable(GL_DEPTH_TEST);
-  if (texturing) gl.Enable(GL_TEXTURE_2D);
+  const Internal& gl = Private();
+  GLint bound = 0;
+  gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  Gl().BindTexture(GL_TEXTURE_2D, surface.loadTexture);
+  gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface.width, surface.height, GL_RGB,
+                   GL_UNSIGNED_SHORT_5_6_5, surface.pixels);
+  Gl().BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  // The texture's row 0 is the top row; GL's window row 0 the bottom one.
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, surface.loadFramebuffer);
+  gl.BlitFramebuffer(0, 0, surface.width, surface.height, 0, surface.height, surface.width, 0,
+                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 void FinishDrawing() { Private().Finish(); }
