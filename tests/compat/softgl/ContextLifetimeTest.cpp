@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "compat/softgl/SoftGl.h"
 
 TEST(SoftGlContext, RefusesWhatTheKitCannotDraw) {
@@ -82,7 +84,8 @@ struct ClosingDisplay {
 TEST(SoftGlContextDeathTest, DestroyedFromAStaticDestructorAfterExit) {
   // A fresh process: Mesa's threads from earlier tests do not survive a fork.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string journal = testing::TempDir() + "softgl_exit_journal.txt";
+  const std::string journal =
+      testing::TempDir() + "softgl_exit_journal_" + std::to_string(getpid()) + ".txt";
   std::remove(journal.c_str());
   setenv("CORVANE_SOFTGL_JOURNAL", journal.c_str(), 1);
   EXPECT_EXIT(
