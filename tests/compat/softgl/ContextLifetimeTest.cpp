@@ -84,10 +84,14 @@ struct ClosingDisplay {
 TEST(SoftGlContextDeathTest, DestroyedFromAStaticDestructorAfterExit) {
   // A fresh process: Mesa's threads from earlier tests do not survive a fork.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string journal =
-      testing::TempDir() + "softgl_exit_journal_" + std::to_string(getpid()) + ".txt";
-  std::remove(journal.c_str());
-  setenv("CORVANE_SOFTGL_JOURNAL", journal.c_str(), 1);
+  // The child process runs this test again and inherits the parent's path.
+  if (!std::getenv("CORVANE_SOFTGL_JOURNAL")) {
+    const std::string path =
+        testing::TempDir() + "softgl_exit_journal_" + std::to_string(getpid()) + ".txt";
+    std::remove(path.c_str());
+    setenv("CORVANE_SOFTGL_JOURNAL", path.c_str(), 1);
+  }
+  const std::string journal = std::getenv("CORVANE_SOFTGL_JOURNAL");
   EXPECT_EXIT(
       {
         static ClosingDisplay display;
@@ -100,5 +104,6 @@ TEST(SoftGlContextDeathTest, DestroyedFromAStaticDestructorAfterExit) {
   std::ifstream file(journal);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
+  std::remove(journal.c_str());
   EXPECT_EQ(lines, (std::vector<std::string>{"glClear 0x100", "glFlush"}));
 }
