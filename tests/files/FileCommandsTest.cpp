@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -146,28 +147,35 @@ TEST_F(FileCommandsTest, CopyFileCopiesEveryBlockAndRefusesItself) {
 // back to the entry that matches the name without regard to case: here the
 // source itself, which must not be emptied.
 TEST_F(FileCommandsTest, CopyFileRefusesTheSourceReachedThroughAnotherCase) {
-  const std::string bytes = "precious data\n";
-  std::filesystem::create_directory("dir");
-  WriteFile("dir/data.txt", bytes);
   namespace fs = std::filesystem;
+  const std::string bytes = "precious data\n";
+  fs::create_directory("dir");
+  WriteFile("dir/data.txt", bytes);
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions("dir", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
   fs::permissions("dir/data.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
                                       fs::perms::others_write);
-  EXPECT_EXIT(
-      {
-        // The superuser creates files anywhere: the copy runs as nobody.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        if (FILE* probe = fopen("dir/probe", "w")) {
-          fclose(probe);
-          _exit(3);  // the directory still takes new files: nothing tested
-        }
-        _exit(CopyFileCommand("dir/data.txt", "dir/DATA.TXT") == -1 ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(ReadFile("dir/data.txt"), bytes);
+  // The superuser creates files anywhere: the copy runs as nobody.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    FILE* reachable = fopen("dir/data.txt", "r+");
+    if (reachable == nullptr) _exit(4);
+    fclose(reachable);
+    if (FILE* probe = fopen("dir/probe", "w")) {
+      fclose(probe);
+      _exit(3);  // the directory still takes new files: nothing to test
+    }
+    _exit(CopyFileCommand("dir/data.txt", "dir/DATA.TXT") == -1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
   fs::permissions("dir", fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "an unprivileged user cannot reach " << dir_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: copied onto itself, 2: no unprivileged user, 3: folder not read-only";
+  EXPECT_EQ(ReadFile("dir/data.txt"), bytes);
 }
 
 // A block that cannot be written (the file size limit stops the second
