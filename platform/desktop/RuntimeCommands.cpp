@@ -21,7 +21,9 @@ Number RuntimeCommands::KeyDown(Number scanCode) { return ::KeyDown(scanCode); }
 Number RuntimeCommands::QueryMouse(Number index) { return ::QueryMouse(index); }
 
 StringValue RuntimeCommands::QueryPlatform(const StringValue& question) {
-  return ::QueryPlatform(question);
+  // The query upper-cases its argument in place; the game's stays as it is.
+  StringValue asked(question);
+  return ::QueryPlatform(asked);
 }
 void RuntimeCommands::QueryScreenSize(Number& width, Number& height) {
   ::QueryScreenSize(width, height);

@@ -1,6 +1,7 @@
 #include "runtime/files/FileCommands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -10,13 +11,15 @@ namespace {
 
 constexpr long kCopyBlock = 4096;
 
-// Whether opening target for writing would truncate the open source: the
-// exact path is what "wb" opens when it exists.
-bool IsSameFile(FILE* source, const char* target) {
+// Readies the opened target for the copy: refused when it is the source
+// itself (whatever name reached it), else emptied as "wb" would have.
+bool ClaimTarget(FILE* source, FILE* target) {
   struct stat sourceInfo {};
   struct stat targetInfo {};
-  if (fstat(fileno(source), &sourceInfo) != 0 || stat(target, &targetInfo) != 0) return false;
-  return sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino;
+  if (fstat(fileno(source), &sourceInfo) != 0 || fstat(fileno(target), &targetInfo) != 0) return false;
+  if (sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino) return false;
+  // Devices and pipes have nothing to truncate.
+  return !S_ISREG(targetInfo.st_mode) || ftruncate(fileno(target), 0) == 0;
 }
 
 bool CopyBlocks(FILE* source, FILE* target) {
@@ -37,14 +40,16 @@ bool CopyBlocks(FILE* source, FILE* target) {
 Number CopyFileCommand(const StringValue& source, const StringValue& target) {
   FILE* in = OpenFileNoCase(source.CStr(), "rb");
   if (in == nullptr) return -1;
-  // Opening the source itself with "wb" would empty it before the copy.
-  if (IsSameFile(in, target.CStr())) {
+  // "ab" creates a missing target as "wb" would but empties nothing yet: the
+  // case-blind fallback may reach the source under another spelling.
+  FILE* out = OpenFileNoCase(target.CStr(), "ab");
+  if (out == nullptr) {
     fclose(in);
     return -1;
   }
-  FILE* out = OpenFileNoCase(target.CStr(), "wb");
-  if (out == nullptr) {
+  if (!ClaimTarget(in, out)) {
     fclose(in);
+    fclose(out);
     return -1;
   }
   bool copied = CopyBlocks(in, out);

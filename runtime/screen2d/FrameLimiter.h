@@ -13,8 +13,8 @@ struct FrameLimiter {
   // 1000 / fps as a double; 2 ms when fps <= 0.
   void SetLimit(int32_t fps);
 
-  // Moves the deadline past a wait that ended at `now`: one interval, then
-  // whole intervals more while the frame was late.
+  // Moves the deadline past a wait that ended at `now`: one interval, then,
+  // when the frame was late, as many whole intervals as reach `now`.
   void Advance(double now);
 
   // The limiter's wait: pumps events once, then keeps pumping while the

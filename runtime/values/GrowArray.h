@@ -1,12 +1,16 @@
 // The runtime's one growable array. Storage grows linearly: to the first
 // capacity when there is none, then by the growth step whenever it is full.
-// Both come from the build settings unless the owner sets its own.
+// Both come from the build settings unless the owner sets its own. Memory
+// running out ends the program with the out-of-memory error.
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "runtime/BuildSettings.h"
+#include "runtime/frame/EndProgram.h"
+#include "runtime/frame/RuntimeErrorState.h"
 
 template <typename T>
 class GrowArray {
@@ -23,7 +27,8 @@ class GrowArray {
   T* Append(const T& x) {
     if (count_ >= capacity_) {
       const int32_t capacity = capacity_ == 0 ? firstCapacity_ : capacity_ + growthStep_;
-      T* items = new T[capacity];
+      T* items = new (std::nothrow) T[capacity];
+      if (items == nullptr) EndProgramWithError(kErrorOutOfRange);
       items[count_] = x;  // first, while x is still alive
       for (int32_t i = 0; i < count_; ++i) items[i] = std::move(items_[i]);
       delete[] items_;

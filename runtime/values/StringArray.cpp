@@ -16,12 +16,13 @@ void StringArray::Dimension(Number s0, Number s1, Number s2, Number s3) {
   const int32_t capacity = ArrayShape::CapacityFor(n);
   if (capacity_ < capacity || !(s0 >= 1)) {
     delete[] data_;
+    // Cleared first: an element that finds no memory ends the program in
+    // the middle of the next line, and the exit handlers destroy this array.
+    data_ = nullptr;
     capacity_ = 0;
+    shape_.Clear();
     data_ = new (std::nothrow) StringValue[capacity];
-    if (data_ == nullptr) {
-      shape_.Clear();
-      EndProgramWithError(kErrorOutOfRange);
-    }
+    if (data_ == nullptr) EndProgramWithError(kErrorOutOfRange);
     capacity_ = capacity;
   } else {
     // A reused block: the elements the new shape can reach start empty.

@@ -167,7 +167,8 @@ Number CharCode(const StringValue& text) { return static_cast<Number>(CharCode(t
 StringValue CharFromCode(Number code) {
   int32_t code16;
   if constexpr (kHandheld) {
-    code16 = SaturatingCast<int16_t>(code);
+    // The 16-bit value keeps the low bits of the whole number.
+    code16 = ToInt(code);
   } else {
     // Outside the 16-bit range the desktop's conversion yields -32768,
     // whose low byte is 0: the empty text.

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
+#include "runtime/frame/EndProgram.h"
+#include "runtime/frame/RuntimeErrorState.h"
 #include "runtime/values/NumberText.h"
 
 namespace {
@@ -20,12 +21,18 @@ int64_t OffsetInside(const char* text, const char* buffer, uint32_t capacity) {
   return text - buffer;
 }
 
+// The largest request the growth rule can round up without the 32-bit
+// capacity wrapping to 0.
+constexpr uint32_t kLargestRequest = UINT32_MAX - kStringGrowthStep;
+
 // Buffers live in malloc storage so that growing can use realloc, which
 // usually extends a block in place: appending byte by byte then costs no
-// copy of the text at each 512-byte step. Exhaustion throws like new.
+// copy of the text at each 512-byte step. When memory runs out the program
+// ends with the out-of-memory error; the old buffer stays valid for the
+// exit handlers.
 char* ResizeBuffer(char* buffer, size_t size) {
   char* resized = static_cast<char*>(realloc(buffer, size));
-  if (resized == nullptr) throw std::bad_alloc();
+  if (resized == nullptr) EndProgramWithError(kErrorOutOfRange);
   return resized;
 }
 
@@ -76,6 +83,8 @@ StringValue& StringValue::operator=(StringValue&& other) noexcept {
 
 void StringValue::Reserve(uint32_t n) {
   if (n < capacity_) return;
+  // No buffer can hold such a text; rounded up it would wrap to nothing.
+  if (n > kLargestRequest) EndProgramWithError(kErrorOutOfRange);
   const uint32_t capacity = GrownCapacity(n);
   // realloc keeps the old text, NUL included; a first buffer is left for
   // the caller to fill.
@@ -95,7 +104,9 @@ void StringValue::AssignBytes(const char* bytes, uint32_t count) {
 void StringValue::AppendGrowing(const char* bytes, uint32_t count) {
   const int64_t offset = OffsetInside(bytes, data_, capacity_);
   const uint32_t old = length_;
-  Reserve(old + count);
+  // A total beyond 32 bits asks for the largest size, which Reserve refuses.
+  const uint64_t total = uint64_t{old} + count;
+  Reserve(total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total));
   if (offset >= 0) bytes = data_ + offset;
   memmove(data_ + old, bytes, count);
   length_ = old + count;

@@ -60,7 +60,9 @@ class StringValue {
   // Cuts control bytes (and, on the desktop, bytes 128..255) off the end.
   void TrimControlTail();
 
-  // Grows the buffer by the build's growth rule when n does not fit.
+  // Grows the buffer by the build's growth rule when n does not fit. A size
+  // that no buffer can hold, or memory running out, ends the program with
+  // the out-of-memory error.
   void Reserve(uint32_t n);
 
  private:

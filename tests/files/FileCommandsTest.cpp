@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -137,6 +141,63 @@ TEST_F(FileCommandsTest, CopyFileCopiesEveryBlockAndRefusesItself) {
   EXPECT_EQ(CopyFileCommand("missing.bin", "new.bin"), -1);
   EXPECT_FALSE(Exists("new.bin"));
   EXPECT_EQ(CopyFileCommand("source.bin", "no/such/dir.bin"), -1);
+}
+
+// Where no new file can be created, the case-blind open for writing falls
+// back to the entry that matches the name without regard to case: here the
+// source itself, which must not be emptied.
+TEST_F(FileCommandsTest, CopyFileRefusesTheSourceReachedThroughAnotherCase) {
+  namespace fs = std::filesystem;
+  const std::string bytes = "precious data\n";
+  fs::create_directory("dir");
+  WriteFile("dir/data.txt", bytes);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions("dir", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions("dir/data.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                                      fs::perms::others_write);
+  // The superuser creates files anywhere: the copy runs as nobody.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    FILE* reachable = fopen("dir/data.txt", "r+");
+    if (reachable == nullptr) _exit(4);
+    fclose(reachable);
+    if (FILE* probe = fopen("dir/probe", "w")) {
+      fclose(probe);
+      _exit(3);  // the directory still takes new files: nothing to test
+    }
+    _exit(CopyFileCommand("dir/data.txt", "dir/DATA.TXT") == -1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions("dir", fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "an unprivileged user cannot reach " << dir_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: copied onto itself, 2: no unprivileged user, 3: folder not read-only";
+  EXPECT_EQ(ReadFile("dir/data.txt"), bytes);
+}
+
+// A block that cannot be written (the file size limit stops the second
+// one) fails the copy and deletes the partial target.
+TEST_F(FileCommandsTest, FailedCopyDeletesTheTarget) {
+  WriteFile("source.bin", std::string(10000, 's'));
+  WriteFile("old.bin", "old");
+  for (const char* target : {"new.bin", "old.bin"}) {
+    EXPECT_EXIT(
+        {
+          signal(SIGXFSZ, SIG_IGN);
+          rlimit limit;
+          getrlimit(RLIMIT_FSIZE, &limit);
+          limit.rlim_cur = 4096;
+          if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+          _exit(CopyFileCommand("source.bin", target) == -1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << target;
+    EXPECT_FALSE(Exists(target)) << target;
+  }
+  EXPECT_EQ(ReadFile("source.bin"), std::string(10000, 's'));
 }
 
 TEST_F(FileCommandsTest, ExistsAndRemove) {

@@ -74,6 +74,23 @@ TEST_F(IniStoreTest, PutsAndRemovalsAreWrittenBackWithCrLf) {
   EXPECT_STREQ(ReadIniValue("two", "x").CStr(), "1");
 }
 
+// Removing a pair moves the section's last pair into the gap; the others
+// keep their places.
+TEST_F(IniStoreTest, RemovedPairsSlotTakesTheLastPair) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a", "[s]\r\nd=4\r\nb=2\r\nc=3\r\n"},
+      {"b", "[s]\r\na=1\r\nd=4\r\nc=3\r\n"},
+      {"d", "[s]\r\na=1\r\nb=2\r\nc=3\r\n"},
+  };
+  for (const auto& [key, written] : cases) {
+    WriteFile("game.ini", "[s]\na=1\nb=2\nc=3\nd=4\n");
+    OpenIniFile("game.ini");
+    WriteIniValueCommand("s", key, "");
+    OpenIniFile("other.ini");
+    EXPECT_EQ(ReadFile("game.ini"), written) << key;
+  }
+}
+
 TEST_F(IniStoreTest, UnchangedStoreIsNotWritten) {
   WriteFile("game.ini", "[s]\nk=v\n");
   OpenIniFile("game.ini");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "runtime/files/MediaResolver.h"
@@ -42,7 +44,21 @@ TEST_F(MakePackTest, ToolAppendsAPackToAProgramFile) {
   ASSERT_EQ(system(command.c_str()), 0);
   EXPECT_EQ(ReadFile("game").substr(0, 13), "program bytes");
   EXPECT_EQ(ResolveContents("game", "frog.bmp"), "frog bytes");
-  EXPECT_NE(system((std::string(MKPACK_PATH) + " out.pak missing.bmp 2>/dev/null").c_str()), 0);
+}
+
+// An input that is missing or a directory is named on the error output,
+// and no pack is written.
+TEST_F(MakePackTest, ToolRefusesInputsThatAreNotFiles) {
+  WriteFile("frog.bmp", "frog bytes");
+  std::filesystem::create_directory("sprites");
+  for (const char* input : {"missing.bmp", "sprites"}) {
+    const std::string command = std::string(MKPACK_PATH) + " out.pak frog.bmp " + input + " 2>errors.txt";
+    const int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << input;
+    EXPECT_NE(WEXITSTATUS(status), 0) << input;
+    EXPECT_NE(ReadFile("errors.txt").find(input), std::string::npos) << ReadFile("errors.txt");
+    EXPECT_FALSE(Exists("out.pak")) << input;
+  }
 }
 
 }  // namespace

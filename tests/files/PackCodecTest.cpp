@@ -4,6 +4,8 @@
 #include <lzo/lzo1x.h>
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <random>
 #include <utility>
 #include <vector>
@@ -48,6 +50,47 @@ Bytes Decode(int32_t mode, const Bytes& stored, bool* succeeded = nullptr) {
   return Bytes(codec.Output(), codec.Output() + length);
 }
 
+// The own mode's greedy encoder with a plain search of the whole window at
+// every position: the longest match of 3 to 17 bytes at a distance of 1 to
+// 2047, the newest of equally long ones; shorter matches give a literal.
+Bytes EncodeOwnByFullSearch(const Bytes& input) {
+  Bytes stream;
+  size_t flagAt = 0;
+  int items = 0;
+  const auto item = [&](bool reference, std::initializer_list<uint8_t> bytes) {
+    if (items == 0) {
+      flagAt = stream.size();
+      stream.push_back(0);
+    }
+    if (reference) stream[flagAt] |= static_cast<uint8_t>(0x80 >> items);
+    stream.insert(stream.end(), bytes);
+    items = (items + 1) % 8;
+  };
+  for (size_t i = 0; i < input.size();) {
+    size_t bestLength = 0;
+    size_t bestDistance = 0;
+    const size_t window = i > 2047 ? i - 2047 : 0;
+    for (size_t p = i; p-- > window;) {
+      size_t k = 0;
+      while (k < 17 && i + k < input.size() && input[p + k] == input[i + k]) ++k;
+      if (k > bestLength) {
+        bestLength = k;
+        bestDistance = i - p;
+      }
+    }
+    if (bestLength < 3) {
+      item(false, {input[i]});
+      i += 1;
+    } else {
+      item(true, {static_cast<uint8_t>((bestDistance >> 7) << 4 | (bestLength - 2)),
+                  static_cast<uint8_t>(bestDistance & 127)});
+      i += bestLength;
+    }
+  }
+  item(true, {0});  // the end marker
+  return stream;
+}
+
 TEST(PackCodecTest, RoundTripsInBothModes) {
   for (const int32_t mode : {PackCodec::kModeLzo, PackCodec::kModeOwn}) {
     for (const size_t size : {size_t{0}, size_t{1}, size_t{3}, size_t{4096}, size_t{1} << 20}) {
@@ -81,6 +124,21 @@ TEST(PackCodecTest, LzoModeMatchesTheLibraryDirectly) {
   packed.resize(packedLength + 4);
   packed[0] = 0x70, packed[1] = 0x11, packed[2] = 0x01, packed[3] = 0;  // 70000
   EXPECT_EQ(Decode(PackCodec::kModeLzo, packed), input);
+}
+
+// Inputs of up to 13 bytes are stored by LZO1X-1 as one literal run: a
+// count byte of 17 + n, the bytes, then the end marker 0x11 0 0.
+TEST(PackCodecTest, LzoModeStoresShortInputsAsLiterals) {
+  const std::pair<Bytes, Bytes> cases[] = {
+      {{}, {0, 0, 0, 0, 0x11, 0, 0}},
+      {{'a', 'b', 'c'}, {3, 0, 0, 0, 0x14, 'a', 'b', 'c', 0x11, 0, 0}},
+      {Bytes(13, 0xfe), {13, 0, 0, 0, 0x1e, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe, 0xfe,
+                         0xfe, 0x11, 0, 0}},
+  };
+  for (const auto& [input, stored] : cases) {
+    EXPECT_EQ(Encode(PackCodec::kModeLzo, input), stored) << input.size();
+    EXPECT_EQ(Decode(PackCodec::kModeLzo, stored), input) << input.size();
+  }
 }
 
 TEST(PackCodecTest, LzoModeRefusesBrokenEntries) {
@@ -131,6 +189,31 @@ TEST(PackCodecTest, OwnModeStreamLayout) {
     EXPECT_EQ(Encode(PackCodec::kModeOwn, c.input), c.stream);
     EXPECT_EQ(Decode(PackCodec::kModeOwn, c.stream), c.input);
   }
+}
+
+// Few distinct bytes fill the 16-slot buckets at once, so the longest
+// matches usually lie beyond them and only the scan of the rest of the
+// window finds them.
+TEST(PackCodecTest, OwnModeEncoderFindsWhatAFullSearchFinds) {
+  std::mt19937 random(7);
+  for (const uint32_t symbols : {2u, 3u, 4u}) {
+    Bytes input(12000);
+    for (uint8_t& byte : input) byte = static_cast<uint8_t>('a' + random() % symbols);
+    EXPECT_EQ(Encode(PackCodec::kModeOwn, input), EncodeOwnByFullSearch(input)) << symbols;
+  }
+  const Bytes mixed = MixedData(12000, 5);
+  EXPECT_EQ(Encode(PackCodec::kModeOwn, mixed), EncodeOwnByFullSearch(mixed));
+}
+
+// A second decoding starts from a zeroed ring, whatever the first left.
+TEST(PackCodecTest, OwnModeDecoderStartsEachStreamFromAZeroedRing) {
+  PackCodec codec(PackCodec::kModeOwn);
+  const Bytes first = Encode(PackCodec::kModeOwn, MixedData(3000, 6));
+  codec.Decompress(first.data(), static_cast<int32_t>(first.size()));
+  // Length 3 at distance 261, before any output of this stream.
+  const Bytes second = {0xc0, 0x21, 0x05, 0x00};
+  ASSERT_EQ(codec.Decompress(second.data(), static_cast<int32_t>(second.size())), 3);
+  EXPECT_EQ(Bytes(codec.Output(), codec.Output() + 3), Bytes(3, 0));
 }
 
 TEST(PackCodecTest, OwnModeDecoderStaysInsideItsInput) {

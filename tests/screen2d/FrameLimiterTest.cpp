@@ -60,6 +60,49 @@ TEST(FrameLimiter, LateFrameSkipsWholeIntervalsWithoutWaiting) {
   EXPECT_EQ(limiter.nextFrameTime, 150.0);
 }
 
+// The deadline after a late frame is the first one of the grid
+// next + k x interval that is not before now, as adding the interval one at
+// a time would find it (up to that sum's own rounding).
+TEST(FrameLimiter, LateFrameLandsOnTheFirstDeadlineNotBeforeNow) {
+  const struct {
+    double interval, next, now;
+  } cases[] = {
+      {10.0, 100.0, 130.0},  // exactly two intervals late: lands on now
+      {10.0, 100.0, 131.0},
+      {20.0, 100.0, 1000.0},
+      {1000.0 / 60.0, 1000.0, 1234.0},
+      {1000.0 / 60.0, 1000.0 + 1000.0 / 60.0, 98765.0},
+      {1000.0 / 7.0, 5.0, 100000.0},
+  };
+  for (const auto& c : cases) {
+    double expected = c.next + c.interval;
+    while (c.now > expected) expected += c.interval;
+    FrameLimiter limiter;
+    limiter.interval = c.interval;
+    limiter.nextFrameTime = c.next;
+    limiter.Advance(c.now);
+    EXPECT_NEAR(limiter.nextFrameTime, expected, c.interval / 1000) << c.interval << " " << c.now;
+    EXPECT_GE(limiter.nextFrameTime, c.now);
+  }
+}
+
+// The largest limit a script can set gives an interval of under a
+// microsecond; a late frame still skips its missed deadlines at once, and
+// every frame after it takes no longer than the first.
+TEST(FrameLimiter, HugeLimitSkipsMissedDeadlinesInOneStep) {
+  FrameLimiter limiter;
+  limiter.SetLimit(INT32_MAX);
+  limiter.nextFrameTime = 0.0;
+  FakeClock clock{3600000};  // an hour late
+  for (int frame = 0; frame < 10; ++frame) {
+    const double now = clock.now;
+    EXPECT_EQ(limiter.Wait(clock, [] { return 1; }), 1.0) << frame;
+    EXPECT_GE(limiter.nextFrameTime, now);
+    EXPECT_LE(limiter.nextFrameTime, now + 2 * limiter.interval);
+    EXPECT_EQ(clock.reads, frame + 1);
+  }
+}
+
 TEST(FrameLimiter, QuitDuringOrBeforeTheWaitAnswersZero) {
   for (int quitOnPump : {1, 3}) {
     FrameLimiter limiter;

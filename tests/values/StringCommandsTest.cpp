@@ -106,14 +106,17 @@ TEST(StringCommands, LengthsAndCharacterCodes) {
   EXPECT_EQ(CharCode(StringValue("A")), 65);
   EXPECT_EQ(CharCode(StringValue("\xe9")), kHandheld ? 233 : -23);
 
+  // The handheld keeps the low byte of the 16-bit value whatever the code's
+  // size; the desktop gives "" outside -32768..32767.
   const struct {
     Number code;
     const char* desktop;
     const char* handheld;
   } codes[] = {
-      {0, "", ""},           {65, "A", "A"},         {321, "A", "A"},         {-1, "\xff", "\xff"},
-      {65.9, "A", "A"},      {32767, "\xff", "\xff"}, {32768, "", "\xff"},    {-32768, "", ""},
-      {-32769, "", ""},      {1e9, "", "\xff"},      {256, "", ""},
+      {0, "", ""},        {65, "A", "A"},         {321, "A", "A"},      {-1, "\xff", "\xff"},
+      {65.9, "A", "A"},   {32767, "\xff", "\xff"}, {32768, "", ""},      {-32768, "", ""},
+      {-32769, "", "\xff"}, {65602, "", "B"},       {70000, "", "p"},     {-65471, "", "A"},
+      {1e9, "", ""},      {256, "", ""},
   };
   for (const auto& c : codes)
     EXPECT_STREQ(CharFromCode(c.code).CStr(), kHandheld ? c.handheld : c.desktop) << c.code;

@@ -4,10 +4,11 @@
 // path component. --append adds the pack to the end of an existing PACK (a
 // program file, for example) and implies --from-end, whose offsets count
 // back from the end of the file.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,20 @@ int Usage() {
   return 2;
 }
 
+// False for anything that is not a readable regular file: a directory
+// opens like a file but cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents->assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  FILE* in = fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  contents->clear();
+  char block[65536];
+  size_t got;
+  while ((got = fread(block, 1, sizeof block, in)) > 0) contents->append(block, got);
+  const bool read = ferror(in) == 0;
+  fclose(in);
+  return read;
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ StringValue DiskIdentityText(const unsigned char* block, size_t size) {
   return StringValue(text);
 }
 
-StringValue QueryPlatform(const StringValue& question) {
-  const StringValue asked = UpperCase(question);
-  const char* q = asked.CStr();
+StringValue QueryPlatform(StringValue& question) {
+  question = UpperCase(question);
+  const char* q = question.CStr();
   if (q[0] == 0) return StringValue("LINUX");
   if (strcmp(q, "DEVICE") == 0) return StringValue("DESKTOP");
   if (strcmp(q, "TIME") == 0) return LocalTimeText();

@@ -6,10 +6,10 @@
 
 #include "runtime/values/StringValue.h"
 
-// The question is upper-cased (ASCII) first: "" answers "LINUX", "DEVICE"
-// "DESKTOP", "TIME" the local time, "ID" the first IDE disk's identity
-// ("FA17ED" when it cannot be read), anything else "NO_DATA".
-StringValue QueryPlatform(const StringValue& question);
+// The question is upper-cased (ASCII) in place first: "" answers "LINUX",
+// "DEVICE" "DESKTOP", "TIME" the local time, "ID" the first IDE disk's
+// identity ("FA17ED" when it cannot be read), anything else "NO_DATA".
+StringValue QueryPlatform(StringValue& question);
 
 // "year-month-day hour:minute:second", every number without leading zeros.
 StringValue TimeText(const struct tm& time);

@@ -13,20 +13,42 @@
 
 namespace {
 
+// Both builds upper-case the question in place and answer NO_DATA to
+// words they do not know.
+TEST(PlatformInfo, QuestionIsUpperCasedInPlace) {
+  const struct {
+    const char* question;
+    const char* upper;
+  } cases[] = {{"device", "DEVICE"}, {"DeViCe", "DEVICE"}, {"d\xe9vice", "D\xe9VICE"}, {"", ""}, {"Id", "ID"}};
+  for (const auto& c : cases) {
+    StringValue question(c.question);
+    QueryPlatform(question);
+    EXPECT_STREQ(question.CStr(), c.upper) << c.question;
+  }
+  for (const char* unknown : {"WINCE", "devices", "d\xe9vice", "time2"}) {
+    StringValue question(unknown);
+    EXPECT_STREQ(QueryPlatform(question).CStr(), "NO_DATA") << unknown;
+  }
+}
+
+// The desktop's own answers; the handheld answers for its device.
 TEST(PlatformInfo, AnswersForTheDesktop) {
+  if (kHandheld) GTEST_SKIP() << "the handheld answers for its own device";
   const struct {
     const char* question;
     const char* answer;
-  } cases[] = {
-      {"", "LINUX"}, {"DEVICE", "DESKTOP"}, {"device", "DESKTOP"}, {"DeViCe", "DESKTOP"},
-      {"WINCE", "NO_DATA"}, {"devices", "NO_DATA"}, {"d\xe9vice", "NO_DATA"},
-  };
-  for (const auto& c : cases) EXPECT_STREQ(QueryPlatform(c.question).CStr(), c.answer) << c.question;
+  } cases[] = {{"", "LINUX"}, {"DEVICE", "DESKTOP"}, {"device", "DESKTOP"}, {"DeViCe", "DESKTOP"}};
+  for (const auto& c : cases) {
+    StringValue question(c.question);
+    EXPECT_STREQ(QueryPlatform(question).CStr(), c.answer) << c.question;
+  }
 
   // No IDE disk here: the fixed answer, whatever case the question has.
   if (access("/dev/hda", F_OK) != 0) {
-    EXPECT_STREQ(QueryPlatform("ID").CStr(), "FA17ED");
-    EXPECT_STREQ(QueryPlatform("Id").CStr(), "FA17ED");
+    for (const char* id : {"ID", "Id"}) {
+      StringValue question(id);
+      EXPECT_STREQ(QueryPlatform(question).CStr(), "FA17ED");
+    }
   }
 }
 
@@ -48,7 +70,8 @@ TEST(PlatformInfo, TimeTextHasNoLeadingZeros) {
 
   // The query answers the local time now (allowing for a second boundary).
   int year, month, day, hour, minute, second;
-  const StringValue now = QueryPlatform("time");
+  StringValue question("time");
+  const StringValue now = QueryPlatform(question);
   ASSERT_EQ(sscanf(now.CStr(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second), 6) << now.CStr();
   const time_t clock = time(nullptr);
   struct tm local {};
@@ -71,6 +94,7 @@ TEST(PlatformInfo, DiskIdentityIsTheTrimmedSerialWithABound) {
 }
 
 TEST(ShellCommand, AnswersTheShellStatus) {
+  if (kHandheld) GTEST_SKIP() << "the handheld has no shell";
   EXPECT_EQ(RunShellCommand("true"), 0);
   EXPECT_EQ(RunShellCommand("exit 3"), 3 << 8);
 }
