@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "runtime/BuildSettings.h"
-#include "runtime/frame/EndProgram.h"
-#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/RuntimeErrorState.h"
 
 template <typename T>
 class GrowArray {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "runtime/frame/EndProgram.h"
-#include "runtime/frame/RuntimeErrorState.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/values/NumberText.h"
 
 namespace {
