@@ -70,6 +70,17 @@ TEST(Session, TextsBetweenPlayersAndToEverybodyArriveOnce) {
   EXPECT_EQ(got.from, 104);
   EXPECT_FALSE(host.session.FetchMessage(102, got));
 
+  // Several texts sent at once wait in the order they were sent.
+  for (const char* word : {"one", "two", "three"}) {
+    NetMessage text = Text(104, 101, word);
+    ASSERT_TRUE(guest.session.SendToHost(text));
+  }
+  for (const char* word : {"one", "two", "three"}) {
+    ASSERT_TRUE(FetchWithin(host.session, 101, got));
+    EXPECT_STREQ(got.payload, word);
+    EXPECT_EQ(got.from, 104);
+  }
+
   NetMessage back = Text(102, 104, "back");
   ASSERT_TRUE(host.session.SendToHost(back));
   ASSERT_TRUE(FetchWithin(guest.session, 104, got));
