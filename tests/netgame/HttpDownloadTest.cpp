@@ -324,7 +324,8 @@ TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
     std::string body;
     bool complete;
   };
-  const std::string padded = "Content-Length: " + std::string(200, ' ') + "3";
+  // Only the start of a long line is kept: it must not pass for a length.
+  const std::string padded = "Content-Length: 3" + std::string(200, ' ') + "9";
   const Case cases[] = {
       {"Content-Length: 3", "abc", true},
       {"content-length:3", "abc", true},
