@@ -1,10 +1,12 @@
 #include "netgame/HttpDownload.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -103,18 +105,29 @@ bool ReceiveResponse(NLsocket socket, char* buffer, FILE* file, HttpResponseScan
   }
 }
 
-// A new file beside the target that receives the body; its name goes to
+// A new file beside the target that receives the body, with the
+// permissions a plain create of the target would give; its name goes to
 // partName. Null when it cannot be made.
 FILE* OpenPartFile(const char* target, std::string& partName) {
-  partName = std::string(target) + ".XXXXXX";
-  const int fd = mkstemp(partName.data());
-  if (fd < 0) return nullptr;
-  FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(partName.c_str());
+  // Names are this process's own; one left by an earlier process with the
+  // same id is stepped over.
+  constexpr int kNameAttempts = 8;
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    partName = std::string(target) + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    const int fd = open(partName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+      close(fd);
+      unlink(partName.c_str());
+    }
+    return file;
   }
-  return file;
+  return nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -139,10 +140,19 @@ TEST(HttpDownload, WritesTheBodyAndSendsTheRequest) {
   const NLushort port = TestPort(80);
   TinyServer server(port, {kAbcResponse});
   ASSERT_TRUE(server.Listening());
-  const std::string file = TempPath("abc.txt");
+  TargetFolder folder("old content");
+  const std::string file = folder.Target();
+  std::filesystem::remove(file);
+  const mode_t mask = umask(022);
   EXPECT_EQ(HttpGetCommand("127.0.0.1", "/files/abc.txt", port, file.c_str()), 1);
+  umask(mask);
   server.Finish();
   EXPECT_EQ(ReadFile(file), "abc");
+  // Made as a plain create makes it: readable by all under the mask 022.
+  struct stat made {};
+  ASSERT_EQ(stat(file.c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0644u);
+  EXPECT_TRUE(folder.Strays().empty());
   EXPECT_EQ(server.Request(),
             "GET /files/abc.txt HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Corvane game\r\n\r\n");
 }
