@@ -1,9 +1,15 @@
 #include "netgame/HttpDownload.h"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "runtime/files/OpenFileNoCase.h"
 #include "runtime/values/NumberConvert.h"
 
 bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size) {
@@ -15,34 +21,72 @@ bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size
 
 void HttpResponseScanner::ReadStatusLine() {
   // "HTTP/x.y NNN reason": the code follows the first run of blanks.
-  statusLine_[statusLength_] = '\0';
-  if (strncmp(statusLine_, "HTTP/", 5) != 0) return;
-  const char* code = strchr(statusLine_, ' ');
+  if (strncmp(line_, "HTTP/", 5) != 0) return;
+  const char* code = strchr(line_, ' ');
   if (code == nullptr) return;
   while (*code == ' ') ++code;
   statusOk_ = code[0] == '2' && code[1] >= '0' && code[1] <= '9' && code[2] >= '0' && code[2] <= '9' &&
-              (code[3] == ' ' || code[3] == '\r' || code[3] == '\n' || code[3] == '\0');
+              (code[3] == ' ' || code[3] == '\r' || code[3] == '\0');
+}
+
+void HttpResponseScanner::ReadHeaderLine() {
+  static constexpr char kName[] = "content-length:";
+  if (strncasecmp(line_, kName, sizeof(kName) - 1) != 0) return;
+  // "Content-Length:" blanks digits blanks [CR]; anything else, or a second
+  // one with another value, leaves the body's length unknowable.
+  const char* at = line_ + sizeof(kName) - 1;
+  while (*at == ' ' || *at == '\t') ++at;
+  const char* digits = at;
+  int64_t value = 0;
+  while (*at >= '0' && *at <= '9' && static_cast<size_t>(at - digits) < kLongestLength) value = value * 10 + (*at++ - '0');
+  const bool hasDigits = at > digits;
+  while (*at == ' ' || *at == '\t' || *at == '\r') ++at;
+  if (lineCut_ || !hasDigits || *at != '\0' || (contentLength_ >= 0 && contentLength_ != value)) {
+    lengthUnreadable_ = true;
+    return;
+  }
+  contentLength_ = value;
+}
+
+HttpResponseScanner::Body HttpResponseScanner::TakeBody(const uint8_t* bytes, size_t count) {
+  if (contentLength_ >= 0) {
+    // Bytes after the announced length belong to no body.
+    const uint64_t missing = static_cast<uint64_t>(contentLength_) - bodyCount_;
+    if (count > missing) count = static_cast<size_t>(missing);
+  }
+  bodyCount_ += count;
+  return {bytes, count};
+}
+
+bool HttpResponseScanner::BodyComplete() const {
+  if (lengthUnreadable_) return false;
+  return contentLength_ < 0 || bodyCount_ == static_cast<uint64_t>(contentLength_);
 }
 
 HttpResponseScanner::Body HttpResponseScanner::Feed(const uint8_t* bytes, size_t count) {
-  if (headerDone_) return {bytes, count};
+  if (headerDone_) return TakeBody(bytes, count);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t byte = bytes[i];
-    if (!statusLineDone_) {
-      if (byte == '\n') {
-        statusLineDone_ = true;
-        ReadStatusLine();
-      } else if (statusLength_ < kStatusLineKept) {
-        statusLine_[statusLength_++] = static_cast<char>(byte);
-      }
+    if (byte != '\n') {
+      if (lineLength_ < kLineKept)
+        line_[lineLength_++] = static_cast<char>(byte);
+      else
+        lineCut_ = true;
+      if (byte != '\r') lineEnds_ = 0;
+      continue;
     }
-    if (byte == '\n') {
-      if (++lineEnds_ == 2) {
-        headerDone_ = true;
-        return {bytes + i + 1, count - i - 1};
-      }
-    } else if (byte != '\r') {
-      lineEnds_ = 0;
+    line_[lineLength_] = '\0';
+    if (!statusLineDone_) {
+      statusLineDone_ = true;
+      ReadStatusLine();
+    } else {
+      ReadHeaderLine();
+    }
+    lineLength_ = 0;
+    lineCut_ = false;
+    if (++lineEnds_ == 2) {
+      headerDone_ = true;
+      return TakeBody(bytes + i + 1, count - i - 1);
     }
   }
   return {bytes + count, 0};
@@ -61,6 +105,31 @@ bool ReceiveResponse(NLsocket socket, char* buffer, FILE* file, HttpResponseScan
   }
 }
 
+// A new file beside the target that receives the body, with the
+// permissions a plain create of the target would give; its name goes to
+// partName. Null when it cannot be made.
+FILE* OpenPartFile(const char* target, std::string& partName) {
+  // Names are this process's own; one left by an earlier process with the
+  // same id is stepped over.
+  constexpr int kNameAttempts = 8;
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    partName = std::string(target) + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    const int fd = open(partName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+      close(fd);
+      unlink(partName.c_str());
+    }
+    return file;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName) {
@@ -73,23 +142,29 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
 
   bool result = false;
   FILE* file = nullptr;
+  std::string partName;
   NLsocket socket = NL_INVALID;
   NLaddress address;
   if (nlGetAddrFromName(host, &address) && nlSetAddrPort(&address, port)) {
     socket = nlOpen(0, NL_RELIABLE);
     if (socket != NL_INVALID && nlConnect(socket, &address)) {
-      file = fileName != nullptr ? OpenFileNoCase(fileName, "wb") : nullptr;
+      file = fileName != nullptr ? OpenPartFile(fileName, partName) : nullptr;
       const NLint length = static_cast<NLint>(strlen(buffer));
       if (nlWrite(socket, buffer, length) == length) {
         HttpResponseScanner scanner;
         bool written = file != nullptr;
         const bool ended = ReceiveResponse(socket, buffer, file, scanner, written);
-        result = ended && written && scanner.HeaderDone() && scanner.StatusOk();
+        result = ended && written && scanner.HeaderDone() && scanner.StatusOk() && scanner.BodyComplete();
       }
     }
   }
 
-  if (file != nullptr && fclose(file) != 0) result = false;
+  if (file != nullptr) {
+    if (fclose(file) != 0) result = false;
+    // Only a whole body replaces what the target held.
+    if (result && rename(partName.c_str(), fileName) != 0) result = false;
+    if (!result) unlink(partName.c_str());
+  }
   if (socket != NL_INVALID) nlClose(socket);
   // Sockets opened later, such as a game session's, must not block.
   nlDisable(NL_BLOCKING_IO);

@@ -17,8 +17,9 @@ inline constexpr size_t kHttpBufferSize = 4096;
 bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size);
 
 // Follows a response as it arrives: reads the status code from the first
-// line, finds the empty line that ends the header (LF, optional CR, LF;
-// it may be split between reads) and hands on the body bytes.
+// line and a Content-Length from the header, finds the empty line that ends
+// the header (LF, optional CR, LF; it may be split between reads) and hands
+// on the body bytes, no more than Content-Length of them.
 class HttpResponseScanner {
  public:
   // Body bytes of this piece: those after the header's end.
@@ -30,22 +31,37 @@ class HttpResponseScanner {
   bool HeaderDone() const { return headerDone_; }
   // True when the status line carried a 2xx code.
   bool StatusOk() const { return statusOk_; }
+  // True when the body handed on is the whole body: as long as the
+  // Content-Length, or without one whatever arrived. False when a
+  // Content-Length could not be read or two of them disagree.
+  bool BodyComplete() const;
 
  private:
   void ReadStatusLine();
+  void ReadHeaderLine();
+  Body TakeBody(const uint8_t* bytes, size_t count);
 
-  static constexpr size_t kStatusLineKept = 64;
-  char statusLine_[kStatusLineKept + 1] = {};
-  size_t statusLength_ = 0;
+  // Longer than any status line or Content-Length line read here; only the
+  // start of a longer line is kept.
+  static constexpr size_t kLineKept = 128;
+  // More digits than this would not fit the count of body bytes.
+  static constexpr size_t kLongestLength = 18;
+  char line_[kLineKept + 1] = {};
+  size_t lineLength_ = 0;
+  bool lineCut_ = false;
   bool statusLineDone_ = false;
   bool statusOk_ = false;
   int lineEnds_ = 0;
   bool headerDone_ = false;
+  int64_t contentLength_ = -1;  // -1: the header gave none
+  bool lengthUnreadable_ = false;
+  uint64_t bodyCount_ = 0;
 };
 
-// True when a 2xx response arrived whole up to the end of the stream and
-// its body was written to the file; the file is created before anything is
-// received and keeps what was written on failure.
+// True when a 2xx response arrived whole up to the end of the stream (with
+// a Content-Length, that many body bytes) and its body was written to the
+// file. The body goes to a new file beside the target, which replaces the
+// target only on success; on failure the target stays as it was.
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName);
 // The port as the command passes it on: truncated (the most negative integer
 // when outside the 32-bit range), then its low 16 bits.

@@ -8,4 +8,11 @@
 class MessageQueue : public LinkedList<NetMessage> {
  public:
   void Push(const NetMessage& message) { Append()->value = message; }
+  // Appends a copy unless limit messages are queued already; false when the
+  // message was dropped.
+  bool PushWithin(const NetMessage& message, int32_t limit) {
+    if (Count() >= limit) return false;
+    Push(message);
+    return true;
+  }
 };

@@ -170,20 +170,30 @@ bool NetSession::Request(NetMessage& message) {
     message.from = last->value.id;
     message.to = 0;
     answers.Clear();
+    awaitedAnswer = message.type;
   }
-  if (!SendToHost(message)) return false;
-  for (int poll = 0; poll < kAnswerPolls; ++poll) {
-    {
-      SessionLock lock(*this);
-      if (answers.Head() != nullptr) {
-        message = answers.Head()->value;
-        answers.PopFront();
-        return true;
-      }
+  if (SendToHost(message)) {
+    for (int poll = 0; poll < kAnswerPolls; ++poll) {
+      if (TakeAnswer(message)) return true;
+      nlThreadSleep(kAnswerPollMs);
     }
-    nlThreadSleep(kAnswerPollMs);
   }
+  StopAwaiting();
   return false;
+}
+
+bool NetSession::TakeAnswer(NetMessage& message) {
+  SessionLock lock(*this);
+  if (answers.Head() == nullptr) return false;
+  message = answers.Head()->value;
+  answers.PopFront();
+  awaitedAnswer = 0;
+  return true;
+}
+
+void NetSession::StopAwaiting() {
+  SessionLock lock(*this);
+  awaitedAnswer = 0;
 }
 
 bool NetSession::FetchMessage(int32_t playerId, NetMessage& message) {

@@ -13,6 +13,8 @@
 #include "netgame/PlayerList.h"
 
 inline constexpr NLushort kDefaultNetPort = 27013;
+// One request waits at a time, and it takes one answer.
+inline constexpr int32_t kAnswerQueueLimit = 1;
 
 class NetSession {
  public:
@@ -71,6 +73,9 @@ class NetSession {
   NLmutex mutex = nullptr;
   MessageQueue incoming;
   MessageQueue answers;
+  // The type of the request waiting for its answer, 0 when none: only an
+  // answer of that type is taken into answers.
+  uint8_t awaitedAnswer = 0;
 
  private:
   // Stops the thread, closes the sockets and forgets the peers.
@@ -78,6 +83,9 @@ class NetSession {
   bool StartThread();
   // Id of the last local player under the mutex; false when there is none.
   bool LastLocalId(int32_t& id);
+  // Moves the first answer into message and ends the wait; false when none.
+  bool TakeAnswer(NetMessage& message);
+  void StopAwaiting();
 };
 
 // Scoped hold of the session mutex.

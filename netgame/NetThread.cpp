@@ -81,8 +81,7 @@ bool NetThreadState::Receive(const uint8_t* bytes, size_t count, NLsocket arriva
   if (!DecodeNetMessage(bytes, count, received_)) return false;
   received_.arrival = arrival;
   SessionLock lock(session_);
-  session_.incoming.Push(received_);
-  return true;
+  return session_.incoming.PushWithin(received_, kIncomingLimit);
 }
 
 void NetThreadState::ReadConnection() {
@@ -106,12 +105,25 @@ bool NetThreadState::ServePlayers() {
   const NLint readyCount = nlPollGroup(group_, NL_READ_STATUS, ready_, kPollLimit, 0);
   for (NLint i = 0; i < readyCount; ++i) {
     const NLsocket socket = ready_[i];
-    const NLint got = nlRead(socket, buffer_, sizeof(buffer_));
-    if (got > 0) {
-      Receive(buffer_, static_cast<size_t>(got), socket);
-    } else if (got < 0) {
-      const NLenum error = nlGetError();
-      if (error == NL_MESSAGE_END || error == NL_SOCK_DISCONNECT) DropConnection(socket);
+    // A full poll may have left ready sockets behind: the served ones go to
+    // the back of the group, so the next poll starts with those that waited.
+    if (ServeConnection(socket) && readyCount == kPollLimit) {
+      nlGroupDeleteSocket(group_, socket);
+      nlGroupAddSocket(group_, socket);
+    }
+  }
+  return true;
+}
+
+bool NetThreadState::ServeConnection(NLsocket socket) {
+  const NLint got = nlRead(socket, buffer_, sizeof(buffer_));
+  if (got > 0) {
+    Receive(buffer_, static_cast<size_t>(got), socket);
+  } else if (got < 0) {
+    const NLenum error = nlGetError();
+    if (error == NL_MESSAGE_END || error == NL_SOCK_DISCONNECT) {
+      DropConnection(socket);
+      return false;
     }
   }
   return true;
@@ -142,13 +154,14 @@ void NetThreadState::DeliverTexts() {
     if (message.to == kNetEverybody) {
       for (PlayerList::Node* node = players.Head(); node != nullptr; node = node->next) {
         const PlayerRecord& player = node->value;
-        if (player.id >= 0 && player.temporary == 0 && player.id != message.from) node->value.queue.Push(message);
+        if (player.id >= 0 && player.temporary == 0 && player.id != message.from)
+          node->value.queue.PushWithin(message, kPlayerQueueLimit);
       }
       return true;
     }
     PlayerList::Node* player = players.FindId(message.to);
     if (player == nullptr) return false;
-    player->value.queue.Push(message);
+    player->value.queue.PushWithin(message, kPlayerQueueLimit);
     return true;
   });
 }
@@ -188,15 +201,9 @@ void NetThreadState::ServeHostMessages() {
 }
 
 void NetThreadState::RelayText(NetMessage& message) {
-  // The sender is the one the host knows on that socket: the named id when
-  // it belongs there, else the socket's first registered player.
-  const NLsocket arrival = message.arrival;
-  if (PeerOf(message.from, arrival) == nullptr) {
-    PlayerList::Node* known = session_.peers.FindFirst(
-        [arrival](const PlayerRecord& peer) { return peer.socket == arrival && peer.temporary == 0; });
-    if (known == nullptr) return;
-    message.from = known->value.id;
-  }
+  // Only a player of the machine it came from may send a text: any other
+  // sender would reach the target as someone who did not send it.
+  if (PeerOf(message.from, message.arrival) == nullptr) return;
   if (message.to != kNetEverybody) {
     PlayerList::Node* target = session_.peers.FindId(message.to);
     if (target != nullptr && target->value.socket != NL_INVALID) SendUnlocked(target->value.socket, message);
@@ -217,7 +224,12 @@ void NetThreadState::AnswerJoin(const NetMessage& message) {
   if (!DecodePlayerRecord(reinterpret_cast<const uint8_t*>(message.payload), static_cast<size_t>(message.length),
                           record))
     return;
-  record.socket = message.arrival;
+  const NLsocket arrival = message.arrival;
+  int32_t seated = 0;
+  for (const PlayerList::Node* peer = session_.peers.Head(); peer != nullptr; peer = peer->next)
+    seated += peer->value.socket == arrival;
+  if (seated >= kPlayersPerConnection) return;
+  record.socket = arrival;
   record.id = nextId_++;
   session_.peers.Push(record);
   reply_.type = kNetJoinAnswer;
@@ -271,7 +283,8 @@ void NetThreadState::TakeHostAnswers() {
   session_.incoming.RemoveIf([&session](const NetMessage& message) {
     if (message.arrival != NL_INVALID || message.from != 0) return false;
     if (message.type > 99) {
-      session.answers.Push(message);
+      // Only the answer a waiting request asked for; any other is dropped.
+      if (message.type == session.awaitedAnswer) session.answers.PushWithin(message, kAnswerQueueLimit);
       return true;
     }
     if (message.type != kNetJoinAnswer) return false;

@@ -22,8 +22,15 @@ void* NetThreadMain(void* session);
 class NetThreadState {
  public:
   // The poll result holds this many sockets, so at most this many
-  // connections are served.
+  // connections are served in one pass.
   static constexpr int kPollLimit = 100;
+  // Messages received in one pass: more than a socket's kernel buffer holds
+  // plus one read per served connection, so only a live flood reaches it;
+  // the connection socket's reading stops there until the next pass.
+  static constexpr int32_t kIncomingLimit = 512;
+  // Players one connection may register: more than one machine seats, and a
+  // socket cannot fill the host's player list; later joins get no answer.
+  static constexpr int32_t kPlayersPerConnection = 32;
 
   explicit NetThreadState(NetSession& session);
   // Closes the accepted sockets and the group.
@@ -36,7 +43,7 @@ class NetThreadState {
 
   // The receive path: one datagram from the connection socket (arrival -1)
   // or from an accepted socket. A good message is queued as incoming;
-  // false when it was dropped.
+  // false when it was dropped (malformed, or incoming is full).
   bool Receive(const uint8_t* bytes, size_t count, NLsocket arrival);
   // Delivers, answers, relays and drops what was received in this pass.
   void ProcessIncoming();
@@ -46,6 +53,9 @@ class NetThreadState {
   void ReadConnection();
   // Accepts, polls and reads the accepted sockets; false on a fatal error.
   bool ServePlayers();
+  // One read of a ready accepted socket; false when its stream ended and
+  // the connection was dropped.
+  bool ServeConnection(NLsocket socket);
   void DropConnection(NLsocket socket);
   void DeliverTexts();
   void ServeHostMessages();

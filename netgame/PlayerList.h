@@ -15,6 +15,9 @@ inline constexpr int32_t kPlayerTimedOut = -2;
 inline constexpr int32_t kPlayerJoinSent = -3;
 // Ids the host hands out count up from here.
 inline constexpr int32_t kFirstPlayerId = 101;
+// Texts waiting for one local player; the newest beyond them are dropped,
+// so a flooding sender costs a fixed amount of memory (about 0.5 MB).
+inline constexpr int32_t kPlayerQueueLimit = 256;
 
 inline constexpr size_t kPlayerNameSize = 128;  // zero included
 inline constexpr size_t kPlayerRecordWireSize = 152;

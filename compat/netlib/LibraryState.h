@@ -24,12 +24,19 @@ enum class DatagramKind : uint8_t { kData = 0, kConnect = 1, kClose = 2 };
 // Datagrams a listener holds for one peer that have not been read yet.
 // Bounded, so a flooding peer costs a fixed amount of memory.
 inline constexpr size_t kChannelQueueLimit = 256;
+// Bytes a listener keeps of one datagram: no message its callers read is
+// larger, and a longer read would only see the start of it anyway.
+inline constexpr size_t kLargestKeptDatagram = 4096;
+// Unread bytes a listener holds for one peer: room for a burst of 126
+// largest game messages, while a peer sending big datagrams is held to it.
+inline constexpr size_t kChannelByteLimit = 256 * 1024;
 // Peers that sent something but were not accepted yet.
 inline constexpr size_t kPendingLimit = 32;
 
 struct Channel {
   sockaddr_in peer{};
   std::deque<std::vector<uint8_t>> queue;
+  size_t heldBytes = 0;  // the sum of the queued datagrams' sizes
   bool peerClosed = false;
 };
 
@@ -78,6 +85,9 @@ void CloseLocked(NLsocket socket);
 // Moves what arrived at a listening datagram socket into its channels.
 // Call with the lock held.
 void PumpListener(Socket& listener);
+// Sorts one arrived datagram (its kind byte first) into the listener's
+// channel for the sender. Call with the lock held.
+void TakeDatagram(Socket& listener, const sockaddr_in& from, const uint8_t* bytes, size_t count);
 uint64_t PeerKey(const sockaddr_in& address);
 // Sends one datagram of the given kind carrying bytes; the bytes sent
 // without the kind byte, or -1.

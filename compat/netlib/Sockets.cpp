@@ -76,7 +76,9 @@ NLint ReadAccepted(Socket& socket, void* buffer, NLint nbytes) {
   }
   const std::vector<uint8_t>& front = channel.queue.front();
   const size_t count = std::min(front.size(), static_cast<size_t>(nbytes));
-  memcpy(buffer, front.data(), count);
+  // An empty datagram has no storage to copy from.
+  if (count > 0) memcpy(buffer, front.data(), count);
+  channel.heldBytes -= front.size();
   channel.queue.pop_front();
   return static_cast<NLint>(count);
 }

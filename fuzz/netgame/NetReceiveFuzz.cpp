@@ -1,22 +1,27 @@
-// Feeds datagrams to a host session's receive path: each record of the
-// input is one datagram (a byte choosing the socket it came on, a 16-bit
-// length, the bytes), and every few datagrams a pass processes what came.
-// Answers go to sockets that do not exist, so sends fail quietly.
+// Feeds datagrams to a host session's passes. Each record of the input is
+// one datagram: a byte choosing where it comes from, a 16-bit length, the
+// bytes. Those from the host's own connection go straight to the receive
+// path; those from the two remote machines are raw library datagrams (a
+// kind byte, then the message) handed to the listening socket, so they go
+// through the library's channels, accepts, group polls and reads. Every few
+// datagrams a whole pass runs. Answers go to loopback addresses where
+// nobody listens.
 #include <cstddef>
 #include <cstdint>
 
+#include "compat/netlib/NetLibTestHooks.h"
 #include "netgame/NetThread.h"
 
 namespace {
 
-constexpr NLsocket kMachineA = 1001;
-constexpr NLsocket kMachineB = 1002;
+constexpr int kRecordsPerPass = 4;
 
-void AddPlayer(PlayerList& list, NLsocket socket, int32_t id, uint8_t temporary, const char* name) {
+// Remote machines on loopback addresses with no listener behind them.
+constexpr NLaddress kMachines[] = {{0x7F000002, 1, NL_TRUE}, {0x7F000003, 1, NL_TRUE}};
+
+void AddLocalPlayer(PlayerList& list, int32_t id, const char* name) {
   PlayerRecord record;
-  record.socket = socket;
   record.id = id;
-  record.temporary = temporary;
   record.SetName(name);
   list.Push(record);
 }
@@ -27,28 +32,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = nlInit();
   (void)started;
   NetSession session;
-  session.listenSocket = 999;  // a host: relays, answers and joins are served
-  AddPlayer(session.localPlayers, NL_INVALID, 101, 0, "Ann");
-  AddPlayer(session.localPlayers, NL_INVALID, kPlayerJoinSent, 0, "Bob");
-  AddPlayer(session.peers, kMachineA, 101, 0, "Ann");
-  AddPlayer(session.peers, kMachineA, 102, 1, "");
-  AddPlayer(session.peers, kMachineB, 103, 0, "Cy");
+  session.listenSocket = nlOpen(0, NL_UNRELIABLE);
+  if (session.listenSocket == NL_INVALID || !nlListen(session.listenSocket)) {
+    session.CloseSockets();
+    return 0;
+  }
+  session.stopRequest = false;
+  AddLocalPlayer(session.localPlayers, 101, "Ann");
+  AddLocalPlayer(session.localPlayers, kPlayerJoinSent, "Bob");
   {
     NetThreadState state(session);
-    const NLsocket sources[] = {NL_INVALID, kMachineA, kMachineB};
     int fed = 0;
     while (size >= 3) {
-      const NLsocket source = sources[data[0] % 3];
+      const uint8_t source = data[0] % 3;
       size_t length = static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8;
       data += 3;
       size -= 3;
       if (length > size) length = size;
-      state.Receive(data, length, source);
+      if (source == 0)
+        state.Receive(data, length, NL_INVALID);
+      else
+        NetlibInjectDatagram(session.listenSocket, kMachines[source - 1], data, length);
       data += length;
       size -= length;
-      if (++fed % 4 == 0) state.ProcessIncoming();
+      if (++fed % kRecordsPerPass == 0) state.RunPass();
     }
-    state.ProcessIncoming();
+    state.RunPass();
   }
   session.CloseSockets();
   return 0;

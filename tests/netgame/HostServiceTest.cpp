@@ -133,10 +133,13 @@ TEST_F(HostService, IdsOnlyCountForTheSocketTheyCameOn) {
   EXPECT_EQ(PeerCount(), 2);
   EXPECT_FALSE(Serve(*bob, answer, 5)) << "a text from a machine with no player was relayed";
 
-  // Once the machine has a player, its texts carry that player as sender.
+  // Having a player of its own does not let a machine speak for Ann: the
+  // forged text is dropped, not passed on under another name.
   const int32_t mal = Join(*mallory, "Mal");
   ASSERT_EQ(mal, 103);
   mallory->Send(MakeMessage(kNetText, 102, 101, Bytes(hi.begin(), hi.end())));
+  EXPECT_FALSE(Serve(*bob, answer, 20)) << "a forged text reached Bob from " << answer.from;
+  mallory->Send(MakeMessage(kNetText, 102, mal, Bytes(hi.begin(), hi.end())));
   ASSERT_TRUE(Serve(*bob, answer));
   EXPECT_EQ(answer.type, kNetText);
   EXPECT_EQ(answer.from, mal);
@@ -244,6 +247,47 @@ TEST_F(HostService, HostileDatagramsAreDroppedAndOthersStillServed) {
   EXPECT_EQ(answer.type, kNetJoinAnswer);
   EXPECT_EQ(answer.to, 102);
   EXPECT_FALSE(Serve(*mallory, answer, 5));
+}
+
+TEST_F(HostService, OneConnectionRegistersABoundedNumberOfPlayers) {
+  Listen(7);
+  auto mallory = Machine();
+  for (int32_t i = 0; i < NetThreadState::kPlayersPerConnection; ++i) ASSERT_EQ(Join(*mallory, "M"), 101 + i);
+  NetMessage answer;
+  ASSERT_TRUE(mallory->Send(MakeMessage(kNetJoin, 0, 0, RecordBytes("One too many", 0))));
+  EXPECT_FALSE(Serve(*mallory, answer, 20)) << "the join beyond the bound was answered with " << answer.to;
+  EXPECT_EQ(PeerCount(), NetThreadState::kPlayersPerConnection);
+  // Other machines still join, and a withdrawn player frees its seat.
+  auto ann = Machine();
+  EXPECT_EQ(Join(*ann, "Ann"), 101 + NetThreadState::kPlayersPerConnection);
+  mallory->Send(MakeMessage(kNetLeave, 0, 101));
+  RunPasses(5);
+  EXPECT_EQ(Join(*mallory, "M again"), 102 + NetThreadState::kPlayersPerConnection);
+}
+
+TEST_F(HostService, BusyMachinesBeyondThePollLimitDoNotLockOutALaterJoin) {
+  Listen(8);
+  std::vector<std::unique_ptr<RawMachine>> busy;
+  for (int i = 0; i < NetThreadState::kPollLimit; ++i) {
+    busy.push_back(Machine());
+    ASSERT_EQ(Join(*busy.back(), "busy"), 101 + i);
+  }
+  // Every busy machine has more waiting than a few passes read.
+  constexpr int kWaiting = 10;
+  const Bytes unanswered = Encoded(MakeMessage(kNetPlayerCount, 0, 999));
+  for (int round = 0; round < kWaiting; ++round) {
+    for (auto& machine : busy) ASSERT_TRUE(machine->SendBytes(unanswered));
+    nlThreadSleep(2);
+    nlAcceptConnection(host_.session.listenSocket);  // takes what arrived into the library
+  }
+  auto late = Machine();
+  ASSERT_TRUE(late->Send(MakeMessage(kNetJoin, 0, 0, RecordBytes("Late", 0))));
+  nlThreadSleep(2);
+  // One pass accepts it, the next must read it.
+  NetMessage answer;
+  ASSERT_TRUE(Serve(*late, answer, 3)) << "the join waited behind the busy machines";
+  EXPECT_EQ(answer.type, kNetJoinAnswer);
+  EXPECT_EQ(answer.to, 101 + NetThreadState::kPollLimit);
 }
 
 TEST_F(HostService, FloodOfDatagramsDoesNotStarveOtherMachines) {

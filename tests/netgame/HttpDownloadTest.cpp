@@ -7,8 +7,10 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <limits>
@@ -111,14 +113,46 @@ std::string ReadFile(const std::string& path) {
   return all.str();
 }
 
+// A fresh directory of this test's own holding one target file with the
+// given content; it and what is left in it go at the end.
+class TargetFolder {
+ public:
+  explicit TargetFolder(const std::string& content) {
+    std::string pattern = TempPath("download-XXXXXX");
+    if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    std::ofstream(Target(), std::ios::binary) << content;
+  }
+  ~TargetFolder() { std::filesystem::remove_all(folder_); }
+  std::string Target() const { return folder_ + "/target.txt"; }
+  // Names in the folder besides the target: what a download left behind.
+  std::vector<std::string> Strays() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      if (entry.path().filename() != "target.txt") names.push_back(entry.path().filename());
+    return names;
+  }
+
+ private:
+  std::string folder_;
+};
+
 TEST(HttpDownload, WritesTheBodyAndSendsTheRequest) {
   const NLushort port = TestPort(80);
   TinyServer server(port, {kAbcResponse});
   ASSERT_TRUE(server.Listening());
-  const std::string file = TempPath("abc.txt");
+  TargetFolder folder("old content");
+  const std::string file = folder.Target();
+  std::filesystem::remove(file);
+  const mode_t mask = umask(022);
   EXPECT_EQ(HttpGetCommand("127.0.0.1", "/files/abc.txt", port, file.c_str()), 1);
+  umask(mask);
   server.Finish();
   EXPECT_EQ(ReadFile(file), "abc");
+  // Made as a plain create makes it: readable by all under the mask 022.
+  struct stat made {};
+  ASSERT_EQ(stat(file.c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0644u);
+  EXPECT_TRUE(folder.Strays().empty());
   EXPECT_EQ(server.Request(),
             "GET /files/abc.txt HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Corvane game\r\n\r\n");
 }
@@ -144,8 +178,11 @@ TEST(HttpDownload, ResponsesArrivingInPieces) {
       {"body split across reads", {"HTTP/1.0 200 OK\r\n\r\nfirst ", "second ", "\r\n", "third"},
        "first second \r\nthird"},
       {"body larger than the read buffer", {"HTTP/1.0 200 OK\r\n\r\n" + big}, big},
-      // The header is not read, so a close before the announced length still ends the stream.
-      {"orderly close short of Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"}, "short"},
+      {"Content-Length split between reads", {"HTTP/1.0 200 OK\r\nContent-Le", "ngth: 7\r\n\r\nabc", "defg"},
+       "abcdefg"},
+      {"bytes after Content-Length are not part of the body",
+       {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", "trailing junk"}, "abc"},
+      {"Content-Length over several reads", {"HTTP/1.0 200 OK\r\nContent-Length: 9999\r\n\r\n" + big}, big.substr(0, 9999)},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -153,9 +190,10 @@ TEST(HttpDownload, ResponsesArrivingInPieces) {
     const NLushort port = TestPort(100 + n++);
     TinyServer server(port, c.pieces);
     ASSERT_TRUE(server.Listening());
-    const std::string file = TempPath("pieces.txt");
-    EXPECT_EQ(HttpGetCommand("localhost", "/", port, file.c_str()), 1);
-    EXPECT_EQ(ReadFile(file), c.body);
+    TargetFolder folder("old content");
+    EXPECT_EQ(HttpGetCommand("localhost", "/", port, folder.Target().c_str()), 1);
+    EXPECT_TRUE(ReadFile(folder.Target()) == c.body) << "size " << ReadFile(folder.Target()).size();
+    EXPECT_TRUE(folder.Strays().empty());
   }
 }
 
@@ -173,41 +211,48 @@ TEST(HttpDownload, WaitsWhileTheServerKeepsTheStreamOpen) {
   EXPECT_EQ(ReadFile(file), "abc");
 }
 
-TEST(HttpDownload, FailuresAnswerZero) {
-  {
-    SCOPED_TRACE("error status: the body is written, the answer is 0");
-    const NLushort port = TestPort(82);
-    TinyServer server(port, {"HTTP/1.0 404 Not Found\r\n\r\nmissing"});
-    const std::string file = TempPath("missing.txt");
-    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, file.c_str()), 0);
-    EXPECT_EQ(ReadFile(file), "missing");
+TEST(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+    Ending ending;
+  };
+  const Case cases[] = {
+      {"error status", {"HTTP/1.0 404 Not Found\r\n\r\nmissing"}, Ending::kClose},
+      {"the stream ends inside the header", {"HTTP/1.0 200 OK\r\nX: y\r\n"}, Ending::kClose},
+      {"reset in the middle of the body", {"HTTP/1.0 200 OK\r\n\r\npart"}, Ending::kReset},
+      {"orderly close short of Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
+       Ending::kClose},
+      {"unreadable Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 3x\r\n\r\nabc"}, Ending::kClose},
+      {"two Content-Lengths that disagree", {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd"},
+       Ending::kClose},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NLushort port = TestPort(120 + n++);
+    TinyServer server(port, c.pieces, c.ending);
+    ASSERT_TRUE(server.Listening());
+    TargetFolder folder("old content");
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, folder.Target().c_str()), 0);
+    server.Finish();
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty()) << folder.Strays().front();
   }
   {
-    SCOPED_TRACE("a file that cannot be written");
+    SCOPED_TRACE("nobody listens");
+    TargetFolder folder("old content");
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", TestPort(85), folder.Target().c_str()), 0);
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty());
+  }
+  {
+    SCOPED_TRACE("a file that cannot be written: the download still runs");
     const NLushort port = TestPort(83);
     TinyServer server(port, {kAbcResponse});
     EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, TempPath("no-such-dir/abc.txt").c_str()), 0);
     server.Finish();
     EXPECT_TRUE(server.Connected());
-  }
-  {
-    SCOPED_TRACE("the stream ends inside the header");
-    const NLushort port = TestPort(84);
-    TinyServer server(port, {"HTTP/1.0 200 OK\r\nX: y\r\n"});
-    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, TempPath("cut.txt").c_str()), 0);
-  }
-  {
-    SCOPED_TRACE("reset in the middle of the body: what arrived is kept, the answer is 0");
-    const NLushort port = TestPort(89);
-    TinyServer server(port, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\npart"}, Ending::kReset);
-    const std::string file = TempPath("reset.txt");
-    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, file.c_str()), 0);
-    server.Finish();
-    EXPECT_EQ(ReadFile(file), "part");
-  }
-  {
-    SCOPED_TRACE("nobody listens");
-    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", TestPort(85), TempPath("refused.txt").c_str()), 0);
   }
 }
 
@@ -279,6 +324,46 @@ TEST(HttpResponse, BodyStartsAfterTheEmptyLineWhereverTheReadsSplit) {
       EXPECT_EQ(body, c.body);
       EXPECT_TRUE(scanner.HeaderDone());
       EXPECT_TRUE(scanner.StatusOk());
+    }
+  }
+}
+
+TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
+  struct Case {
+    const char* header;  // between the status line and the empty line
+    std::string body;
+    bool complete;
+  };
+  // Only the start of a long line is kept: it must not pass for a length.
+  const std::string padded = "Content-Length: 3" + std::string(200, ' ') + "9";
+  const Case cases[] = {
+      {"Content-Length: 3", "abc", true},
+      {"content-length:3", "abc", true},
+      {"CONTENT-LENGTH: \t3 \t", "abc", true},
+      {"Content-Length: 0", "", true},
+      {"Content-Length: 6", "abcdef", true},
+      {"Content-Length: 9", "abcdef", false},
+      {"Content-Length: 3\r\nContent-Length: 3", "abc", true},
+      {"Content-Length: 3\r\nContent-Length: 4", "abc", false},
+      {"Content-Length: 3x", "abcdef", false},
+      {"Content-Length: -3", "abcdef", false},
+      {"Content-Length:", "abcdef", false},
+      {"Content-Length: 99999999999999999999", "abcdef", false},
+      {padded.c_str(), "abcdef", false},
+      {"X-Content-Length: 3", "abcdef", true},
+  };
+  for (const Case& c : cases) {
+    const std::string response = std::string("HTTP/1.0 200 OK\r\n") + c.header + "\r\n\r\nabcdef";
+    for (size_t cut = 0; cut <= response.size(); ++cut) {
+      SCOPED_TRACE(response.substr(0, cut) + "|" + response.substr(cut));
+      HttpResponseScanner scanner;
+      std::string body;
+      for (const std::string& piece : {response.substr(0, cut), response.substr(cut)}) {
+        const auto got = scanner.Feed(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+        body.append(reinterpret_cast<const char*>(got.bytes), got.count);
+      }
+      EXPECT_EQ(body, c.body);
+      EXPECT_EQ(scanner.BodyComplete(), c.complete);
     }
   }
 }

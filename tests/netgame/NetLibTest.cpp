@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "compat/netlib/LibraryState.h"
+#include "compat/netlib/NetLibTestHooks.h"
 #include "tests/netgame/NetTestSupport.h"
 
 namespace {
@@ -89,6 +91,44 @@ TEST_F(NetLib, ClosingEitherSideEndsTheOthersStream) {
   EXPECT_EQ(ReadWithin(otherAccepted, buffer, sizeof(buffer)), 4);
   EXPECT_EQ(ReadWithin(otherAccepted, buffer, sizeof(buffer)), NL_INVALID);
   EXPECT_EQ(nlGetError(), NL_MESSAGE_END);
+}
+
+TEST_F(NetLib, ListenerKeepsWhatAReadCanTakeAndABoundedAmountPerPeer) {
+  using netlib::kChannelByteLimit;
+  using netlib::kLargestKeptDatagram;
+  const NLsocket listener = Listener(45);
+  std::vector<char> buffer(70000);
+  const NLint bufferSize = static_cast<NLint>(buffer.size());
+
+  // A real peer's datagram far longer than any message arrives cut.
+  const NLsocket client = Client(45);
+  const std::vector<char> huge(65000, 'h');
+  ASSERT_EQ(nlWrite(client, huge.data(), static_cast<NLint>(huge.size())), 65000);
+  const NLsocket accepted = AcceptWithin(listener);
+  ASSERT_NE(accepted, NL_INVALID);
+  EXPECT_EQ(ReadWithin(accepted, buffer.data(), bufferSize), static_cast<NLint>(kLargestKeptDatagram));
+
+  // Another peer sends an empty datagram, then more big ones than it may hold.
+  const NLaddress flooder{0x7F000001, 9, NL_TRUE};
+  const uint8_t empty[] = {0};  // the data kind byte alone
+  ASSERT_TRUE(NetlibInjectDatagram(listener, flooder, empty, sizeof(empty)));
+  std::vector<uint8_t> big(1 + 65000, 'b');
+  big[0] = 0;
+  for (int i = 0; i < 300; ++i) NetlibInjectDatagram(listener, flooder, big.data(), big.size());
+  const NLsocket flood = nlAcceptConnection(listener);
+  ASSERT_NE(flood, NL_INVALID);
+  EXPECT_EQ(nlRead(flood, buffer.data(), bufferSize), 0) << "the empty datagram";
+  size_t held = 0;
+  for (NLint got; (got = nlRead(flood, buffer.data(), bufferSize)) > 0;) {
+    ASSERT_EQ(got, static_cast<NLint>(kLargestKeptDatagram));
+    held += static_cast<size_t>(got);
+  }
+  EXPECT_EQ(held, kChannelByteLimit);
+  // What was read makes room again.
+  const uint8_t again[] = {0, 'o', 'k'};
+  ASSERT_TRUE(NetlibInjectDatagram(listener, flooder, again, sizeof(again)));
+  EXPECT_EQ(nlRead(flood, buffer.data(), bufferSize), 2);
+  EXPECT_FALSE(NetlibInjectDatagram(client, flooder, again, sizeof(again))) << "not a listening socket";
 }
 
 TEST_F(NetLib, GroupPollReportsOnlySocketsWithSomethingToRead) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/netgame/NetTestSupport.h"
@@ -69,6 +70,17 @@ TEST(Session, TextsBetweenPlayersAndToEverybodyArriveOnce) {
   EXPECT_STREQ(got.payload, "hello");
   EXPECT_EQ(got.from, 104);
   EXPECT_FALSE(host.session.FetchMessage(102, got));
+
+  // Several texts sent at once wait in the order they were sent.
+  for (const char* word : {"one", "two", "three"}) {
+    NetMessage text = Text(104, 101, word);
+    ASSERT_TRUE(guest.session.SendToHost(text));
+  }
+  for (const char* word : {"one", "two", "three"}) {
+    ASSERT_TRUE(FetchWithin(host.session, 101, got));
+    EXPECT_STREQ(got.payload, word);
+    EXPECT_EQ(got.from, 104);
+  }
 
   NetMessage back = Text(102, 104, "back");
   ASSERT_TRUE(host.session.SendToHost(back));
@@ -157,6 +169,39 @@ TEST(Session, FloodFromAHostileMachineLeavesTheGameWorking) {
   ASSERT_TRUE(guest.session.Join(port, "127.0.0.1"));
   EXPECT_EQ(guest.session.RegisterPlayer("Cleo"), 103);
   EXPECT_EQ(AskCount(guest.session), 2);
+}
+
+TEST(Session, JoinedPeersFloodingOnePlayerFillOnlyItsBoundedQueue) {
+  TestSession host;
+  const NLushort port = TestPort(29);
+  ASSERT_TRUE(host.session.Host(port));
+  ASSERT_EQ(host.session.RegisterPlayer("Hana"), 101);
+  constexpr int kPeers = 20;
+  constexpr int kTextsEach = 40;  // together far beyond the queue's bound
+  std::vector<std::unique_ptr<RawMachine>> peers;
+  std::vector<int32_t> ids;
+  for (int i = 0; i < kPeers; ++i) {
+    peers.push_back(std::make_unique<RawMachine>(port));
+    ids.push_back(peers.back()->JoinAs("flood"));
+    ASSERT_EQ(ids.back(), 102 + i);
+  }
+  // In rounds the host reads between, so its socket's buffer never overflows.
+  for (int round = 0; round < kTextsEach; ++round) {
+    for (int i = 0; i < kPeers; ++i) peers[i]->Send(MakeMessage(kNetText, 101, ids[i], {'f'}));
+    nlThreadSleep(10);
+  }
+  auto queued = [&] {
+    SessionLock lock(host.session);
+    return host.session.localPlayers.FindId(101)->value.queue.Count();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return queued() >= kPlayerQueueLimit; }));
+  nlThreadSleep(500);  // what is still on its way is relayed meanwhile
+  EXPECT_EQ(queued(), kPlayerQueueLimit);
+  // The game goes on: the oldest text is there and the host still answers.
+  NetMessage got;
+  ASSERT_TRUE(host.session.FetchMessage(101, got));
+  EXPECT_EQ(got.from, 102);
+  EXPECT_EQ(AskCount(host.session), 1 + kPeers);
 }
 
 // The host runs in a child process; it says on a pipe when it hosts, and

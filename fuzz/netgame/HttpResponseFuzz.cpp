@@ -1,0 +1,26 @@
+// Feeds a server's response to the response scanner in pieces, as reads
+// would deliver it: the first byte sets the piece size (1 to 256 bytes),
+// the rest is the response. Body bytes must come only once the header has
+// ended, and lie inside the piece they were found in.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "netgame/HttpDownload.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const size_t pieceSize = 1 + static_cast<size_t>(data[0]);
+  ++data;
+  --size;
+  HttpResponseScanner scanner;
+  while (size > 0) {
+    const size_t piece = size < pieceSize ? size : pieceSize;
+    const HttpResponseScanner::Body body = scanner.Feed(data, piece);
+    if (body.count > 0 && (body.bytes < data || body.bytes + body.count > data + piece)) abort();
+    if (body.count > 0 && !scanner.HeaderDone()) abort();
+    data += piece;
+    size -= piece;
+  }
+  return 0;
+}
