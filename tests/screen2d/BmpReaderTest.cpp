@@ -263,44 +263,31 @@ TEST(BmpReader, CompressedImagesAreRefusedBitFieldsWithUsualMasksRead) {
   }
 }
 
-// Bytes this process has read through the system so far.
-uint64_t BytesReadSoFar() {
-  FILE* io = fopen("/proc/self/io", "r");
-  unsigned long long bytes = 0;
-  if (io != nullptr) {
-    if (fscanf(io, "rchar: %llu", &bytes) != 1) bytes = 0;
-    fclose(io);
-  }
-  return bytes;
-}
-
 // The headers are read and checked first; then only the pixel rows they
 // announce are read, whatever else the file holds.
 TEST(BmpReader, ReadsOnlyTheHeadersAndTheRowsTheyAnnounce) {
-  constexpr off_t kLargeFile = 8 << 20;
-  constexpr uint64_t kFewBuffers = 64 << 10;
   const std::string trailing = bmptest::TempPath("trailing.bmp");
   const std::string noBmp = bmptest::TempPath("large-no-bmp.bmp");
   ASSERT_TRUE(bmptest::WriteFile(trailing, Bmp(2, 2, 24, {1, 2, 3, 4})));
   ASSERT_TRUE(bmptest::WriteFile(noBmp, {}));
-  ASSERT_EQ(truncate(trailing.c_str(), kLargeFile), 0);
-  ASSERT_EQ(truncate(noBmp.c_str(), kLargeFile), 0);
+  ASSERT_EQ(truncate(trailing.c_str(), bmptest::kLargeFile), 0);
+  ASSERT_EQ(truncate(noBmp.c_str(), bmptest::kLargeFile), 0);
   const struct {
     std::string path;
     int32_t width;
   } files[] = {{trailing, 2}, {noBmp, 0}, {"/dev/zero", 0}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.path);
-    uint64_t before = BytesReadSoFar();
+    uint64_t before = bmptest::BytesReadSoFar();
     EXPECT_EQ(ProbeBmpSize(f.path.c_str()).width, f.width);
-    EXPECT_LT(BytesReadSoFar() - before, kFewBuffers);
+    EXPECT_LT(bmptest::BytesReadSoFar() - before, bmptest::kFewBuffers);
     FILE* file = fopen(f.path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
-    before = BytesReadSoFar();
+    before = bmptest::BytesReadSoFar();
     BmpImage bmp;
     EXPECT_EQ(ReadBmp(file, bmp), f.width != 0);
     fclose(file);
-    EXPECT_LT(BytesReadSoFar() - before, kFewBuffers);
+    EXPECT_LT(bmptest::BytesReadSoFar() - before, bmptest::kFewBuffers);
     EXPECT_EQ(bmp.pixels.size(), f.width != 0 ? 16u : 0u);
   }
 }

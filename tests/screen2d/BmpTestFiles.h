@@ -119,4 +119,19 @@ inline std::string TempPath(const std::string& name) {
   return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + std::to_string(getpid()) + "-" + name;
 }
 
+// Bytes this process has read through the system so far, and the sizes the
+// tests of how much a reader reads use: a file far larger than a BMP's
+// headers and rows, and a few stdio buffers.
+inline uint64_t BytesReadSoFar() {
+  FILE* io = fopen("/proc/self/io", "r");
+  unsigned long long bytes = 0;
+  if (io != nullptr) {
+    if (fscanf(io, "rchar: %llu", &bytes) != 1) bytes = 0;
+    fclose(io);
+  }
+  return bytes;
+}
+inline constexpr off_t kLargeFile = 8 << 20;
+inline constexpr uint64_t kFewBuffers = 64 << 10;
+
 }  // namespace bmptest
