@@ -168,14 +168,15 @@ TEST_F(Screen, RunLengthEncodedSpriteIsRefusedAndTheSlotStaysFree) {
 TEST_F(Screen, PixelsOffTheScreenReadAsZero) {
   FillRectCommand(0, 0, windowtest::kWidth - 1, windowtest::kHeight - 1, 0xffffff);
   const Number inf = std::numeric_limits<Number>::infinity();
+  const Number width = windowtest::kWidth, height = windowtest::kHeight;
   const struct {
     Number x, y;
-  } offScreen[] = {{2147483647, 0}, {1e300, 0},   {inf, 0},     {-inf, 5},
-                   {640, 0},        {-1, 0},      {0, 480},     {0, -1},
-                   {0, -1e300},     {0, 1e300},   {5, -inf},    {-2147483648.0, -2147483648.0}};
+  } offScreen[] = {{2147483647, 0}, {1e300, 0},  {inf, 0},    {-inf, 5},  {width, 0},
+                   {-1, 0},         {0, height}, {0, -1},     {0, -1e300}, {0, 1e300},
+                   {5, -inf},       {-2147483648.0, -2147483648.0}};
   for (const auto& p : offScreen) EXPECT_EQ(GetPixelCommand(p.x, p.y), 0) << p.x << "," << p.y;
   EXPECT_EQ(GetPixelCommand(0, 0), 0xffffff);
-  EXPECT_EQ(GetPixelCommand(639, 479), 0xffffff);
+  EXPECT_EQ(GetPixelCommand(width - 1, height - 1), 0xffffff);
 }
 
 TEST_F(Screen, NotANumberAlphaModeIsModeZero) {
@@ -194,8 +195,8 @@ TEST_F(Screen, GrabAndViewportTakeCoordinatesFarOffTheScreen) {
   FillRectCommand(0, 0, windowtest::kWidth - 1, windowtest::kHeight - 1, 0xffffff);
   const struct {
     Number x, y;
-  } far[] = {{1e300, 0}, {-1e300, 0}, {0, 1e300}, {0, -1e300}, {inf, -inf}, {-inf, inf}};
-  for (const auto& p : far) {
+  } farOff[] = {{1e300, 0}, {-1e300, 0}, {0, 1e300}, {0, -1e300}, {inf, -inf}, {-inf, inf}};
+  for (const auto& p : farOff) {
     EXPECT_EQ(GrabSpriteCommand(40, p.x, p.y, 8, 4), 1) << p.x << "," << p.y;
     EXPECT_EQ(gScreen->ImageWidth(40), 8);
     EXPECT_EQ(gScreen->ImageHeight(40), 4);
