@@ -2,8 +2,6 @@
 // whole screen.
 #include <GL/gl.h>
 
-#include <vector>
-
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/screen2d/TextureUpload.h"
 
@@ -15,9 +13,8 @@ int32_t OpenGLRainbows::LoadBackground(int32_t a, const char* path) {
   constexpr int32_t kLargestSide = kBackgroundTileGrid * kBackgroundTileSide;
   if (size.width > kLargestSide || size.height > kLargestSide || !screenOpen_) return 0;
   FreeBackground(a);
-  std::vector<uint8_t> bytes;
-  BmpLayout layout;
-  if (!ReadBmpFile(path, bytes, layout)) return 0;
+  BmpImage bmp;
+  if (!ReadBmpFile(path, bmp)) return 0;
   const int32_t maxSide = MaxTextureSide();
   BackgroundSlot& slot = backgrounds_[a];
   TexelImage tile;
@@ -28,7 +25,7 @@ int32_t OpenGLRainbows::LoadBackground(int32_t a, const char* path) {
       const int32_t index = column * kBackgroundTileGrid + row;
       // The file was read once for all tiles; a tile beyond what it holds
       // is transparent, like the edges of the partial tiles.
-      DecodeBmpRegion(layout, BmpRegion{x, y, kBackgroundTileSide, kBackgroundTileSide},
+      DecodeBmpRegion(bmp, BmpRegion{x, y, kBackgroundTileSide, kBackgroundTileSide},
                       BmpKey{kKeyColour, true}, maxSide, tile);
       UploadTexture(tile, &slot.tiles[index], nullptr, false, false);
       slot.tileWidths[index] = kBackgroundTileSide;

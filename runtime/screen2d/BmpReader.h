@@ -1,6 +1,7 @@
 // Reading BMP images (uncompressed, 8-bit palette, 24-bit or 32-bit) from
-// their file bytes. The file is outside input: every size, offset and index
-// is checked against the bytes actually present before it is used.
+// files. The file is outside input: the headers are read and checked first,
+// every size, offset and index is checked against the file's size before it
+// is used, and only the bytes the headers announce are read.
 #pragma once
 
 #include <cstddef>
@@ -13,27 +14,35 @@
 // Neither side of an accepted image may exceed this.
 inline constexpr int32_t kMaxBmpSide = 16384;
 
-// The layout of a validated BMP. Rows are always taken as stored bottom-up,
-// whatever the sign of the stored height.
-struct BmpLayout {
+// A validated BMP and the bytes read for it. Rows are always taken as stored
+// bottom-up, whatever the sign of the stored height.
+struct BmpImage {
   int32_t width = 0;
   int32_t height = 0;  // made positive
   int32_t bitCount = 0;
   uint32_t rowBytes = 0;  // padded to a multiple of 4
-  const uint8_t* pixels = nullptr;
-  const uint8_t* palette = nullptr;  // blue, green, red, reserved per entry
-  uint32_t paletteEntries = 0;
+  uint32_t pixelOffset = 0;  // where the rows start in the file
+  std::vector<uint8_t> palette;  // blue, green, red, reserved per entry
+  std::vector<uint8_t> pixels;   // rowBytes x height
+
+  uint32_t PaletteEntries() const { return static_cast<uint32_t>(palette.size() / 4); }
 };
 
-// False for anything that is no BMP, is cut short, has a non-positive or
-// oversized side, a depth other than 8, 24 or 32, or a data offset outside
-// the file.
-bool ParseBmp(const uint8_t* data, size_t size, BmpLayout& layout);
+// Reads the file header, the information header and the palette from the
+// start of `file` and checks them against the file's size; the pixel rows
+// are not read. False for anything that is no BMP, is compressed (32-bit
+// bit fields with the usual masks read as uncompressed), has a non-positive
+// or oversized side, a depth other than 8, 24 or 32, or announces more
+// pixel data than the file holds.
+bool ReadBmpHeader(FILE* file, BmpImage& image);
+
+// ReadBmpHeader, then exactly the pixel rows it announced.
+bool ReadBmp(FILE* file, BmpImage& image);
 
 // Red | green << 8 | blue << 16 of the pixel in stored row `row` (0 = the
 // bottom line) and `column`. Palette indices beyond the stored palette give
 // black.
-PackedColour BmpPixel(const BmpLayout& layout, int32_t row, int32_t column);
+PackedColour BmpPixel(const BmpImage& image, int32_t row, int32_t column);
 
 // Texels of a texture: 4 bytes red, green, blue, alpha; row 0 is the bottom
 // line of the picture.
@@ -68,17 +77,14 @@ int32_t TextureSideFor(int32_t size);
 // pixels become transparent; with a non-zero key colour, transparent texels
 // then take the average colour of their opaque inner neighbours, so that
 // filtering does not bleed the key colour into the visible edge.
-void DecodeBmpRegion(const BmpLayout& layout, BmpRegion region, BmpKey key,
+void DecodeBmpRegion(const BmpImage& image, BmpRegion region, BmpKey key,
                      int32_t maxTextureSide, TexelImage& out);
-
-// Reads a whole file; false when it does not open or a read fails.
-bool ReadWholeFile(FILE* file, std::vector<uint8_t>& bytes);
 
 struct BmpSize {
   int32_t width = 0;
   int32_t height = 0;
 };
 
-// The image size of a BMP file opened with the plain open; 0 x 0 when it
-// does not open or is no valid BMP.
+// The image size of a BMP file opened with the plain open, from its header
+// alone; 0 x 0 when it does not open or ReadBmpHeader refuses it.
 BmpSize ProbeBmpSize(const char* path);

@@ -70,7 +70,9 @@ void OpenGLRainbows::FillRect(float left, float top, float right, float bottom,
 }
 
 PackedColour OpenGLRainbows::GetPixel(int32_t x, int32_t y) {
-  if (!screenOpen_) return 0;
+  // Off the screen there is no pixel to read, and drivers are not made for
+  // coordinates near the ends of the int range.
+  if (!screenOpen_ || x < 0 || x >= screenWidth_ || y < 0 || y >= screenHeight_) return 0;
   GLubyte rgb[3] = {0, 0, 0};
   glReadBuffer(GL_BACK);
   SetPackState();

@@ -1,11 +1,16 @@
 // Blending, the viewport with the fixed 2D render state, and the cross-fade.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 void OpenGLRainbows::SetAlphaMode(float value) {
-  // > 0 additive, < 0 source-alpha blending with the magnitude, 0 none.
+  // > 0 additive, < 0 source-alpha blending with the magnitude, 0 none. NaN
+  // is none too: as the global alpha it would scale every colour byte.
+  if (value != value) value = 0.0f;
   const bool additive = value > 0.0f;
   const bool blended = value != 0.0f;
   value = value < 0.0f ? -value : (blended ? value : 1.0f);
@@ -32,7 +37,11 @@ void OpenGLRainbows::SetViewport(int32_t x, int32_t y, int32_t width, int32_t he
   viewportHeight_ = height;
   secondUnitOff_ = false;
   if (!screenOpen_) return;
-  glViewport(x, screenHeight_ - height - y, width, height);
+  // The window counts rows from the bottom. Script coordinates may lie far
+  // off the screen, so the row is found in 64 bits and saturated.
+  const int64_t windowY = static_cast<int64_t>(screenHeight_) - height - y;
+  glViewport(x, static_cast<GLint>(std::clamp<int64_t>(windowY, INT32_MIN, INT32_MAX)), width,
+             height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0.0, width, -height, 0.0, -1.0, 1.0);

@@ -2,6 +2,8 @@
 // 24-bit BMP files.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/screen2d/BmpWriter.h"
@@ -22,7 +24,15 @@ int32_t OpenGLRainbows::GrabScreenIntoSprite(int32_t n, int32_t x, int32_t y, in
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_BGRA,
                GL_UNSIGNED_BYTE, nullptr);
   glReadBuffer(GL_BACK);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, screenHeight_ - y - height, width, height);
+  // GL copies only what lies on the screen. A rectangle wholly off it is
+  // moved to just beside it, still wholly off, so that neither the window
+  // row (counted from the bottom, found in 64 bits) nor the driver's own
+  // arithmetic can overflow.
+  const int64_t windowX = std::clamp<int64_t>(x, -width, screenWidth_);
+  const int64_t windowY =
+      std::clamp<int64_t>(static_cast<int64_t>(screenHeight_) - y - height, -height, screenHeight_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLint>(windowX),
+                      static_cast<GLint>(windowY), width, height);
   textureWidth_[n] = textureWidth;
   textureHeight_[n] = textureHeight;
   imageWidth_[n] = width;

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "runtime/screen2d/ImageFilters.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
@@ -49,11 +48,10 @@ bool OpenGLRainbows::LoadBmpTexture(const char* path, int32_t regionX, int32_t r
                                     bool nearest) {
   if (!screenOpen_ || textureName == nullptr) return false;
   const int32_t maxSide = MaxTextureSide();
-  std::vector<uint8_t> bytes;
-  BmpLayout layout;
-  if (!ReadBmpFile(path, bytes, layout)) return false;
+  BmpImage bmp;
+  if (!ReadBmpFile(path, bmp)) return false;
   TexelImage image;
-  DecodeBmpRegion(layout, BmpRegion{regionX, regionY, regionWidth, regionHeight},
+  DecodeBmpRegion(bmp, BmpRegion{regionX, regionY, regionWidth, regionHeight},
                   BmpKey{keyColour, useKey}, maxSide, image);
   UploadTexture(image, textureName, mipmapName, normalMap, nearest);
   return true;

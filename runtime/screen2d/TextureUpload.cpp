@@ -56,11 +56,11 @@ void UploadMipmapChain(const TexelImage& image) {
   }
 }
 
-bool ReadBmpFile(const char* path, std::vector<uint8_t>& bytes, BmpLayout& layout) {
+bool ReadBmpFile(const char* path, BmpImage& image) {
   if (path == nullptr) return false;
   FILE* file = OpenFileNoCase(path, "rb");
   if (file == nullptr) return false;
-  const bool read = ReadWholeFile(file, bytes);
+  const bool read = ReadBmp(file, image);
   fclose(file);
-  return read && ParseBmp(bytes.data(), bytes.size(), layout);
+  return read;
 }

@@ -20,5 +20,5 @@ void UploadTexels(GLint level, const TexelImage& image);
 // Uploads level 0 and then halved levels down to 1 x 1.
 void UploadMipmapChain(const TexelImage& image);
 
-// Reads a BMP file (case-blind open) into `bytes` and validates it.
-bool ReadBmpFile(const char* path, std::vector<uint8_t>& bytes, BmpLayout& layout);
+// Reads a BMP file opened case-blind.
+bool ReadBmpFile(const char* path, BmpImage& image);

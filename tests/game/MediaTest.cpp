@@ -18,10 +18,18 @@ std::vector<uint8_t> ReadBytes(const std::string& name) {
   std::vector<uint8_t> bytes;
   FILE* f = fopen((kMedia + "/" + name).c_str(), "rb");
   if (f != nullptr) {
-    ReadWholeFile(f, bytes);
+    for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
     fclose(f);
   }
   return bytes;
+}
+
+bool ReadMediaBmp(const std::string& name, BmpImage& image) {
+  FILE* f = fopen((kMedia + "/" + name).c_str(), "rb");
+  if (f == nullptr) return false;
+  const bool read = ReadBmp(f, image);
+  fclose(f);
+  return read;
 }
 
 struct Extent {
@@ -100,9 +108,8 @@ TEST(Media, PicturesHaveTheirSizesAndTransparency) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::vector<uint8_t> bytes = ReadBytes(c.file);
-    BmpLayout layout;
-    ASSERT_TRUE(ParseBmp(bytes.data(), bytes.size(), layout));
+    BmpImage layout;
+    ASSERT_TRUE(ReadMediaBmp(c.file, layout));
     EXPECT_EQ(layout.width, c.width);
     EXPECT_EQ(layout.height, c.height);
     const PackedColour corner = BmpPixel(layout, c.height - 1, 0);
@@ -113,9 +120,8 @@ TEST(Media, PicturesHaveTheirSizesAndTransparency) {
 }
 
 TEST(Media, FontIsA128GlyphFontWithBlankSpace) {
-  const std::vector<uint8_t> bytes = ReadBytes("smalfont.bmp");
-  BmpLayout layout;
-  ASSERT_TRUE(ParseBmp(bytes.data(), bytes.size(), layout));
+  BmpImage layout;
+  ASSERT_TRUE(ReadMediaBmp("smalfont.bmp", layout));
   ASSERT_GT(layout.width, layout.height);  // 128 glyphs in 8 rows of 16
   const int cellWidth = layout.width / 16, cellHeight = layout.height / 8;
   auto inkInCell = [&](int code) {

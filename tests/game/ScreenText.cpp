@@ -17,13 +17,12 @@ bool Bright(const Rgb& c) { return c.r + c.g + c.b > 300; }
 }  // namespace
 
 bool ScreenText::LoadFont(const std::string& path) {
-  std::vector<uint8_t> bytes;
   FILE* f = fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
-  const bool read = ReadWholeFile(f, bytes);
+  BmpImage layout;
+  const bool read = ReadBmp(f, layout);
   fclose(f);
-  BmpLayout layout;
-  if (!read || !ParseBmp(bytes.data(), bytes.size(), layout)) return false;
+  if (!read) return false;
   fontWidth_ = layout.width;
   cellWidth_ = layout.width / 16;
   cellHeight_ = layout.height / 8;

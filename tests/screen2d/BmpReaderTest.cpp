@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <climits>
+#include <cstdio>
 
 #include "tests/screen2d/BmpTestFiles.h"
 
@@ -26,12 +29,23 @@ Texel At(const TexelImage& image, int column, int row) {
   return Texel{p[0], p[1], p[2], p[3]};
 }
 
+// Reads the bytes as a file, through the reader the loaders use.
+bool Read(const std::vector<uint8_t>& file, BmpImage& bmp) {
+  FILE* f = tmpfile();
+  if (f == nullptr) return false;
+  const bool written = fwrite(file.data(), 1, file.size(), f) == file.size();
+  rewind(f);
+  const bool read = written && ReadBmp(f, bmp);
+  fclose(f);
+  return read;
+}
+
 TexelImage Decode(const std::vector<uint8_t>& file, BmpRegion region = {}, BmpKey key = {},
                   int32_t maxSide = 4096) {
-  BmpLayout layout;
-  EXPECT_TRUE(ParseBmp(file.data(), file.size(), layout));
+  BmpImage bmp;
+  EXPECT_TRUE(Read(file, bmp));
   TexelImage image;
-  DecodeBmpRegion(layout, region, key, maxSide, image);
+  DecodeBmpRegion(bmp, region, key, maxSide, image);
   return image;
 }
 
@@ -53,9 +67,9 @@ TEST(BmpReader, ReadsEveryDepthBottomUpIntoTexelRows) {
                         {32, Bmp(5, 2, 32, picture), 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bitCount);
-    BmpLayout layout;
-    ASSERT_TRUE(ParseBmp(c.file.data(), c.file.size(), layout));
-    EXPECT_EQ(layout.rowBytes, c.rowBytes);
+    BmpImage bmp;
+    ASSERT_TRUE(Read(c.file, bmp));
+    EXPECT_EQ(bmp.rowBytes, c.rowBytes);
     const TexelImage image = Decode(c.file, {}, BmpKey{0, false});
     ASSERT_EQ(image.width, 8);
     ASSERT_EQ(image.height, 2);
@@ -188,11 +202,94 @@ TEST(BmpReader, RefusesHostileHeaders) {
       {"pixel data cut short", cut},
   };
   for (const Case& c : cases) {
-    BmpLayout layout;
-    EXPECT_FALSE(ParseBmp(c.file.data(), c.file.size(), layout)) << c.what;
+    BmpImage bmp;
+    EXPECT_FALSE(Read(c.file, bmp)) << c.what;
   }
-  BmpLayout layout;
-  EXPECT_TRUE(ParseBmp(good.data(), good.size(), layout));
+  BmpImage bmp;
+  EXPECT_TRUE(Read(good, bmp));
+}
+
+// The compressed files a common converter writes would read as noise: only
+// uncompressed rows, and 32-bit bit fields with the masks of uncompressed
+// rows, are read.
+std::vector<uint8_t> WithBitFields(std::vector<uint8_t> file, uint32_t red, uint32_t green,
+                                   uint32_t blue) {
+  std::vector<uint8_t> masks;
+  PutLE(masks, red, 4);
+  PutLE(masks, green, 4);
+  PutLE(masks, blue, 4);
+  file.insert(file.begin() + 54, masks.begin(), masks.end());
+  file = WithU32(file, 30, 3);
+  file = WithU32(file, 10, 54 + 12);
+  return WithU32(file, 2, static_cast<uint32_t>(file.size()));
+}
+
+TEST(BmpReader, CompressedImagesAreRefusedBitFieldsWithUsualMasksRead) {
+  const std::vector<uint32_t> palette = {0x0000ff, 0x00ff00, 0xff0000};
+  const std::vector<uint32_t> picture = {0x0000ff, 0x00ff00, 0xff0000, 0x102030,
+                                         0x405060, 0x708090, 0xa0b0c0, 0xd0e0f0};
+  // Run-length rows, bottom first: (count, index) pairs, 0 0 ends a line,
+  // 0 1 the image. Twelve bytes: enough to pass for the 8 bytes of two
+  // uncompressed rows.
+  const std::vector<uint8_t> rle = {2, 1, 2, 2, 0, 0, 4, 0, 0, 0, 0, 1};
+  const std::vector<uint8_t> rgb24 = Bmp(4, 2, 24, picture);
+  const std::vector<uint8_t> rgb32 = Bmp(4, 2, 32, picture);
+  const std::vector<uint8_t> indexed = Bmp(4, 2, 8, {0, 0, 0, 0, 1, 1, 2, 2}, palette);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool read;
+  } cases[] = {
+      {"8-bit run-length", bmptest::Rle8Bmp(4, 2, palette, rle), false},
+      {"8-bit marked 4-bit run-length", WithU32(indexed, 30, 2), false},
+      {"24-bit marked bit fields", WithU32(rgb24, 30, 3), false},
+      {"24-bit marked JPEG", WithU32(rgb24, 30, 4), false},
+      {"24-bit marked PNG", WithU32(rgb24, 30, 5), false},
+      {"32-bit alpha bit fields", WithU32(rgb32, 30, 6), false},
+      {"32-bit bit fields, red and blue swapped",
+       WithBitFields(rgb32, 0x000000ff, 0x0000ff00, 0x00ff0000), false},
+      {"32-bit bit fields, 5-6-5 masks", WithBitFields(rgb32, 0xf800, 0x07e0, 0x001f), false},
+      {"32-bit bit fields, usual masks", WithBitFields(rgb32, 0x00ff0000, 0x0000ff00, 0x000000ff),
+       true},
+      {"core header of 12 bytes", WithU32(rgb24, 14, 12), false},
+  };
+  const TexelImage uncompressed = Decode(rgb32, {}, BmpKey{0, false});
+  for (const auto& c : cases) {
+    BmpImage bmp;
+    EXPECT_EQ(Read(c.file, bmp), c.read) << c.what;
+    if (c.read) {
+      EXPECT_EQ(Decode(c.file, {}, BmpKey{0, false}).texels, uncompressed.texels) << c.what;
+    }
+  }
+}
+
+// The headers are read and checked first; then only the pixel rows they
+// announce are read, whatever else the file holds.
+TEST(BmpReader, ReadsOnlyTheHeadersAndTheRowsTheyAnnounce) {
+  const std::string trailing = bmptest::TempPath("trailing.bmp");
+  const std::string noBmp = bmptest::TempPath("large-no-bmp.bmp");
+  ASSERT_TRUE(bmptest::WriteFile(trailing, Bmp(2, 2, 24, {1, 2, 3, 4})));
+  ASSERT_TRUE(bmptest::WriteFile(noBmp, {}));
+  ASSERT_EQ(truncate(trailing.c_str(), bmptest::kLargeFile), 0);
+  ASSERT_EQ(truncate(noBmp.c_str(), bmptest::kLargeFile), 0);
+  const struct {
+    std::string path;
+    int32_t width;
+  } files[] = {{trailing, 2}, {noBmp, 0}, {"/dev/zero", 0}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.path);
+    uint64_t before = bmptest::BytesReadSoFar();
+    EXPECT_EQ(ProbeBmpSize(f.path.c_str()).width, f.width);
+    EXPECT_LT(bmptest::BytesReadSoFar() - before, bmptest::kFewBuffers);
+    FILE* file = fopen(f.path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    before = bmptest::BytesReadSoFar();
+    BmpImage bmp;
+    EXPECT_EQ(ReadBmp(file, bmp), f.width != 0);
+    fclose(file);
+    EXPECT_LT(bmptest::BytesReadSoFar() - before, bmptest::kFewBuffers);
+    EXPECT_EQ(bmp.pixels.size(), f.width != 0 ? 16u : 0u);
+  }
 }
 
 TEST(BmpReader, ProbeGivesTheSizeOrZeroForMissingAndBrokenFiles) {

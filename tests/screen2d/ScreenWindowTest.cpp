@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +242,21 @@ TEST_F(Screen, SavedScreenIs921654BytesWithTheTopLineLast) {
   EXPECT_EQ(gScreen->SaveScreen("/nonexistent-folder/screen.bmp"), 0);
 }
 
+// A load reads the headers and the rows they announce, and the rows once:
+// nothing of what follows them in the file.
+TEST_F(Screen, LoadsReadOnlyTheImageOfALargeFile) {
+  const std::string path = File("trailing-load.bmp", SolidBmp(2, 2, 0x306090));
+  ASSERT_EQ(truncate(path.c_str(), bmptest::kLargeFile), 0);
+  uint64_t before = bmptest::BytesReadSoFar();
+  EXPECT_EQ(gScreen->LoadSpriteSlot(23, path.c_str(), kKeyColour, false), 1);
+  EXPECT_LT(bmptest::BytesReadSoFar() - before, bmptest::kFewBuffers);
+  before = bmptest::BytesReadSoFar();
+  EXPECT_EQ(gScreen->LoadBackground(5, path.c_str()), 1);
+  EXPECT_LT(bmptest::BytesReadSoFar() - before, bmptest::kFewBuffers);
+  gScreen->FreeSprite(23);
+  gScreen->FreeBackground(5);
+}
+
 TEST_F(Screen, GrabbedSpriteGetsPowerOfTwoTextureFromThirtyTwo) {
   gScreen->FillRect(100, 100, 132, 109, 0x00ff00);
   ASSERT_EQ(gScreen->GrabScreenIntoSprite(5, 100, 100, 33, 10), 1);
@@ -332,6 +349,41 @@ TEST_F(Screen, GrabbedScreenBackgroundHasRowsOfHalvingHeights) {
     EXPECT_EQ(gScreen->BackgroundRows(6), 4);  // 256, 128, 64, 32 lines
   }
   gScreen->FreeBackground(6);
+}
+
+// Every pixel names its own position, so a grabbed tile drawn one pixel off,
+// or a seam that blends two tiles, shows.
+TEST_F(Screen, GrabbedBackgroundRedrawsEveryPixelAcrossItsTileSeams) {
+  auto colour = [](int x, int y) {
+    return PackColour(x & 255, y & 255, ((x >> 8) | (y >> 8) << 2) * 32);
+  };
+  std::vector<uint32_t> picture(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) picture[static_cast<size_t>(y) * kWidth + x] = colour(x, y);
+  // Buffer rows bottom-up from the window's bottom-left corner, which the 2D
+  // projection puts at (0, -height); each value's bytes are red, green, blue, 0.
+  std::vector<uint32_t> rows(picture.size());
+  for (int y = 0; y < kHeight; ++y)
+    std::copy_n(&picture[static_cast<size_t>(kHeight - 1 - y) * kWidth], kWidth, &rows[static_cast<size_t>(y) * kWidth]);
+  for (uint32_t& value : rows) value |= 0xff000000u;
+  glRasterPos2f(0.0f, -static_cast<float>(kHeight));
+  glDrawPixels(kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+
+  gScreen->GrabBackground(0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  gScreen->DrawBackground(0);
+  std::vector<uint32_t> drawn(picture.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const PackedColour got = drawn[static_cast<size_t>(kHeight - 1 - y) * kWidth + x] & 0xffffffu;
+      if (got != colour(x, y) && wrong++ < 5) ADD_FAILURE() << x << "," << y << ": " << std::hex << got;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  gScreen->FreeBackground(0);
 }
 
 // A 2D-like projection: the GL point (x, -y) is the screen point (x, y).

@@ -140,6 +140,77 @@ TEST_F(Screen, NegativeAnglesTurnLikeTheirPositiveEquivalents) {
   DrawRotatedScaledSpriteCommand(11, 20, 20, -1e300, 1);
 }
 
+// An 8-bit run-length encoded file, as a common image converter writes by
+// default, is refused and leaves the slot free; the same picture stored
+// plainly loads with its exact colours.
+TEST_F(Screen, RunLengthEncodedSpriteIsRefusedAndTheSlotStaysFree) {
+  const std::vector<uint32_t> palette = {0x0000ff, 0x00ff00, 0xff0000};
+  // Top line 0 0 0 0, bottom line 1 1 2 2; the runs give the bottom first.
+  const std::string encoded = File(
+      "rle8.bmp", bmptest::Rle8Bmp(4, 2, palette, {2, 1, 2, 2, 0, 0, 4, 0, 0, 0, 0, 1}));
+  const std::string plain = File("plain8.bmp", bmptest::Bmp(4, 2, 8, {0, 0, 0, 0, 1, 1, 2, 2}, palette));
+  LoadSpriteFile(plain.c_str(), 30);
+  ASSERT_TRUE(gScreen->SpriteLoaded(30));
+  LoadSpriteFile(encoded.c_str(), 30);
+  EXPECT_FALSE(gScreen->SpriteLoaded(30));
+  EXPECT_EQ(gScreen->TextureName(30), 0u);
+
+  LoadSpriteFile(plain.c_str(), 30);
+  DrawSpriteCommand(30, 0, 0);
+  const PackedColour expected[2][4] = {{0x0000ff, 0x0000ff, 0x0000ff, 0x0000ff},
+                                       {0x00ff00, 0x00ff00, 0xff0000, 0xff0000}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
+}
+
+// GL is never asked for a pixel off the screen; some drivers fail on
+// coordinates near the ends of the int range.
+TEST_F(Screen, PixelsOffTheScreenReadAsZero) {
+  FillRectCommand(0, 0, windowtest::kWidth - 1, windowtest::kHeight - 1, 0xffffff);
+  const Number inf = std::numeric_limits<Number>::infinity();
+  const Number width = windowtest::kWidth, height = windowtest::kHeight;
+  const struct {
+    Number x, y;
+  } offScreen[] = {{2147483647, 0}, {1e300, 0},  {inf, 0},    {-inf, 5},  {width, 0},
+                   {-1, 0},         {0, height}, {0, -1},     {0, -1e300}, {0, 1e300},
+                   {5, -inf},       {-2147483648.0, -2147483648.0}};
+  for (const auto& p : offScreen) EXPECT_EQ(GetPixelCommand(p.x, p.y), 0) << p.x << "," << p.y;
+  EXPECT_EQ(GetPixelCommand(0, 0), 0xffffff);
+  EXPECT_EQ(GetPixelCommand(width - 1, height - 1), 0xffffff);
+}
+
+TEST_F(Screen, NotANumberAlphaModeIsModeZero) {
+  SetAlphaMode(-0.5);
+  SetAlphaMode(std::numeric_limits<Number>::quiet_NaN());
+  EXPECT_EQ(gScreen->GlobalAlpha(), 1.0f);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  FillRectCommand(0, 0, 3, 3, 0x123456);
+  EXPECT_EQ(Pixel(1, 1), 0x123456u);
+}
+
+// A grab far off the screen still makes a sprite of the asked size; a
+// viewport far above the screen stays above it and draws nothing.
+TEST_F(Screen, GrabAndViewportTakeCoordinatesFarOffTheScreen) {
+  const Number inf = std::numeric_limits<Number>::infinity();
+  FillRectCommand(0, 0, windowtest::kWidth - 1, windowtest::kHeight - 1, 0xffffff);
+  const struct {
+    Number x, y;
+  } farOff[] = {{1e300, 0}, {-1e300, 0}, {0, 1e300}, {0, -1e300}, {inf, -inf}, {-inf, inf}};
+  for (const auto& p : farOff) {
+    EXPECT_EQ(GrabSpriteCommand(40, p.x, p.y, 8, 4), 1) << p.x << "," << p.y;
+    EXPECT_EQ(gScreen->ImageWidth(40), 8);
+    EXPECT_EQ(gScreen->ImageHeight(40), 4);
+  }
+  SetViewportCommand(0, -1e300, 100, 100);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_GE(viewport[1], windowtest::kHeight);  // window rows count from the bottom
+  FillRectCommand(0, 0, 99, 99, 0x00ff00);
+  SetViewportCommand(0, 0, 0, 0);
+  EXPECT_EQ(Pixel(50, 50), 0xffffffu);
+  gScreen->FreeSprite(40);
+}
+
 TEST_F(Screen, SlotsOutsideTheTablesAnswerTheirFailureValue) {
   Number width = 5, height = 5;
   SpriteSizeCommand(70000, width, height);
