@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -12,10 +13,15 @@
 
 namespace {
 
-// A text mesh describes at most this many packed corners (frames times
+// A text mesh may describe at most this many packed corners (frames times
 // markers and polygon corners) per byte of file; more is a hostile file
-// whose few bytes would otherwise expand without bound.
-constexpr size_t kCornersPerFileByte = 32;
+// whose few bytes would otherwise expand into gigabytes of draw data. An
+// honest file never comes near: a polygon corner takes at least 4 bytes
+// ("0 0 "), and every further frame spells each vertex again in at least 6
+// ("0 0 0 "), while a closed mesh has about 8 corners (three per triangle and
+// the polygon's marker) per vertex, 16 when double-sided. Even written with
+// single-digit numbers that is at most 16 / 6, about 2.7 corners per byte.
+constexpr size_t kCornersPerFileByte = 4;
 // Characters a comment skip consumes at most, up to and including its LF.
 constexpr int kCommentLineLimit = 511;
 
@@ -151,7 +157,9 @@ bool IndicesFit(const XmoaReader& reader, size_t fileSize) {
     }
   }
   const size_t frames = static_cast<size_t>(reader.frames.Count());
-  return perFrame == 0 || frames <= kCornersPerFileByte * fileSize / perFrame;
+  if (frames == 0 || perFrame == 0) return true;
+  // A frame's corners are counted in int32.
+  return perFrame <= INT32_MAX && frames <= kCornersPerFileByte * fileSize / perFrame;
 }
 
 uint32_t PackedPolygonColour(const XmoaPolygon& polygon) {
@@ -205,9 +213,14 @@ bool XmoaReader::ReadText(const char* text, size_t size) {
 void BuildMeshFromObject(const XmoaReader& reader, MeshObject& mesh) {
   mesh.Clear(true);
   const bool textured = !reader.textureCoordinates.Empty();
+  if (reader.frames.Empty()) return;
+  // Within int32 for every file with frames that the reader accepts.
+  int32_t cornersPerFrame = 0;
+  for (const XmoaPolygon& polygon : reader.polygons) cornersPerFrame += 1 + polygon.vertexIndices.Count();
   mesh.frames.Reserve(reader.frames.Count());
   for (const EngineList<XmoaVertex>& vertices : reader.frames) {
     MeshFrame& frame = *mesh.frames.AppendNew();
+    frame.sourceVertices.Reserve(cornersPerFrame);
     for (const XmoaPolygon& polygon : reader.polygons) {
       MeshVertex marker{};
       marker.packedColour = kGroupFan;
