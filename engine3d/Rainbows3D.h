@@ -77,7 +77,8 @@ class Rainbows3D {
   // Object files: LoadObjectFile empties the slot and loads one file into it
   // as its only mesh, true when the slot then holds a drawable mesh;
   // SaveObjectFile saves the slot's first mesh, false when the slot holds
-  // none or the file was not written.
+  // none, its mesh has no corners (a file no load accepts), or the file was
+  // not written.
   bool LoadObjectFile(int32_t slot, const char* path);
   bool SaveObjectFile(const char* path, int32_t slot);
 
