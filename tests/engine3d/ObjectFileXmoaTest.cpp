@@ -66,6 +66,15 @@ std::string ManyEmptyPolygonsAndFrames(int count) {
   return text;
 }
 
+// One polygon of n corners, all on vertex 0, in the given number of frames.
+std::string FanInFrames(int corners, int frames) {
+  std::string text = "XMOA 1 0 1 0 0 0 " + std::to_string(corners);
+  for (int i = 0; i < corners; ++i) text += " 0 0";
+  text += " " + std::to_string(frames);
+  for (int f = 0; f < frames; ++f) text += " 1 0 0 0";
+  return text;
+}
+
 class XmoaObjectFile : public ::testing::Test {
  protected:
   void SetUp() override { DeleteErrorLog(); }
@@ -219,6 +228,9 @@ TEST_F(XmoaObjectFile, HostileFilesAreRefused) {
       // (empty) polygons, or a hundred of a hundred (ten corners a byte)
       ManyEmptyPolygonsAndFrames(1000),
       ManyEmptyPolygonsAndFrames(100),
+      // one polygon of 500 corners in eight frames: two corners but six draw
+      // vertices a byte
+      FanInFrames(500, 8),
   };
   for (const std::string& text : texts) ExpectRefused(text);
 }
