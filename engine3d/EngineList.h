@@ -1,7 +1,8 @@
 // The growable list of the 3D engine: appends grow the storage linearly
-// (first capacity, then a fixed step, from the build settings) and Reserve
+// (first capacity, then a fixed step, from the build settings), Reserve
 // makes room for n + 1 elements in one exact allocation, so that a reader
-// that knows its counts allocates once.
+// that knows its counts allocates once, and AppendDoubling serves the lists
+// whose length is known only at their end.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,13 @@ class EngineList {
     if (Full()) Grow();
     items_.push_back(std::move(x));
     return &items_.back();
+  }
+  // For lists filled one element at a time to a length nobody knows
+  // beforehand: a full list doubles its storage, so that n appends copy
+  // fewer than 2n elements in all.
+  T* AppendDoubling(T x) {
+    if (Full() && !items_.empty()) Reallocate(2 * items_.capacity());
+    return Append(std::move(x));
   }
   // Appends a default-constructed element.
   T* AppendNew() {

@@ -6,7 +6,7 @@ void AddGroupMarker(MeshFrame& frame, uint32_t groupCode) {
   MeshVertex marker{};
   marker.packedColour = groupCode;
   marker.red = marker.green = marker.blue = 1.0f;
-  frame.sourceVertices.Append(marker);
+  frame.sourceVertices.AppendDoubling(marker);
 }
 
 void AddSourceVertex(MeshFrame& frame, float x, float y, float z, float u, float v, uint32_t colour,
@@ -22,7 +22,7 @@ void AddSourceVertex(MeshFrame& frame, float x, float y, float z, float u, float
   vertex.v = v;
   vertex.packedColour = colour;
   ColourChannels(colour, vertex.red, vertex.green, vertex.blue);
-  frame.sourceVertices.Append(vertex);
+  frame.sourceVertices.AppendDoubling(vertex);
 }
 
 void FinishSourceMesh(MeshObject& mesh, bool smooth) {

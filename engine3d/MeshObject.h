@@ -40,6 +40,9 @@ class MeshObject {
   void Clear(bool freeStorage);
   // Turns every frame's source vertices into packed corners.
   void QuantiseFrames();
+  // True when every frame's quantisation offset and scale are finite; a
+  // coordinate span beyond the float range gives an infinite scale.
+  bool QuantisationFinite() const;
   // Recomputes normal indices (flat or smooth) and tangent and binormal
   // indices where they are not current, then calls Build.
   void ComputeNormals(bool normals, bool smooth, bool tangents);

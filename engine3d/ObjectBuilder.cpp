@@ -1,5 +1,7 @@
 #include "engine3d/ObjectBuilder.h"
 
+#include <cmath>
+
 #include "engine3d/MeshAuthoring.h"
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
@@ -22,6 +24,17 @@ void AddCubeStrip(ObjectBuilder& builder, Rainbows3D& engine, float h) {
   static constexpr uint8_t kOrder[16] = {5, 7, 4, 6, 3, 4, 1, 5, 0, 7, 2, 0, 3, 1, 2, 6};
   for (uint8_t c : kOrder)
     builder.AddObjectVertex(engine, corners[c][0], corners[c][1], corners[c][2], 0, 0, 0xFFFFFF);
+}
+
+// Positions and texture coordinates that a saved file can hold; markers
+// carry none.
+bool SourceValuesFinite(const MeshFrame& frame) {
+  for (const MeshVertex& s : frame.sourceVertices) {
+    if (IsSpecialColour(s.packedColour)) continue;
+    for (float value : {s.x, s.y, s.z, s.u, s.v})
+      if (!std::isfinite(value)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,12 +78,19 @@ void ObjectBuilder::EndObject(Rainbows3D& engine) {
   slot->ownTexture = 0;
   if (slot->meshes.Count() == 0) return;
   MeshObjectX& mesh = slot->meshes[0];
-  if (mesh.frames.Empty() || mesh.frames[0].sourceVertices.Count() <= 2) {
-    // Too little for a triangle: an empty mesh that draws nothing.
+  // Too little for a triangle, or values that no file or draw can hold
+  // (NaN, infinities, or a span too wide for the float scale): an empty mesh
+  // that draws nothing.
+  if (mesh.frames.Empty() || mesh.frames[0].sourceVertices.Count() <= 2 ||
+      !SourceValuesFinite(mesh.frames[0])) {
     mesh.Release(false);
     return;
   }
   mesh.QuantiseFrames();
+  if (!mesh.QuantisationFinite()) {
+    mesh.Release(false);
+    return;
+  }
   if (engine.normalMode == 1)
     mesh.ComputeNormals(true, false, false);
   else if (engine.normalMode == 2)

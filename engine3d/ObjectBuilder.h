@@ -26,7 +26,9 @@ class ObjectBuilder {
   void AddObjectVertex(Rainbows3D& engine, float x, float y, float z, float u, float v,
                        uint32_t colour);
   // Marks the slot loaded and turns its vertices into a drawable mesh (an
-  // empty one when fewer than three were given, markers counted).
+  // empty one when fewer than three were given, markers counted, or when a
+  // position or texture coordinate, or the span of a coordinate, is not a
+  // finite float).
   void EndObject(Rainbows3D& engine);
   // A white cube of the given edge length around the origin as one strip.
   void BuildCube(Rainbows3D& engine, int32_t slot, float edge);

@@ -141,8 +141,12 @@ bool MeshObject::LoadFile(const char* path) {
       XmoaReader reader;
       if (reader.ReadText(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
         BuildMeshFromObject(reader, *this);
+        reader.Free();
         QuantiseFrames();
-        return true;
+        // A loaded mesh is never quantised again: its float input goes.
+        for (MeshFrame& frame : frames) frame.sourceVertices.Free();
+        // Coordinates spanning more than the float range fail to load.
+        if (QuantisationFinite()) return true;
       }
     }
   } catch (const std::bad_alloc&) {

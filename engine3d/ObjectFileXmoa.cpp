@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -12,10 +13,17 @@
 
 namespace {
 
-// A text mesh describes at most this many packed corners (frames times
-// markers and polygon corners) per byte of file; more is a hostile file
-// whose few bytes would otherwise expand without bound.
-constexpr size_t kCornersPerFileByte = 32;
+// A text mesh may describe at most this many packed corners (frames times
+// markers and polygon corners), and this many draw vertices (frames times
+// three per fan triangle), per byte of file; more is a hostile file whose
+// few bytes would otherwise expand into gigabytes of draw data. An honest
+// file never comes near: a polygon corner takes at least 4 bytes ("0 0 "),
+// and every further frame spells each vertex again in at least 6
+// ("0 0 0 "), while a closed mesh has about 8 corners and 6 draw vertices
+// (a triangle's three corners and its polygon's marker) per vertex, twice
+// that when double-sided. Even written with single-digit numbers that is at
+// most 16 / 6, about 2.7 corners, and 2 draw vertices per byte.
+constexpr size_t kExpansionPerFileByte = 4;
 // Characters a comment skip consumes at most, up to and including its LF.
 constexpr int kCommentLineLimit = 511;
 
@@ -141,9 +149,12 @@ bool IndicesFit(const XmoaReader& reader, size_t fileSize) {
   for (int32_t f = 0; f < reader.frames.Count(); ++f)
     if (f == 0 || reader.frames[f].Count() < vertexLimit) vertexLimit = reader.frames[f].Count();
   const int32_t textureCount = reader.textureCoordinates.Count();
-  size_t perFrame = 0;
+  size_t cornersPerFrame = 0;
+  size_t drawnPerFrame = 0;
   for (const XmoaPolygon& polygon : reader.polygons) {
-    perFrame += 1 + static_cast<size_t>(polygon.vertexIndices.Count());
+    const size_t corners = static_cast<size_t>(polygon.vertexIndices.Count());
+    cornersPerFrame += 1 + corners;
+    if (corners > 2) drawnPerFrame += 3 * (corners - 2);
     if (reader.frames.Empty()) continue;
     for (int32_t k = 0; k < polygon.vertexIndices.Count(); ++k) {
       if (!InRange(polygon.vertexIndices[k], vertexLimit)) return false;
@@ -151,7 +162,10 @@ bool IndicesFit(const XmoaReader& reader, size_t fileSize) {
     }
   }
   const size_t frames = static_cast<size_t>(reader.frames.Count());
-  return perFrame == 0 || frames <= kCornersPerFileByte * fileSize / perFrame;
+  if (frames == 0) return true;
+  const size_t limit = kExpansionPerFileByte * fileSize;
+  // A frame's corners and draw vertices are counted in int32.
+  return drawnPerFrame <= INT32_MAX && cornersPerFrame <= limit / frames && drawnPerFrame <= limit / frames;
 }
 
 uint32_t PackedPolygonColour(const XmoaPolygon& polygon) {
@@ -205,9 +219,14 @@ bool XmoaReader::ReadText(const char* text, size_t size) {
 void BuildMeshFromObject(const XmoaReader& reader, MeshObject& mesh) {
   mesh.Clear(true);
   const bool textured = !reader.textureCoordinates.Empty();
+  if (reader.frames.Empty()) return;
+  // Within int32 for every file with frames that the reader accepts.
+  int32_t cornersPerFrame = 0;
+  for (const XmoaPolygon& polygon : reader.polygons) cornersPerFrame += 1 + polygon.vertexIndices.Count();
   mesh.frames.Reserve(reader.frames.Count());
   for (const EngineList<XmoaVertex>& vertices : reader.frames) {
     MeshFrame& frame = *mesh.frames.AppendNew();
+    frame.sourceVertices.Reserve(cornersPerFrame);
     for (const XmoaPolygon& polygon : reader.polygons) {
       MeshVertex marker{};
       marker.packedColour = kGroupFan;

@@ -21,5 +21,9 @@ bool Rainbows3D::LoadObjectFile(int32_t slot, const char* path) {
 bool Rainbows3D::SaveObjectFile(const char* path, int32_t slot) {
   const ObjectSlot* objectSlot = Slot(slot);
   if (objectSlot == nullptr || objectSlot->meshes.Count() == 0) return false;
-  return objectSlot->meshes[0].SaveFile(path);
+  // A mesh without corners (an emptied or refused object) would make a file
+  // that no load accepts: nothing is written and the save fails.
+  const MeshObjectX& mesh = objectSlot->meshes[0];
+  if (mesh.frames.Empty() || mesh.frames[0].corners.Empty()) return false;
+  return mesh.SaveFile(path);
 }

@@ -112,7 +112,18 @@ void QuantiseFrame(MeshObject& mesh, MeshFrame& frame, bool firstFrame) {
 void MeshObject::QuantiseFrames() {
   textureU.Free();
   textureV.Free();
+  if (!frames.Empty()) {
+    textureU.Reserve(frames[0].sourceVertices.Count());
+    textureV.Reserve(frames[0].sourceVertices.Count());
+  }
   for (int32_t f = 0; f < frames.Count(); ++f) QuantiseFrame(*this, frames[f], f == 0);
   normalsValid = 0;
   tangentsValid = 0;
+}
+
+bool MeshObject::QuantisationFinite() const {
+  for (const MeshFrame& frame : frames)
+    for (int axis = 0; axis < 3; ++axis)
+      if (!std::isfinite(frame.offset[axis]) || !std::isfinite(frame.scale[axis])) return false;
+  return true;
 }

@@ -83,13 +83,11 @@ void Rainbows3D::SetProjection(float nearValue, float farValue, float fovDegrees
 
 void Rainbows3D::BindTextures(int32_t sprite, int32_t second, int32_t mipmap) {
   screen->BindSpriteTexture(sprite, second, mipmap);
-  boundTextures_ = {sprite, second, mipmap != 0 ? 1 : 0};
 }
 
 SpriteBinding Rainbows3D::CurrentBinding() const {
-  const int32_t slot = screen->BoundSprite();
-  if (slot == boundTextures_.slot) return boundTextures_;
-  return {slot, -1, 0};
+  const OpenGLRainbows::Binding bound = screen->BoundTextures();
+  return {bound.slot, bound.second, bound.mipmap};
 }
 
 void Rainbows3D::SetCameraUp(float x, float y, float z) { cameraUp = {x, y, z}; }

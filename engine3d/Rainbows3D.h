@@ -67,17 +67,16 @@ class Rainbows3D {
   void DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame, float time,
                 bool interpolate);
 
-  // Binds sprite textures through the screen object and remembers the pair.
+  // Binds sprite textures through the screen object.
   void BindTextures(int32_t sprite, int32_t second, int32_t mipmap);
-  // The screen's current binding. The screen reports only its current slot;
-  // when that is still the pair bound here, the second slot and mipmap flag
-  // are the remembered ones, otherwise a 2D operation bound its slot alone.
+  // The screen's current binding, whoever made it.
   SpriteBinding CurrentBinding() const;
 
   // Object files: LoadObjectFile empties the slot and loads one file into it
   // as its only mesh, true when the slot then holds a drawable mesh;
   // SaveObjectFile saves the slot's first mesh, false when the slot holds
-  // none or the file was not written.
+  // none, its mesh has no corners (a file no load accepts), or the file was
+  // not written.
   bool LoadObjectFile(int32_t slot, const char* path);
   bool SaveObjectFile(const char* path, int32_t slot);
 
@@ -124,8 +123,6 @@ class Rainbows3D {
   // The shadow volume of a frame's draw list into the stencil, under the
   // transform stack; light is the effect light in mesh space.
   void DrawShadowVolume(MeshObjectX& mesh, const MeshFrame& frame, Vector3f light);
-
-  SpriteBinding boundTextures_ = {-1, -1, 0};
 };
 
 // The engine object, constructed by Init3DUnit during start-up.

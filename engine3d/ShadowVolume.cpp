@@ -94,6 +94,11 @@ void MeshObjectX::DrawShadowVolume(const MeshVertex* vertices, const float light
   const int32_t triangles = std::min(TriangleCount(*this), facingFlags.Count());
   const int32_t edges = std::min(shadowEdges.Count(), 3 * triangles);
   const Vector3f l = {light[0], light[1], light[2]};
+  // The volume's faces wind clockwise seen from outside (as the facing test
+  // counts them), whatever front faces the scene itself is drawn with.
+  GLint sceneFrontFace = GL_CCW;
+  glGetIntegerv(GL_FRONT_FACE, &sceneFrontFace);
+  glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
@@ -133,6 +138,7 @@ void MeshObjectX::DrawShadowVolume(const MeshVertex* vertices, const float light
     }
     glEnd();
   }
+  glFrontFace(static_cast<GLenum>(sceneFrontFace));
 }
 
 void Rainbows3D::DrawShadowVolume(MeshObjectX& mesh, const MeshFrame& frame, Vector3f light) {

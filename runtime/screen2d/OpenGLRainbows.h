@@ -137,6 +137,12 @@ class OpenGLRainbows {
   int32_t ViewportWidth() const { return viewportWidth_; }
   int32_t ViewportHeight() const { return viewportHeight_; }
   int32_t BoundSprite() const { return binding_.slot; }
+  // The sprite textures bound last: slot and second slot (negative = none)
+  // and the mipmap flag; a 2D sprite draw binds its slot alone.
+  struct Binding {
+    int32_t slot, second, mipmap;
+  };
+  Binding BoundTextures() const { return binding_; }
 
  private:
   struct TexturePair {
@@ -151,10 +157,6 @@ class OpenGLRainbows {
     int32_t columns;
     int32_t rows;
   };
-  struct Binding {
-    int32_t slot, second, mipmap;
-  };
-
   // The camera's right and up axes: rows 0 and 1 of the modelview matrix.
   struct CameraAxes {
     float right[3];

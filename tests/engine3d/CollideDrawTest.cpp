@@ -153,9 +153,14 @@ struct Hull {
   }
 };
 
-TEST_F(CollideDraw, ShadowDarkensTheFloorExactlyWhereTheCubeBlocksTheLight) {
-  // A red cube of half size 0.5 at the origin above a white floor, lit from
-  // the upper left so that its shadow falls beside it on the floor.
+// A red cube of half size 0.5 at the origin above a white floor, lit from
+// the upper left so that its shadow falls beside it on the floor, drawn with
+// the given culling; the volume leaves the scene's front faces as it found
+// them.
+void ExpectShadowBesideTheCube(int32_t culling, GLenum frontFace) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  Begin3D(1, 100, 60);
+  SetCamera3D(0, 0, 5, 0, 0, 0);
   LoadFloor(30, kWhite);
   LoadCube(31, 0.5f);
   for (auto& v : gEngine3D->slots[31].meshes[0].frames[0].drawVertices) v.green = v.blue = 0;
@@ -186,9 +191,12 @@ TEST_F(CollideDraw, ShadowDarkensTheFloorExactlyWhereTheCubeBlocksTheLight) {
   for (const MeshVertex& v : cube.drawVertices) corners.push_back(ShadowOf(light, v.x, v.y, v.z));
   const Hull shadow(corners);
 
-  SetCulling3D(1);
+  SetCulling3D(culling);
   SetLight3D(-3, kWhite, light[0], light[1], light[2], 0, 0, 0, 1);
   DrawObjectFrame3D(31, 0);
+  GLint frontFaceAfterVolume = 0;
+  glGetIntegerv(GL_FRONT_FACE, &frontFaceAfterVolume);
+  EXPECT_EQ(frontFaceAfterVolume, static_cast<GLint>(frontFace));
   Leave3D();
 
   // One pixel is about 0.06 floor units: probes nearer the shadow's edge
@@ -216,6 +224,19 @@ TEST_F(CollideDraw, ShadowDarkensTheFloorExactlyWhereTheCubeBlocksTheLight) {
   glReadPixels(0, 0, kWidth, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
   EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), kWidth * kHeight);
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
+TEST_F(CollideDraw, ShadowDarkensTheFloorExactlyWhereTheCubeBlocksTheLightUnderEveryCulling) {
+  // Begin3D's default (no culling, counter-clockwise front faces), clockwise
+  // and counter-clockwise culling.
+  const struct {
+    int32_t culling;
+    GLenum frontFace;
+  } kCases[] = {{0, GL_CCW}, {1, GL_CW}, {-1, GL_CCW}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.culling);
+    ExpectShadowBesideTheCube(c.culling, c.frontFace);
+  }
 }
 
 // The GL state that opening and closing the shadow pass sets.

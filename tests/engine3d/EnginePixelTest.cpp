@@ -167,6 +167,30 @@ TEST_F(EnginePixel, CullingModesShowOrHideAOneSidedTriangle) {
   }
 }
 
+// A 2D sprite draw inside the 3D bracket binds its slot alone: a mesh drawn
+// next shows that texture unmodulated, even when the slot is the first of
+// the pair SetTextures3D bound before, whose second texture is red.
+TEST_F(EnginePixel, MeshAfterA2DSpriteDrawShowsTheSpriteAlone) {
+  constexpr int32_t kRedSprite = 8;
+  const std::string path = bmptest::TempPath("engine3d_red.bmp");
+  ASSERT_TRUE(bmptest::WriteFile(path, bmptest::Bmp(8, 8, 24, std::vector<uint32_t>(64, 0x0000FF))));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(kRedSprite, path.c_str(), 0x123456, false), 1);
+  LoadTriangles(4, SquareAt(0), {kWhite, kWhite});
+  SetTextures3D(kQuartersSprite, kRedSprite);
+  gScreen->DrawSpriteAt(kQuartersSprite, 0, 0);
+  // Drawn twice: the first draw must not hand the red pair back to the next.
+  for (int draw = 0; draw < 2; ++draw) {
+    SCOPED_TRACE(draw);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawObject3D(4, 0, 0, 0, 0);
+    // The square's quarters as the picture has them (t = 0 is its bottom).
+    ExpectColour(PixelAt(-0.5f, -0.5f), kTopLeft, "lower left");
+    ExpectColour(PixelAt(0.5f, -0.5f), kTopRight, "lower right");
+    ExpectColour(PixelAt(-0.5f, 0.5f), kBottomLeft, "upper left");
+    ExpectColour(PixelAt(0.5f, 0.5f), kBottomRight, "upper right");
+  }
+}
+
 TEST_F(EnginePixel, TextureOffsetMovesTheTextureByTheOffset) {
   LoadTriangles(4, SquareAt(0), {kWhite, kWhite});
   SetTextures3D(kQuartersSprite, -1);

@@ -22,7 +22,10 @@ std::vector<int> DrawnCorners(std::initializer_list<std::pair<uint32_t, int>> gr
   mesh.QuantiseFrames();
   mesh.Build();
   std::vector<int> drawn;
-  for (const MeshVertex& v : mesh.frames[0].drawVertices) drawn.push_back(int(v.u));
+  const EngineList<MeshVertex>& draw = mesh.frames[0].drawVertices;
+  for (const MeshVertex& v : draw) drawn.push_back(int(v.u));
+  // Room is made once, for exactly the triangles the groups make.
+  EXPECT_EQ(draw.Capacity(), draw.Count() + 1);
   return drawn;
 }
 
@@ -40,6 +43,21 @@ TEST(MeshBuild, DecodesListsStripsAndFans) {
       {"groups", {{kGroupStrip, 4}, {kGroupFan, 2}, {kGroupList, 3}}, {0, 1, 2, 2, 1, 3, 6, 7, 8}},
   };
   for (const Case& c : cases) EXPECT_EQ(DrawnCorners(c.groups), c.triangles) << c.name;
+}
+
+// Large meshes build in time linear in their size: the draw list of a
+// 40,000-corner strip is allocated once, at its final size.
+TEST(MeshBuild, LargeStripAllocatesItsDrawListOnce) {
+  constexpr int kCorners = 40000;
+  MeshObjectX mesh;
+  MeshFrame& frame = AddSourceFrame(mesh);
+  AddGroupMarker(frame, kGroupStrip);
+  for (int k = 0; k < kCorners; ++k) AddSourceVertex(frame, float(k % 7), float(k % 2), float(k / 2), 0, 0, 0xFFFFFF);
+  mesh.QuantiseFrames();
+  mesh.Build();
+  const EngineList<MeshVertex>& draw = mesh.frames[0].drawVertices;
+  EXPECT_EQ(draw.Count(), 3 * (kCorners - 2));
+  EXPECT_EQ(draw.Capacity(), 3 * (kCorners - 2) + 1);
 }
 
 TEST(MeshBuild, DrawVerticesDecodeTheCorners) {
@@ -137,6 +155,28 @@ TEST(EngineList, GrowthFollowsTheBuildSettings) {
   EXPECT_EQ(list.Capacity(), 1001);
   list.Free();
   EXPECT_EQ(list.Capacity(), 0);
+}
+
+// Vertices added one at a time (run-time objects) move the source list a
+// handful of times, where growing by a fixed step would move it once per
+// step and copy quadratically much.
+TEST(MeshAuthoring, SourceListMovesLogarithmicallyOftenWhileFilling) {
+  MeshObjectX mesh;
+  MeshFrame& frame = AddSourceFrame(mesh);
+  int moves = 0;
+  const MeshVertex* storage = nullptr;
+  for (int i = 0; i < 100000; ++i) {
+    if (i % 1000 == 0)
+      AddGroupMarker(frame, kGroupStrip);
+    else
+      AddSourceVertex(frame, float(i), 0, 0, 0, 0, 0xFFFFFF);
+    if (frame.sourceVertices.Items() != storage) ++moves;
+    storage = frame.sourceVertices.Items();
+  }
+  EXPECT_EQ(frame.sourceVertices.Count(), 100000);
+  EXPECT_EQ(frame.sourceVertices[99999].x, 99999.0f);
+  // Doubling from the smallest first capacity (4) reaches 100,000 in 16 moves.
+  EXPECT_LE(moves, 16);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine3d/EngineCollision.h"
 #include "engine3d/MeshObjectX.h"
@@ -11,6 +14,7 @@
 #include "engine3d/ObjectBuilder.h"
 #include "engine3d/Rainbows3D.h"
 #include "tests/engine3d/CollideTestMeshes.h"
+#include "tests/engine3d/MeshTestFiles.h"
 
 namespace {
 
@@ -209,6 +213,41 @@ TEST_F(ObjectBuilding, RebuildingASlotReplacesItsMeshes) {
   builder_.EndObject(*engine_);
   EXPECT_EQ(engine_->slots[8].ownTexture, 0);
   EXPECT_EQ(OnlyMesh(8).frames[0].drawVertices.Count(), 3);
+}
+
+// A value a file cannot hold (NaN, an infinity, a span too wide for the
+// float scale) makes the ended object an empty mesh, and saving that slot
+// fails instead of writing a file that no load accepts. Finite values of
+// the same object save and load back.
+TEST_F(ObjectBuilding, NonFiniteValuesAreRefusedAndTheSaveSaysSo) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  const struct {
+    const char* name;
+    float x0, y1, u2, v2;
+    bool saves;
+  } cases[] = {
+      {"finite", 0, 0, 0, 1, true},
+      {"NaN x", nan, 0, 0, 1, false},
+      {"infinite y", 0, -inf, 0, 1, false},
+      {"NaN u", 0, 0, nan, 1, false},
+      {"infinite v", 0, 0, 0, inf, false},
+      {"span beyond the float range", -3e38f, 0, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    builder_.BeginObject(*engine_, 9, kBuildStrip);
+    builder_.AddObjectVertex(*engine_, c.x0, 0, 0, 0, 0, 0xFFFFFF);
+    builder_.AddObjectVertex(*engine_, 3e38f, c.y1, 0, 1, 0, 0xFFFFFF);
+    builder_.AddObjectVertex(*engine_, 0, 1, 0, c.u2, c.v2, 0xFFFFFF);
+    builder_.EndObject(*engine_);
+    EXPECT_EQ(engine_->slots[9].loaded, 1) << c.name;
+    EXPECT_EQ(OnlyMesh(9).frames.Count(), c.saves ? 1 : 0) << c.name;
+
+    const std::string path = TestPath(std::string("nonfinite.xmo"));
+    std::remove(path.c_str());
+    EXPECT_EQ(engine_->SaveObjectFile(path.c_str(), 9), c.saves) << c.name;
+    MeshObject loaded;
+    EXPECT_EQ(loaded.LoadFile(path.c_str()), c.saves) << c.name;
+  }
 }
 
 // Every edge of every triangle of a closed cube has the triangle across it,

@@ -66,6 +66,15 @@ std::string ManyEmptyPolygonsAndFrames(int count) {
   return text;
 }
 
+// One polygon of n corners, all on vertex 0, in the given number of frames.
+std::string FanInFrames(int corners, int frames) {
+  std::string text = "XMOA 1 0 1 0 0 0 " + std::to_string(corners);
+  for (int i = 0; i < corners; ++i) text += " 0 0";
+  text += " " + std::to_string(frames);
+  for (int f = 0; f < frames; ++f) text += " 1 0 0 0";
+  return text;
+}
+
 class XmoaObjectFile : public ::testing::Test {
  protected:
   void SetUp() override { DeleteErrorLog(); }
@@ -213,11 +222,52 @@ TEST_F(XmoaObjectFile, HostileFilesAreRefused) {
       "XMOA 1 0 0 1 1 nan 0 0",
       "XMOA 1.1 0 0 1 1 0 0 0 0 inf 0",
       "XMOA 1 1 inf 0 0 0",
+      // coordinates whose span is beyond the float range
+      "XMOA 1 0 1 0 0 0 3 0 0 1 0 0 0 1 2 -3e38 0 0 3e38 0 0",
       // few bytes describing a huge mesh: a thousand frames of a thousand
-      // (empty) polygons
+      // (empty) polygons, or a hundred of a hundred (ten corners a byte)
       ManyEmptyPolygonsAndFrames(1000),
+      ManyEmptyPolygonsAndFrames(100),
+      // one polygon of 500 corners in eight frames: two corners but six draw
+      // vertices a byte
+      FanInFrames(500, 8),
   };
   for (const std::string& text : texts) ExpectRefused(text);
+}
+
+// The densest honest file: a closed double-sided mesh (16 corners per
+// vertex: each triangle twice, three corners and a marker each), animated
+// over many frames written with single-digit coordinates. It describes more
+// than two corners per byte and still loads.
+TEST_F(XmoaObjectFile, DenseAnimatedMeshLoads) {
+  constexpr int kSide = 10, kFrames = 100;
+  auto vertex = [&](int i, int j) { return (i % kSide) * kSide + (j % kSide); };
+  std::string text = "XMOA 1 0 " + std::to_string(4 * kSide * kSide);
+  auto triangle = [&](int a, int b, int c) {
+    text += "\n0 0 0 3 " + std::to_string(a) + " 0 " + std::to_string(b) + " 0 " + std::to_string(c) + " 0";
+  };
+  // A torus grid: two triangles per cell, each also with the other winding.
+  for (int i = 0; i < kSide; ++i) {
+    for (int j = 0; j < kSide; ++j) {
+      const int a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1), d = vertex(i, j + 1);
+      triangle(a, b, c), triangle(c, b, a), triangle(a, c, d), triangle(d, c, a);
+    }
+  }
+  text += "\n" + std::to_string(kFrames);
+  for (int f = 0; f < kFrames; ++f) {
+    text += "\n" + std::to_string(kSide * kSide);
+    for (int v = 0; v < kSide * kSide; ++v)
+      text += " " + std::to_string(v % 10) + " " + std::to_string(v / 10) + " " + std::to_string(f % 10);
+  }
+  const int cornersPerFrame = 4 * kSide * kSide * 4;
+  ASSERT_GT(double(kFrames) * cornersPerFrame / text.size(), 2.0);
+
+  const std::string path = WriteTestFile("dense.xmoa", text);
+  MeshObject mesh;
+  ASSERT_TRUE(mesh.LoadFile(path.c_str()));
+  ASSERT_EQ(mesh.frames.Count(), kFrames);
+  for (const MeshFrame& frame : mesh.frames) EXPECT_EQ(frame.corners.Count(), cornersPerFrame);
+  EXPECT_EQ(ErrorLogText(), "");
 }
 
 }  // namespace

@@ -161,6 +161,46 @@ TEST(GameLoop, TitleThenPlayWithAnAtOnceJumpThenDrowning) {
   EXPECT_LE(water(playFrames - 1), row + 0.5);
 }
 
+// Every title and game-over frame: the scene, then out of 3D, a
+// half-transparent water veil over the whole screen, the blending off again
+// and the centred text on top, then the present.
+TEST(GameLoop, TitleAndGameOverTextsStandOnAWaterVeil) {
+  LoopRun r;
+  int queries = 0;
+  r.run.action = [&queries] { return ++queries == 3; };
+  r.run.frameLimit = 400;
+  EXPECT_THROW(r.game.GameMain(), StopRun);
+
+  const struct {
+    const char* text;
+    double x;
+  } screens[] = {{"Pondle!", (640 - 7 * 8) * 0.5}, {"Blub!", (640 - 5 * 8) * 0.5}};
+  const auto& calls = r.run.calls;
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.text);
+    int frames = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].name != "PrintText" || calls[i].text != screen.text) continue;
+      ++frames;
+      ASSERT_GE(i, 4u);
+      ASSERT_LT(i + 1, calls.size());
+      EXPECT_EQ(calls[i - 4].name, "Leave3D");
+      EXPECT_EQ(calls[i - 3].name, "SetAlphaMode");
+      EXPECT_EQ(calls[i - 3].args, (std::vector<double>{-0.5}));
+      EXPECT_EQ(calls[i - 2].name, "DrawStretchedSprite");
+      EXPECT_EQ(calls[i - 2].args, (std::vector<double>{3, 0, 0, 640, 480}));
+      EXPECT_EQ(calls[i - 1].name, "SetAlphaMode");
+      EXPECT_EQ(calls[i - 1].args, (std::vector<double>{0}));
+      EXPECT_EQ(calls[i].args, (std::vector<double>{screen.x, 240}));
+      EXPECT_EQ(calls[i + 1].name, "PresentFrame");
+      // The scene of the frame was drawn before the veil.
+      EXPECT_EQ(calls[i - 5].name, "PrintText");
+      EXPECT_EQ(calls[i - 5].text.rfind("Position: ", 0), 0u);
+    }
+    EXPECT_GE(frames, 2);
+  }
+}
+
 TEST(GameLoop, GameTimeAndWaterFollowTheClockUntilEighteenSeconds) {
   // The title is left at once, so play frame k starts k x 100 ms after the
   // game began; the frog stays on row 0.

@@ -65,6 +65,11 @@ TEST(ComputePlatform, RowsAtChosenTimes) {
       {"kind 1 w 300", 5, 29900, 0.5, 0.42, -0.95, 0},
       {"kind 1 w 699", 5, 69602, 0.5, 0.42, -0.02, 0},
       {"kind 1 w 701 gone", 5, 69801, 0.5, 0.42, 0, 1},
+      // Kind 3, row 6 (width 0.414): g = 0.1006 t; h = |table sine of
+      // 0.012072 t + table cosine of 0.012072 t / 13| / 2, whole degrees.
+      {"kind 3 table sines of 120 and 99", 6, 10000, 0.207 + 0.586 * 0.9268568722, 0.414, 0, 0},
+      {"kind 3 sum below zero (271 and 138)", 6, 52300, 0.207 + 0.586 * 0.1653585444, 0.414, 0, 0},
+      {"kind 3 past a turn (127 and 182)", 6, 100000, 0.207 + 0.586 * 0.3818680067, 0.414, 0, 0},
   };
   for (const PlatformCase& c : cases) ExpectPlatform(f, c);
 }

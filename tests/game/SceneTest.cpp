@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -109,6 +110,39 @@ TEST(Scene3D, CameraFrogRowsWallsAndWater) {
   EXPECT_EQ(tail[7].name, "PrintText");
 }
 
+// A wall every seventh row from row 0: the platform texture, at the row's
+// height (0.99 a row) in the middle, unscaled, and drawn right after its
+// row's platform.
+TEST(Scene3D, WallsStandOnEverySeventhRow) {
+  GameFixture f;
+  f.PutFrog(0, 0, 0);
+  f.game.RenderScene(0);
+  const auto& calls = f.run.calls;
+  std::vector<double> wallRows;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const Call& c = calls[i];
+    if (c.name != "DrawObjectFrame3D" || c.args[0] != 2) continue;
+    ASSERT_GE(i, 5u);
+    const double row = calls[i - 2].args[1] / 0.99;
+    wallRows.push_back(std::round(row));
+    SCOPED_TRACE(row);
+    ExpectArgs(c, {2, 0});
+    EXPECT_EQ(calls[i - 3].name, "SetTextures3D");
+    ExpectArgs(calls[i - 3], {1, -1});
+    EXPECT_EQ(calls[i - 2].name, "SetMovement3D");
+    ExpectArgs(calls[i - 2], {0, std::round(row) * 0.99, 0});
+    EXPECT_EQ(calls[i - 1].name, "SetScaling3D");
+    ExpectArgs(calls[i - 1], {1, 1, 1});
+    // The platform of the same row: drawn, then the alpha mode back to 0.
+    EXPECT_EQ(calls[i - 4].name, "SetAlphaMode");
+    ExpectArgs(calls[i - 4], {0});
+    EXPECT_EQ(calls[i - 5].name, "DrawObjectFrame3D");
+    ExpectArgs(calls[i - 5], {1, 0});
+    EXPECT_NEAR(calls[i - 7].args[1], std::round(row) * 0.99, kTolerance);
+  }
+  EXPECT_EQ(wallRows, (std::vector<double>{0, 7, 14, 21, 28, 35, 42, 49}));
+}
+
 TEST(Scene3D, FrogFramesFollowTheJumpState) {
   const struct {
     Number jump;
@@ -157,6 +191,22 @@ TEST(Scene2D, SpritesInScreenPixels) {
   ASSERT_EQ(numbers.size(), 51u);
   ExpectArgs(numbers[0], {51, 0, 21});
   ExpectArgs(numbers[50], {1, 0, 21 - 50 * 40});
+
+  // Each row number is printed in its platform's alpha mode: at time 0 the
+  // fading rows (kind 1: rows 5, 12, 19, 21, 26, 33, 40 and 47) show
+  // -0.01, all others are opaque. Row n shows 51 - n.
+  const std::vector<int> fading = {5, 12, 19, 21, 26, 33, 40, 47};
+  double alpha = 0;
+  int printed = 0;
+  for (const Call& c : f.run.calls) {
+    if (c.name == "SetAlphaMode") alpha = c.args[0];
+    if (c.name != "PrintNumber") continue;
+    const int n = 51 - static_cast<int>(c.args[0]);
+    const bool fades = std::find(fading.begin(), fading.end(), n) != fading.end();
+    EXPECT_NEAR(alpha, fades ? -0.01 : 0, kTolerance) << "row " << n;
+    ++printed;
+  }
+  EXPECT_EQ(printed, 51);
 
   // The camera keeps moving toward the frog's row, in whole pixels.
   f.run.Clear();
