@@ -15,7 +15,7 @@
 #include "engine3d/ObjectBuilder.h"
 #include "engine3d/ObjectFileBytes.h"
 #include "engine3d/Rainbows3D.h"
-#include "runtime/frame/ErrorLog.h"
+#include "runtime/core/ErrorLog.h"
 
 namespace {
 
