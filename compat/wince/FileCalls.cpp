@@ -1,0 +1,160 @@
+// Files under the device root, and the module and temporary paths.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "compat/wince/DeviceCore.h"
+#include "compat/wince/DevicePaths.h"
+#include "compat/wince/Handles.h"
+#include "compat/wince/Journal.h"
+#include "compat/wince/Profile.h"
+#include "compat/wince/TextUnits.h"
+#include "compat/wince/WinFiles.h"
+#include "compat/wince/WinKernel.h"
+
+namespace device {
+
+namespace {
+
+struct FileObject : KernelObject {
+  explicit FileObject(int descriptor) : fd(descriptor) {}
+  ~FileObject() override { close(fd); }
+  bool Wait(DWORD) override { return true; }
+  int fd;
+};
+
+// Bytes written so far, against the profile's write limit (a full disk).
+std::atomic<uint64_t>& BytesWritten() {
+  static auto& written = *new std::atomic<uint64_t>(0);
+  return written;
+}
+
+int OpenFlags(DWORD access, DWORD disposition) {
+  bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
+  int flags = O_CLOEXEC | (reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
+  switch (disposition) {
+    case CREATE_NEW: return flags | O_CREAT | O_EXCL;
+    case CREATE_ALWAYS: return flags | O_CREAT | O_TRUNC;
+    case OPEN_EXISTING: return flags;
+    case OPEN_ALWAYS: return flags | O_CREAT;
+    case TRUNCATE_EXISTING: return flags | O_TRUNC;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void ResetFiles() { BytesWritten() = 0; }
+
+}  // namespace device
+
+using namespace device;
+
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD,
+                   HANDLE) {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::optional<std::string> host = HostPath(WideView(path));
+  int flags = OpenFlags(access, disposition);
+  if (host && flags != -1) {
+    int fd = open(host->c_str(), flags, 0644);
+    struct stat info;
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      handle = AddHandle(std::make_shared<FileObject>(fd));
+    } else if (fd >= 0) {
+      close(fd);
+    }
+  }
+  JournalCall("CreateFileW", Quote(path) + ", " + Hex(access) + ", " + Dec(share) + ", " + Dec(disposition),
+              HexPointer(handle));
+  return handle;
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, void*) {
+  if (got) *got = 0;
+  auto object = HandleObject<FileObject>(file);
+  if (!object || (!buffer && count) || TheProfile().readFails) return FALSE;
+  DWORD total = 0;
+  while (total < count) {
+    ssize_t n = read(object->fd, static_cast<char*>(buffer) + total, count - total);
+    if (n < 0) return FALSE;
+    if (n == 0) break;
+    total += static_cast<DWORD>(n);
+  }
+  if (got) *got = total;
+  return TRUE;
+}
+
+// Past the profile's write limit the disk is full: the write stores what
+// still fits and fails.
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD put, void*) {
+  if (put) *put = 0;
+  auto object = HandleObject<FileObject>(file);
+  if (!object || (!buffer && count)) return FALSE;
+  DWORD allowed = count;
+  if (const auto& limit = TheProfile().writeLimit) {
+    uint64_t used = BytesWritten().load();
+    allowed = static_cast<DWORD>(std::min<uint64_t>(count, used < *limit ? *limit - used : 0));
+  }
+  DWORD total = 0;
+  while (total < allowed) {
+    ssize_t n = write(object->fd, static_cast<const char*>(buffer) + total, allowed - total);
+    if (n <= 0) break;
+    total += static_cast<DWORD>(n);
+  }
+  BytesWritten() += total;
+  if (put) *put = total;
+  return total == count;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+  auto object = HandleObject<FileObject>(file);
+  if (!object || method > FILE_END) return INVALID_SET_FILE_POINTER;
+  int64_t move = distanceHigh ? (int64_t{*distanceHigh} << 32) | static_cast<uint32_t>(distance) : distance;
+  int64_t base = 0;
+  if (method == FILE_CURRENT) base = lseek(object->fd, 0, SEEK_CUR);
+  if (method == FILE_END) base = lseek(object->fd, 0, SEEK_END);
+  int64_t target = base + move;
+  bool fits = distanceHigh ? target >= 0 : target >= 0 && target < int64_t{INVALID_SET_FILE_POINTER};
+  if (base < 0 || !fits || lseek(object->fd, target, SEEK_SET) < 0) return INVALID_SET_FILE_POINTER;
+  if (distanceHigh) *distanceHigh = static_cast<LONG>(target >> 32);
+  return static_cast<DWORD>(target);
+}
+
+DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
+  auto object = HandleObject<FileObject>(file);
+  struct stat info;
+  if (!object || fstat(object->fd, &info) != 0) return INVALID_FILE_SIZE;
+  if (sizeHigh) *sizeHigh = static_cast<DWORD>(static_cast<uint64_t>(info.st_size) >> 32);
+  return static_cast<DWORD>(info.st_size);
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+  std::optional<std::string> host = HostPath(WideView(path));
+  bool deleted = host && unlink(host->c_str()) == 0;
+  JournalCall("DeleteFileW", Quote(path), deleted ? "1" : "0");
+  return deleted;
+}
+
+// The answer is the units needed with the zero when the buffer is too small.
+DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
+  constexpr std::u16string_view kTemp = u"\\Temp\\";
+  mkdir(TempFolder().c_str(), 0755);
+  DWORD answer = CopyTerminated(kTemp, buffer, size) ? static_cast<DWORD>(kTemp.size()) : kTemp.size() + 1;
+  JournalCall("GetTempPathW", Dec(size), Dec(answer));
+  return answer;
+}
+
+DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
+  const std::u16string& path = TheProfile().modulePath;
+  DWORD written = static_cast<DWORD>(CopyTerminated(path, buffer, size));
+  if (!written && buffer && size) {  // cut to fit, still terminated
+    std::copy_n(path.begin(), size - 1, buffer);
+    buffer[size - 1] = 0;
+    written = size;
+  }
+  JournalCall("GetModuleFileNameW", Dec(size), Quote(buffer && size ? buffer : nullptr));
+  return written;
+}

@@ -1,0 +1,174 @@
+#include "compat/wince/FrameMemory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+#include "compat/wince/DeviceCore.h"
+#include "compat/wince/Journal.h"
+#include "compat/wince/Profile.h"
+#include "compat/wince/Script.h"
+#include "compat/wince/Viewer.h"
+
+namespace device {
+
+namespace {
+
+constexpr size_t kGuardBytes = 4096;
+
+// Guard bytes vary with their position, so a stray write of any one value
+// cannot go unnoticed across a whole zone.
+uint8_t GuardByte(size_t i) { return static_cast<uint8_t>(i * 131 + 7); }
+
+struct FrameState {
+  std::unique_ptr<uint8_t[]> block;  // guard, frame, guard
+  FrameView view{};
+  bool rawInUse = false;
+  std::atomic<uint64_t> flips{0};
+  int violations = 0;
+  bool beforeReported = false;
+  bool afterReported = false;
+  std::vector<PALETTEENTRY> palette;
+};
+
+FrameState& State() {
+  static FrameState& state = *new FrameState;
+  return state;
+}
+
+// Bytes from row start to pixel x: below 8 bits per pixel, pixels are packed
+// from the row start and the x pitch does not apply.
+int64_t ColumnOffset(const FrameView& v, int x) {
+  return v.bpp >= 8 ? int64_t{x} * v.xPitch : int64_t{x} * v.bpp / 8;
+}
+
+int64_t PixelOffset(const FrameView& v, int x, int y) { return ColumnOffset(v, x) + int64_t{y} * v.yPitch; }
+
+// Finds the first damaged byte of a zone; -1 when intact.
+long FirstDamaged(const uint8_t* zone) {
+  for (size_t i = 0; i < kGuardBytes; ++i)
+    if (zone[i] != GuardByte(i)) return static_cast<long>(i);
+  return -1;
+}
+
+}  // namespace
+
+FrameView EnsureFrameMemory() {
+  DeviceLock lock(DeviceMutex());
+  FrameState& state = State();
+  if (state.block) return state.view;
+  const Profile& p = TheProfile();
+  FrameView v{nullptr, nullptr, 0, p.screenWidth, p.screenHeight, p.frameBpp, p.frameXPitch, p.frameYPitch};
+  int64_t lowest = 0, highest = 0;
+  for (int x : {0, v.width - 1})
+    for (int y : {0, v.height - 1}) {
+      lowest = std::min(lowest, PixelOffset(v, x, y));
+      highest = std::max(highest, PixelOffset(v, x, y));
+    }
+  size_t spanned = static_cast<size_t>(highest - lowest) + std::max(1, v.bpp / 8);
+  v.bytes = p.frameBytes ? p.frameBytes : spanned;
+  state.block = std::make_unique<uint8_t[]>(v.bytes + 2 * kGuardBytes);
+  for (size_t i = 0; i < kGuardBytes; ++i) {
+    state.block[i] = GuardByte(i);
+    state.block[kGuardBytes + v.bytes + i] = GuardByte(i);
+  }
+  std::fill_n(state.block.get() + kGuardBytes, v.bytes, 0);
+  v.lowest = state.block.get() + kGuardBytes;
+  v.origin = v.lowest - lowest;
+  state.view = v;
+  return v;
+}
+
+bool FrameGuardsIntact() {
+  DeviceLock lock(DeviceMutex());
+  FrameState& state = State();
+  if (!state.block) return true;
+  long before = FirstDamaged(state.block.get());
+  long after = FirstDamaged(state.view.lowest + state.view.bytes);
+  if (before >= 0 && !state.beforeReported) {
+    state.beforeReported = true, ++state.violations;
+    JournalNote("guard zone before frame memory written at frame offset " + Dec(before - long(kGuardBytes)));
+  }
+  if (after >= 0 && !state.afterReported) {
+    state.afterReported = true, ++state.violations;
+    JournalNote("guard zone after frame memory written at frame offset " + Dec(state.view.bytes + after));
+  }
+  return before < 0 && after < 0;
+}
+
+int GuardViolations() {
+  DeviceLock lock(DeviceMutex());
+  return State().violations;
+}
+
+void FrameFlipped() {
+  uint64_t flip = ++State().flips;
+  FrameGuardsIntact();
+  PresentToViewer();
+  RunFlipActions(flip);
+}
+
+void UseRawFrameBuffer() {
+  DeviceLock lock(DeviceMutex());
+  State().rawInUse = true;
+}
+
+void RawFramePresented() {
+  if (State().rawInUse) FrameFlipped();
+}
+
+uint64_t FlipCount() { return State().flips; }
+
+FrameView Frame() { return EnsureFrameMemory(); }
+
+uint32_t FramePixelRgb(int x, int y) {
+  FrameView v = EnsureFrameMemory();
+  if (x < 0 || y < 0 || x >= v.width || y >= v.height) return 0;
+  const uint8_t* at = v.origin + PixelOffset(v, x, y);
+  if (v.bpp == 16) {
+    uint32_t pixel = at[0] | (at[1] << 8);
+    uint32_t r = pixel >> 11, g = (pixel >> 5) & 63, b = pixel & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+  }
+  if (v.bpp == 8) {
+    DeviceLock lock(DeviceMutex());
+    if (*at >= State().palette.size()) return 0;
+    const PALETTEENTRY& e = State().palette[*at];
+    return (e.peRed << 16) | (e.peGreen << 8) | e.peBlue;
+  }
+  uint32_t grey = ((x & 1) ? (*at & 0x0F) : (*at >> 4)) * 17;
+  return grey << 16 | grey << 8 | grey;
+}
+
+std::vector<PALETTEENTRY> RealizedPalette() {
+  DeviceLock lock(DeviceMutex());
+  return State().palette;
+}
+
+void SetRealizedPalette(const std::vector<PALETTEENTRY>& entries) {
+  DeviceLock lock(DeviceMutex());
+  State().palette = entries;
+}
+
+bool DumpFrameMemory(const std::string& path) {
+  FrameView v = EnsureFrameMemory();
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = std::fwrite(v.lowest, 1, v.bytes, file) == v.bytes;
+  return std::fclose(file) == 0 && written;
+}
+
+void ResetFrameMemory() {
+  DeviceLock lock(DeviceMutex());
+  FrameState& state = State();
+  state.block.reset();
+  state.view = FrameView{};
+  state.rawInUse = false;
+  state.flips = 0;
+  state.violations = 0;
+  state.beforeReported = state.afterReported = false;
+  state.palette.clear();
+}
+
+}  // namespace device

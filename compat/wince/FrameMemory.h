@@ -1,0 +1,24 @@
+// The handheld's frame memory: one allocation of the profile's size, pitch
+// and depth, with guard zones before and after it that reveal any write
+// outside it. A flip (GXEndDraw, or on the raw frame buffer path a message
+// peek on the program's window that finds nothing) checks the guards, shows
+// the frame in the viewer and runs the script's flip actions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compat/wince/DeviceControl.h"
+
+namespace device {
+
+FrameView EnsureFrameMemory();
+void FrameFlipped();
+void UseRawFrameBuffer();    // the raw escape handed out the frame memory
+void RawFramePresented();    // a flip when the raw frame buffer is in use
+bool DumpFrameMemory(const std::string& path);  // its bytes, lowest address first
+void SetRealizedPalette(const std::vector<PALETTEENTRY>& entries);
+void ResetFrameMemory();
+
+}  // namespace device

@@ -1,0 +1,93 @@
+#include "compat/wince/Journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "compat/wince/DeviceCore.h"
+#include "compat/wince/TextUnits.h"
+
+namespace device {
+
+namespace {
+
+struct JournalState {
+  std::mutex mutex;
+  int fd = -1;
+  std::vector<std::string> lines;
+};
+
+JournalState& State() {
+  static JournalState& state = *new JournalState;
+  return state;
+}
+
+void Append(std::string line) {
+  JournalState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.fd >= 0) {
+    line += '\n';
+    for (size_t done = 0; done < line.size();) {
+      ssize_t put = write(state.fd, line.data() + done, line.size() - done);
+      if (put <= 0) break;
+      done += put;
+    }
+  } else {
+    state.lines.push_back(std::move(line));
+  }
+}
+
+std::string ThreadTag() { return IsProcessMainThread() ? "main" : "t" + Hex(ThisThreadId()); }
+
+}  // namespace
+
+void JournalCall(std::string_view call, std::string_view arguments, std::string_view result) {
+  std::string line = ThreadTag();
+  line += ' ';
+  line += call;
+  line += '(';
+  line += arguments;
+  line += ")";
+  if (!result.empty()) {
+    line += " = ";
+    line += result;
+  }
+  Append(std::move(line));
+}
+
+void JournalNote(std::string_view text) { Append(ThreadTag() + " # " + std::string(text)); }
+
+void OpenJournalFile(const std::string& path) {
+  JournalState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.fd >= 0) close(state.fd);
+  state.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+}
+
+std::vector<std::string> JournalLines() {
+  JournalState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.lines;
+}
+
+void ClearJournalLines() {
+  JournalState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.lines.clear();
+}
+
+std::string Dec(int64_t value) { return std::to_string(value); }
+
+std::string Hex(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string HexPointer(const void* value) { return Hex(reinterpret_cast<uintptr_t>(value)); }
+
+std::string Quote(const char16_t* text) { return text ? "\"" + Narrow(text) + "\"" : "NULL"; }
+
+}  // namespace device

@@ -1,0 +1,32 @@
+// The device's start: load the profile named by CORVANE_DEVICE, start the
+// viewer, and call the program's entry with its command line.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "compat/wince/DeviceControl.h"
+#include "compat/wince/ProcessEnd.h"
+#include "compat/wince/Profile.h"
+#include "compat/wince/TextUnits.h"
+#include "compat/wince/Viewer.h"
+
+// Registered before any static object of the program is built, so the
+// device's end checks run after all their destructors.
+__attribute__((constructor(101))) static void RegisterProcessEnd() { std::atexit(device::AtProcessEnd); }
+
+int main(int argc, char** argv) {
+  if (const char* profile = std::getenv("CORVANE_DEVICE"); profile && *profile) {
+    std::string error;
+    if (!device::ConfigureFromFile(profile, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!device::StartViewer(!device::TheProfile().window))
+    std::fprintf(stderr, "the device's screen cannot be shown; running without it\n");
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+  std::u16string wide = device::Widen(commandLine);
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(uintptr_t{0x400000});
+  std::exit(HandheldEntry(instance, nullptr, wide.data(), SW_SHOW));
+}

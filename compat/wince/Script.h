@@ -1,0 +1,16 @@
+// The input script of the device profile and the actions tests and the
+// viewer run: pen, keys, window messages, sound completions, frame dumps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace device {
+
+void RunTimedActions(uint64_t nowMs);
+void RunFlipActions(uint64_t flip);
+// Runs one action now; false with a reason when it is malformed or has no
+// window to go to.
+bool RunActionNow(const std::string& action, std::string* error);
+
+}  // namespace device

@@ -1,0 +1,22 @@
+// The device's screen on the host: an SDL window showing the frame memory
+// pixel for pixel at an integer scale. The mouse is the pen, host keys are
+// the hardware buttons, and closing the window sends WM_CLOSE. With SDL's
+// dummy video driver it runs the same way with nothing shown.
+//
+// Keys: arrows = the direction pad, Return = action, Escape or Backspace =
+// Back, F1-F4 = soft keys and phone keys (0x70-0x73), 0-9 = number keys,
+// F6, F8, F9, F10 = 0x75, 0x77, 0x78, 0x79, Left Windows = 0x5B,
+// a s d f g = application buttons 1-5 (0xC1-0xC5), Home, End, Page Up,
+// Page Down = 0xB6, 0xB1, 0xB3, 0xB0.
+#pragma once
+
+namespace device {
+
+// Opens the window; `headless` selects SDL's dummy video driver.
+bool StartViewer(bool headless);
+// Reads host events and redraws when due; the main thread calls it from
+// message peeks. Nothing happens while no viewer runs.
+void PumpViewer();
+void PresentToViewer();
+
+}  // namespace device

@@ -1,0 +1,18 @@
+// The device's one wave output: a FIFO of headers consumed either on request
+// (tests) or by the host's audio output in real time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace device {
+
+// Plays the oldest queued header whole; false when none is queued or the
+// device is paused or closed.
+bool CompleteOldestHeader();
+// Fills `out` with the next bytes to play, completing headers as they run
+// out; silence (128) where nothing is queued.
+void PullWaveBytes(uint8_t* out, size_t count);
+void ResetWaveDevice();
+
+}  // namespace device

@@ -1,0 +1,90 @@
+// The emulated Windows CE handheld: the one header handheld code includes.
+//
+// The device offers the Win32 and CE calls the handheld program makes, under
+// their own names and types, and behaves as a handheld does: a frame buffer
+// reached through GX.dll or the raw frame buffer escape, windows with a
+// synchronous window procedure and per-thread message queues, files under a
+// device root, a clock, threads and events, waveOut, and the shell, network
+// adapter and identity calls. Text units are char16_t.
+//
+// The program provides HandheldEntry; the device's own main loads the device
+// profile, maps the device root and calls it. It never returns: the program
+// ends with exit().
+//
+// Device profile
+// --------------
+// CORVANE_DEVICE names a text file of settings, one per line; "#" starts a
+// comment and numbers may be decimal or 0x-hex. Unset keys keep the defaults
+// in brackets. DeviceControl.h's Configure() takes the same lines in-process.
+//
+//   screen W H                 screen size in device orientation [240 320]
+//   frame BPP XPITCH YPITCH    frame memory depth (16, 8 or 4) and pitches in
+//                              bytes, negative allowed [16 2 480]
+//   frame-bytes N              frame memory size [spanned by the pitches]
+//   gapi on|off|failing|null-draw
+//                              GX.dll present and working; missing; present
+//                              but GXOpenDisplay fails; GXBeginDraw answers
+//                              null [on]
+//   raw on|off                 raw frame buffer escape [off]
+//   raw-size W H               size the escape reports [the screen]
+//   library-missing NAME       e.g. GX.dll, aygshell.dll, coredll.dll,
+//                              iphlpapi.dll (repeatable)
+//   export-missing NAME        e.g. UnregisterFunc1, Vibrate (repeatable)
+//   shell-window CLASS L T R B a fake shell window: HHTaskBar, MS_SIPBUTTON,
+//                              SipWndClass [none]
+//   other-instance             a "Corvane Game" window already exists
+//   oem TEXT | oem-fail        OEM text [Corvane Handheld]; an OEM text with
+//                              "H38" at units 12-14 is refused
+//   platform TEXT | platform-fail           [PocketPC]
+//   root HOSTDIR               the folder "\" maps to [working directory]
+//   module DEVICEPATH          the program's path [\Program Files\Pondle\pondle.exe]
+//   module-host HOSTPATH       the file behind the module path [the running binary]
+//   journal HOSTFILE           journal of calls, written through [none]
+//   clock real|virtual         [real]
+//   clock-step-us N            virtual time added by every clock read [1000]
+//   tick-start N               GetTickCount at start [0 virtual, host ticks real]
+//   perf-frequency N           counter frequency, 0 = no counter [1000000]
+//   local-time Y M D h m s ms  fixed local time [the host's]
+//   vibrate-caps A F           [2 2]
+//   vibrate-result ok|notimpl  [ok]
+//   wave-devices N             [1]
+//   wave-open ok|fail          [ok]
+//   audio manual|play          headers complete on request, or play through
+//                              SDL audio in real time [manual]
+//   dialog DEVICEPATH | dialog-cancel       queued file dialog answers [cancel]
+//   adapters MAC...            e.g. 00-0a-95-9d-68-16; adapters-error CODE
+//   device-id HEX              identity bytes [none: the request fails]
+//   device-id-sizes N...       output sizes for which it succeeds [any]
+//   read-fail on|off           every ReadFile fails [off]
+//   write-limit N              bytes all writes may still store [unlimited]
+//   display headless|window    [headless]
+//   scale N                    window pixels per device pixel [2]
+//   at MS ACTION               run ACTION once virtual (or real) time >= MS
+//   flip N ACTION              run ACTION after the N-th frame flip
+//   exit-dump HOSTFILE         frame memory written to a file at exit
+//
+// Actions: pen-down X Y, pen-up X Y, pen-move X Y, right-down X Y,
+// right-up X Y, key-down VK, key-up VK, close, activate 1|0, menu-enter,
+// menu-exit, post MSG WPARAM LPARAM, audio-complete N, dump HOSTFILE.
+// Pen coordinates are client coordinates of the program's window (any int16).
+//
+// A frame flip is a GXEndDraw, or on the raw frame buffer path a
+// PeekMessageW on the main window. Timed actions run at clock reads, Sleep
+// and PeekMessageW; window messages wait until the program's window exists.
+#pragma once
+
+#include <cstdlib>
+
+#include "compat/wince/Dialogs.h"
+#include "compat/wince/Gapi.h"
+#include "compat/wince/IpHelper.h"
+#include "compat/wince/Shell.h"
+#include "compat/wince/WaveOut.h"
+#include "compat/wince/WinFiles.h"
+#include "compat/wince/WinGdi.h"
+#include "compat/wince/WinKernel.h"
+#include "compat/wince/WinMessages.h"
+#include "compat/wince/WinTypes.h"
+
+// The program's entry, defined by the program.
+int HandheldEntry(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);

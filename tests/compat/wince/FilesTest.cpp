@@ -1,0 +1,108 @@
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/compat/wince/DeviceFixture.h"
+
+namespace {
+
+class FilesTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    root = tmp + "/device-root";
+    std::system(("rm -rf '" + root + "' && mkdir -p '" + root + "/My Documents/Saves'").c_str());
+    std::ofstream(root + "/My Documents/Saves/Level1.TXT") << "hello";
+    Profile("root " + root);
+  }
+
+  static std::string Read(HANDLE file) {
+    char buffer[64];
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(file, buffer, sizeof buffer, &got, nullptr));
+    return std::string(buffer, got);
+  }
+
+  std::string root;
+};
+
+TEST_F(FilesTest, DevicePathsFindFilesUnderTheRootWithoutRegardToCase) {
+  for (const char16_t* path : {u"\\my documents\\SAVES\\level1.txt", u"/My Documents/Saves/Level1.TXT",
+                               u"My Documents\\saves/LEVEL1.txt"}) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Read(file), "hello");
+    CloseHandle(file);
+  }
+}
+
+TEST_F(FilesTest, PathsThatClimbOrRunTooLongNameNothing) {
+  std::u16string longPath = u"\\" + std::u16string(259, u'a');
+  for (const std::u16string& path : {std::u16string(u"\\..\\etc\\passwd"), longPath, std::u16string()})
+    EXPECT_EQ(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(FilesTest, WrittenFilesKeepTheMatchedFolderAndReadBackAtEnd) {
+  HANDLE file = CreateFileW(u"\\MY DOCUMENTS\\new.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD put = 0;
+  EXPECT_TRUE(WriteFile(file, "abcdef", 6, &put, nullptr));
+  EXPECT_EQ(put, 6u);
+  CloseHandle(file);
+  struct stat info;
+  EXPECT_EQ(stat((root + "/My Documents/new.bin").c_str(), &info), 0);
+
+  file = CreateFileW(u"\\My Documents\\new.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(GetFileSize(file, nullptr), 6u);
+  EXPECT_EQ(SetFilePointer(file, -2, nullptr, FILE_END), 4u);
+  EXPECT_EQ(Read(file), "ef");
+  EXPECT_EQ(Read(file), "") << "end of file reads nothing and succeeds";
+  EXPECT_EQ(SetFilePointer(file, -5, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 6u) << "a failed move keeps the position";
+  CloseHandle(file);
+  EXPECT_TRUE(DeleteFileW(u"\\my documents\\NEW.BIN"));
+  EXPECT_FALSE(DeleteFileW(u"\\my documents\\NEW.BIN"));
+}
+
+TEST_F(FilesTest, FullDiskStoresWhatFitsAndFails) {
+  Profile("write-limit 4");
+  HANDLE file = CreateFileW(u"\\log.txt", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  DWORD put = 0;
+  EXPECT_FALSE(WriteFile(file, "abcdef", 6, &put, nullptr));
+  EXPECT_EQ(put, 4u);
+  CloseHandle(file);
+  std::ifstream in(root + "/log.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "abcd");
+}
+
+TEST_F(FilesTest, TempPathEndsInItsSeparatorAndMapsToTmpdir) {
+  char16_t path[MAX_PATH] = {};
+  EXPECT_EQ(GetTempPathW(3, path), 7u);
+  EXPECT_EQ(GetTempPathW(MAX_PATH, path), 6u);
+  EXPECT_EQ(std::u16string(path), u"\\Temp\\");
+  HANDLE file = CreateFileW(u"\\Temp\\ErrorLog.txt", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  struct stat info;
+  EXPECT_EQ(stat((std::string(std::getenv("TMPDIR")) + "/ErrorLog.txt").c_str(), &info), 0);
+}
+
+TEST_F(FilesTest, ModulePathNamesTheProgramsPackFile) {
+  std::ofstream(root + "/game.pak") << "PACK";
+  Profile("module \\Program Files\\Pondle\\pondle.exe\nmodule-host " + root + "/game.pak");
+  char16_t path[MAX_PATH] = {};
+  EXPECT_EQ(GetModuleFileNameW(nullptr, path, MAX_PATH), 32u);
+  EXPECT_EQ(std::u16string(path), u"\\Program Files\\Pondle\\pondle.exe");
+  HANDLE file = CreateFileW(u"\\program files\\pondle\\PONDLE.EXE", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Read(file), "PACK");
+  CloseHandle(file);
+}
+
+}  // namespace

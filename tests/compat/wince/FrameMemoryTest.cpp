@@ -1,0 +1,105 @@
+#include <cstring>
+
+#include "tests/compat/wince/DeviceFixture.h"
+
+namespace {
+
+template <typename Proc>
+Proc Bind(HMODULE module, const char16_t* name) {
+  return reinterpret_cast<Proc>(GetProcAddressW(module, name));
+}
+
+struct Gapi {
+  explicit Gapi(HMODULE gx)
+      : open(Bind<GXOpenDisplayProc>(gx, u"?GXOpenDisplay@@YAHPAUHWND__@@K@Z")),
+        properties(Bind<GXGetDisplayPropertiesProc>(gx, u"?GXGetDisplayProperties@@YA?AUGXDisplayProperties@@XZ")),
+        begin(Bind<GXBeginDrawProc>(gx, u"?GXBeginDraw@@YAPAXXZ")),
+        end(Bind<GXEndDrawProc>(gx, u"?GXEndDraw@@YAHXZ")) {}
+  GXOpenDisplayProc open;
+  GXGetDisplayPropertiesProc properties;
+  GXBeginDrawProc begin;
+  GXEndDrawProc end;
+};
+
+TEST_F(DeviceTest, WritePastFrameMemoryIsReportedByItsGuardZone) {
+  Gapi gx(LoadLibraryW(u"gx.dll"));
+  ASSERT_TRUE(gx.open(nullptr, GX_FULLSCREEN));
+  GXDisplayProperties p = gx.properties();
+  auto* frame = static_cast<uint8_t*>(gx.begin());
+  std::memset(frame, 0xFF, p.cyHeight * p.cbyPitch);  // the whole frame: fine
+  gx.end();
+  EXPECT_TRUE(device::FrameGuardsIntact());
+  EXPECT_EQ(device::GuardViolations(), 0);
+
+  frame = static_cast<uint8_t*>(gx.begin());
+  frame[p.cyHeight * p.cbyPitch + 100] = 0;  // one byte past the last row
+  gx.end();
+  EXPECT_EQ(device::GuardViolations(), 1);
+  std::vector<std::string> notes;
+  for (const std::string& line : device::Journal())
+    if (line.find("guard zone after frame memory") != std::string::npos) notes.push_back(line);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("offset 153700"), std::string::npos) << notes[0];
+}
+
+// With a negative y pitch, GXBeginDraw answers the address of pixel (0, 0),
+// which is the last row of the allocation.
+TEST_F(DeviceTest, NegativePitchPutsPixelZeroAtTheTopOfTheMemory) {
+  Profile("frame 16 2 -480");
+  Gapi gx(LoadLibraryW(u"GX.dll"));
+  gx.open(nullptr, GX_FULLSCREEN);
+  device::FrameView view = device::Frame();
+  auto* frame = static_cast<uint8_t*>(gx.begin());
+  EXPECT_EQ(frame, view.lowest + 319 * 480);
+  // Pixel (1, 2): pure green at 565.
+  frame[2 * -480 + 1 * 2] = 0xE0;
+  frame[2 * -480 + 1 * 2 + 1] = 0x07;
+  gx.end();
+  EXPECT_TRUE(device::FrameGuardsIntact());
+  EXPECT_EQ(device::FramePixelRgb(1, 2), 0x00FF00u);
+  EXPECT_EQ(gx.properties().cbyPitch, -480);
+}
+
+TEST_F(DeviceTest, RawEscapeDescribesFrameMemoryOnlyWhenPresent) {
+  RawFrameBufferInfo info{};
+  HDC dc = GetDC(nullptr);
+  EXPECT_EQ(ExtEscape(dc, GETRAWFRAMEBUFFER, 0, nullptr, sizeof info, reinterpret_cast<char*>(&info)), 0);
+  EXPECT_EQ(info.pFramePointer, nullptr);
+  Profile("raw on\nraw-size 320 240");
+  EXPECT_GT(ExtEscape(dc, GETRAWFRAMEBUFFER, 0, nullptr, sizeof info, reinterpret_cast<char*>(&info)), 0);
+  EXPECT_EQ(info.pFramePointer, device::Frame().origin);
+  EXPECT_EQ(info.wBPP, 16);
+  EXPECT_EQ(info.cyStride, 480);
+  EXPECT_EQ(info.cxPixels, 320);
+  ReleaseDC(nullptr, dc);
+}
+
+TEST_F(DeviceTest, RealizedPaletteColoursEightBitFrames) {
+  Profile("frame 8 1 240");
+  std::vector<uint8_t> record(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+  auto* palette = reinterpret_cast<LOGPALETTE*>(record.data());
+  palette->palVersion = 0x300;
+  palette->palNumEntries = 256;
+  for (int i = 0; i < 256; ++i)
+    palette->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>((i & 0x60) << 1), static_cast<BYTE>((i & 0x1C) << 3),
+                                           static_cast<BYTE>((i & 3) << 6), 0};
+  HDC dc = GetDC(nullptr);
+  SelectPalette(dc, CreatePalette(palette), FALSE);
+  EXPECT_EQ(RealizePalette(dc), 256u);
+  device::Frame().origin[5] = 0x7F;
+  EXPECT_EQ(device::FramePixelRgb(5, 0), 0xC0E0C0u);
+}
+
+TEST_F(DeviceTest, ProfileRefusesTheFixedAddressOemText) {
+  std::string error;
+  EXPECT_FALSE(device::Configure("oem 0123456789abH38 device", &error));
+  EXPECT_NE(error.find("H38"), std::string::npos);
+  Profile("oem Short");
+  char16_t text[100] = {};
+  EXPECT_TRUE(SystemParametersInfoW(SPI_GETOEMINFO, sizeof text, text, 0));
+  EXPECT_EQ(std::u16string(text), u"Short");
+  Profile("platform-fail");
+  EXPECT_FALSE(SystemParametersInfoW(SPI_GETPLATFORMTYPE, sizeof text, text, 0));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Whole runs of the test program on the emulated device, one process per
+// scenario, read after the process has ended.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/compat/wince/TestPattern.h"
+
+namespace {
+
+std::string Tmp() { return std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp"; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+pid_t Start(const std::string& profile) {
+  std::string path = Tmp() + "/device.profile";
+  std::ofstream(path) << profile;
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("CORVANE_DEVICE", path.c_str(), 1);
+    execl(WINCE_TEST_PROGRAM, WINCE_TEST_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+int ExitStatus(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Headless: the script dumps frame memory after the first flip and closes
+// the window at a virtual time; the program ends with status 0.
+TEST(ProgramRun, HeadlessRunDumpsThePatternAndEndsOnClose) {
+  std::string dump = Tmp() + "/flip1.bin", journal = Tmp() + "/journal.txt";
+  std::remove(dump.c_str());
+  pid_t child = Start("clock virtual\njournal " + journal + "\nflip 1 dump " + dump + "\nat 500 close\n");
+  ASSERT_EQ(ExitStatus(child), 0);
+  std::string bytes = ReadAll(dump);
+  ASSERT_EQ(bytes.size(), 240u * 320 * 2);
+  for (uint32_t y = 0; y < 320; y += 7)
+    for (uint32_t x = 0; x < 240; x += 5) {
+      uint16_t pixel = static_cast<uint8_t>(bytes[y * 480 + x * 2]) | static_cast<uint8_t>(bytes[y * 480 + x * 2 + 1]) << 8;
+      ASSERT_EQ(pixel, TestPatternPixel(x, y)) << x << "," << y;
+    }
+  std::string log = ReadAll(journal);
+  EXPECT_NE(log.find("GXEndDraw"), std::string::npos);
+  EXPECT_NE(log.find("PostQuitMessage(0)"), std::string::npos);
+}
+
+// A pattern drawn one row too tall writes past frame memory: the guard zone
+// reports it and the process ends with a failing status.
+TEST(ProgramRun, GuardViolationFailsTheExit) {
+  std::string journal = Tmp() + "/journal-guard.txt";
+  pid_t child = Start("clock virtual\njournal " + journal + "\nframe-bytes 153000\nat 500 close\n");
+  EXPECT_EQ(ExitStatus(child), 3);
+  EXPECT_NE(ReadAll(journal).find("guard zone after frame memory"), std::string::npos);
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// Reads a binary PPM (P6) as 0xRRGGBB values.
+std::vector<uint32_t> ReadPpm(const std::string& path, int* width, int* height) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> *width >> *height >> maxValue;
+  in.get();
+  std::vector<uint32_t> pixels;
+  if (magic != "P6" || maxValue != 255) return pixels;
+  for (int i = 0; i < *width * *height; ++i) {
+    unsigned char rgb[3];
+    in.read(reinterpret_cast<char*>(rgb), 3);
+    pixels.push_back(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+  }
+  return pixels;
+}
+
+// In a real window at scale 2, a screenshot shows the pattern pixel for
+// pixel, and a click becomes a pen tap at the device pixel under it.
+TEST(ProgramRun, ViewerShowsFrameMemoryAndTurnsClicksIntoPen) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/with-display)";
+  std::string journal = Tmp() + "/journal-window.txt", shot = Tmp() + "/shot.ppm", pen = Tmp() + "/pen.txt";
+  std::remove(pen.c_str());
+  pid_t child = Start("display window\nscale 2\njournal " + journal + "\n");
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (ReadAll(journal).find("GXEndDraw") != std::string::npos)
+      window = Shell("xdotool search --name 'Corvane handheld' 2>/dev/null | head -1");
+  }
+  ASSERT_FALSE(window.empty());
+  window.erase(window.find_last_not_of("\n") + 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a redraw after mapping
+  Shell("import -window " + window + " -depth 8 " + shot);
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels = ReadPpm(shot, &width, &height);
+  Shell("xdotool mousemove --window " + window + " 21 41 click 1");
+  EXPECT_EQ(ExitStatus(child), 0);
+
+  ASSERT_EQ(width, 480);
+  ASSERT_EQ(height, 640);
+  ASSERT_EQ(pixels.size(), 480u * 640);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      ASSERT_EQ(pixels[y * width + x], ShownRgb(TestPatternPixel(x / 2, y / 2))) << x << "," << y;
+  EXPECT_EQ(ReadAll(pen), "10 20");
+}
+
+}  // namespace
