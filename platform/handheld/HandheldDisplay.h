@@ -34,6 +34,11 @@ struct HandheldDisplay {
   uint16_t* backBuffer = nullptr;  // width x height pixels, rows top to bottom
   uint8_t fixedAddress = 0;        // the device family written at a fixed address
   PixelBlend blend;
+  // The frame memory's own size in device orientation, and whether it was
+  // reached through GAPI (which must be closed again).
+  int32_t deviceWidth = 0;
+  int32_t deviceHeight = 0;
+  uint8_t gapiOpen = 0;
 
   HandheldDisplay();
 
@@ -58,6 +63,11 @@ uint16_t BlendMix(uint16_t destination, uint16_t source);
 // copy of the back buffer to the frame memory.
 void BlitBackBufferFast(const uint16_t* backBuffer, uint8_t landscape);
 void BlitBackBufferClipped(const uint16_t* backBuffer, uint8_t landscape, int32_t width);
+
+// The device family whose frame memory sits at a fixed address is known by
+// "H38" at units 12 to 14 of its OEM text. False when the request failed or
+// the text ends before those units.
+bool IsFixedAddressDevice(BOOL requestSucceeded, const WCHAR* oemText, int units);
 
 // The software GL context over the back buffer; both answer 1.
 int CreateSoftwareGlContext(int32_t width, int32_t height, uint16_t* frameBuffer);
