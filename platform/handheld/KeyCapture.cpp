@@ -65,9 +65,7 @@ KeyCapture::KeyCapture() { BindCoreLibrary(); }
 
 KeyCapture::~KeyCapture() {
   Stop();
-  if (gCoreLibrary != nullptr) FreeLibrary(gCoreLibrary);
-  gCoreLibrary = nullptr;
-  gUnregisterFunc1 = nullptr;
+  ReleaseCoreLibrary();
 }
 
 void KeyCapture::BindCoreLibrary() {
@@ -75,6 +73,12 @@ void KeyCapture::BindCoreLibrary() {
   gCoreLibrary = LoadLibraryW(u"coredll.dll");
   if (gCoreLibrary != nullptr)
     gUnregisterFunc1 = reinterpret_cast<UnregisterFunc1Proc>(GetProcAddressW(gCoreLibrary, u"UnregisterFunc1"));
+}
+
+void KeyCapture::ReleaseCoreLibrary() {
+  if (gCoreLibrary != nullptr) FreeLibrary(gCoreLibrary);
+  gCoreLibrary = nullptr;
+  gUnregisterFunc1 = nullptr;
 }
 
 void KeyCapture::Start(HWND window_) {

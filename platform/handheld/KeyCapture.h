@@ -26,8 +26,10 @@ struct KeyCapture {
   // GAPI input.
   void CaptureAll(uint8_t registerKeys);
   void SetHotKey(int virtualKey, uint8_t registerKey);
-  // Binds coredll.dll when it is not bound yet.
+  // Binds coredll.dll when it is not bound yet; frees it and forgets its
+  // entry point.
   static void BindCoreLibrary();
+  static void ReleaseCoreLibrary();
 };
 
 extern KeyCapture gKeyCapture;
