@@ -182,7 +182,10 @@ TEST_F(HandheldTest, GreyCopyStaysInsideNarrowRows) {
   PaintBackBuffer();
   gDisplay.Flip();
   EXPECT_TRUE(device::FrameGuardsIntact());
-  EXPECT_EQ(device::GuardViolations(), 0);
+  const device::FrameView frame = device::Frame();
+  size_t lit = 0;
+  for (size_t i = 0; i < frame.bytes; ++i) lit += frame.lowest[i] != 0;
+  EXPECT_EQ(lit, 0u) << "overlapping rows would scramble the picture";
 }
 
 }  // namespace
