@@ -50,13 +50,17 @@ void Store(uint8_t* at, uint16_t pixel) { memcpy(at, &pixel, sizeof pixel); }
 uint8_t Grey(uint16_t pixel) { return static_cast<uint8_t>((((pixel >> 11) & 0x1F) + ((pixel >> 5) & 0x3F) + (pixel & 0x1F)) >> 3); }
 
 // Back-buffer row y (320 pixels) becomes device column y, pixel x landing on
-// device row 319 - x.
+// device row 319 - x. Moved in 8 x 8 tiles, so that each device row takes 8
+// neighbouring pixels at a time.
 void CopyTurnedToPortraitPanel(const uint16_t* back, uint8_t* frame, intptr_t x, intptr_t y) {
-  for (int32_t row = 0; row < kShortSide; ++row) {
-    const uint16_t* source = back + row * kLongSide;
-    uint8_t* column = frame + row * x + (kLongSide - 1) * y;
-    for (int32_t p = 0; p < kLongSide; p += kBlock)
-      for (int k = 0; k < kBlock; ++k) Store(column - (p + k) * y, source[p + k]);
+  for (int32_t row = 0; row < kShortSide; row += kBlock) {
+    for (int32_t p = 0; p < kLongSide; p += kBlock) {
+      for (int k = 0; k < kBlock; ++k) {
+        uint8_t* target = frame + row * x + (kLongSide - 1 - (p + k)) * y;
+        const uint16_t* source = back + row * kLongSide + p + k;
+        for (int r = 0; r < kBlock; ++r) Store(target + r * x, source[r * kLongSide]);
+      }
+    }
   }
 }
 
