@@ -145,11 +145,12 @@ void BlitBackBufferClipped(const uint16_t* /*backBuffer*/, uint8_t landscape, in
   const intptr_t y = d.yPitch;
   // Rows and pixels beyond the device's own size would leave its memory.
   const int32_t rows = d.height < d.deviceHeight ? d.height : d.deviceHeight;
-  auto source = [&d](int64_t bx, int64_t by) -> uint16_t {
-    bx += d.originX;
-    by += d.originY;
-    if (bx < 0 || by < 0 || bx >= d.width || by >= d.height) return 0;
-    return d.backBuffer[by * d.width + bx];
+  auto source = [](int64_t bx, int64_t by) -> uint16_t {
+    const HandheldDisplay& s = gDisplay;
+    bx += s.originX;
+    by += s.originY;
+    if (bx < 0 || by < 0 || bx >= s.width || by >= s.height) return 0;
+    return s.backBuffer[by * s.width + bx];
   };
   FrameAccess access;
   if (access.frame == nullptr) return;
