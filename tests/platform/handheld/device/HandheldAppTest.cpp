@@ -153,6 +153,21 @@ TEST_F(HandheldAppTest, InactiveWindowIgnoresTheStylusAndSleepsEachFrame) {
   EXPECT_EQ(gWindowFlags.inactive, 0);
 }
 
+// A repaint shows the back buffer only while the window is inactive: an
+// active window shows it at every present call anyway.
+TEST_F(HandheldAppTest, PaintFlipsOnlyWhileInactive) {
+  ASSERT_EQ(Create(), 1);
+  const uint64_t flips = device::FlipCount();
+  InvalidateRect(app->mainWindow, nullptr, TRUE);
+  UpdateWindow(app->mainWindow);
+  EXPECT_EQ(device::FlipCount(), flips);
+  ASSERT_TRUE(device::RunAction("activate 0"));
+  app->PumpMessages();
+  InvalidateRect(app->mainWindow, nullptr, TRUE);
+  UpdateWindow(app->mainWindow);
+  EXPECT_EQ(device::FlipCount(), flips + 1);
+}
+
 // Closing the window ends the process from inside the pump, with its three
 // log lines, after giving the shell back its windows and keys.
 TEST_F(HandheldAppTest, CloseEndsTheProgramThroughThePump) {
