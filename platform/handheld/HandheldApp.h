@@ -2,6 +2,8 @@
 // window with the shell's task bar and input panel put aside, the clock and
 // the frame schedule, the message pump and its window procedure, the end of
 // every frame and the vibration motor. Everything runs on the main thread.
+// The one instance is made with new: a close request deletes it from inside
+// the pump before the process ends.
 #pragma once
 
 #include <cstdint>
