@@ -76,20 +76,6 @@ BOOL GxIsDisplayDRAMBuffer() {
   return FALSE;
 }
 
-const Export kGxExports[] = {
-    {u"?GXOpenDisplay@@YAHPAUHWND__@@K@Z", AsFarProc(GxOpenDisplay)},
-    {u"?GXCloseDisplay@@YAHXZ", AsFarProc(GxCloseDisplay)},
-    {u"?GXBeginDraw@@YAPAXXZ", AsFarProc(GxBeginDraw)},
-    {u"?GXEndDraw@@YAHXZ", AsFarProc(GxEndDraw)},
-    {u"?GXOpenInput@@YAHXZ", AsFarProc(GxOpenInput)},
-    {u"?GXCloseInput@@YAHXZ", AsFarProc(GxCloseInput)},
-    {u"?GXGetDisplayProperties@@YA?AUGXDisplayProperties@@XZ", AsFarProc(GxGetDisplayProperties)},
-    {u"?GXSuspend@@YAHXZ", AsFarProc(GxSuspend)},
-    {u"?GXResume@@YAHXZ", AsFarProc(GxResume)},
-    {u"?GXSetViewport@@YAHKKKK@Z", AsFarProc(GxSetViewport)},
-    {u"?GXIsDisplayDRAMBuffer@@YAHXZ", AsFarProc(GxIsDisplayDRAMBuffer)},
-};
-
 // The pointer types the program casts these entries to must match them.
 static_assert(std::is_same_v<decltype(&GxOpenDisplay), GXOpenDisplayProc>);
 static_assert(std::is_same_v<decltype(&GxGetDisplayProperties), GXGetDisplayPropertiesProc>);
@@ -98,6 +84,23 @@ static_assert(std::is_same_v<decltype(&GxSetViewport), GXSetViewportProc>);
 
 }  // namespace
 
-std::span<const Export> GxExports() { return kGxExports; }
+std::span<const Export> GxExports() {
+  // Built on first use: the program binds entry points from its own static
+  // constructors, which may run before this file's.
+  static const Export table[] = {
+      {u"?GXOpenDisplay@@YAHPAUHWND__@@K@Z", AsFarProc(GxOpenDisplay)},
+      {u"?GXCloseDisplay@@YAHXZ", AsFarProc(GxCloseDisplay)},
+      {u"?GXBeginDraw@@YAPAXXZ", AsFarProc(GxBeginDraw)},
+      {u"?GXEndDraw@@YAHXZ", AsFarProc(GxEndDraw)},
+      {u"?GXOpenInput@@YAHXZ", AsFarProc(GxOpenInput)},
+      {u"?GXCloseInput@@YAHXZ", AsFarProc(GxCloseInput)},
+      {u"?GXGetDisplayProperties@@YA?AUGXDisplayProperties@@XZ", AsFarProc(GxGetDisplayProperties)},
+      {u"?GXSuspend@@YAHXZ", AsFarProc(GxSuspend)},
+      {u"?GXResume@@YAHXZ", AsFarProc(GxResume)},
+      {u"?GXSetViewport@@YAHKKKK@Z", AsFarProc(GxSetViewport)},
+      {u"?GXIsDisplayDRAMBuffer@@YAHXZ", AsFarProc(GxIsDisplayDRAMBuffer)},
+  };
+  return table;
+}
 
 }  // namespace device

@@ -59,22 +59,29 @@ DWORD AdaptersInfo(IP_ADAPTER_INFO* adapters, ULONG* size) {
   return result;
 }
 
-const Export kCoreExports[] = {
-    {u"UnregisterFunc1", AsFarProc(UnregisterShellKey)},
-    {u"KernelIoControl", AsFarProc(KernelIoControlCall)},
-};
-
-const Export kIpHelperExports[] = {
-    {u"GetAdaptersInfo", AsFarProc(AdaptersInfo)},
-};
-
 static_assert(std::is_same_v<decltype(&UnregisterShellKey), UnregisterFunc1Proc>);
 static_assert(std::is_same_v<decltype(&KernelIoControlCall), KernelIoControlProc>);
 static_assert(std::is_same_v<decltype(&AdaptersInfo), GetAdaptersInfoProc>);
 
 }  // namespace
 
-std::span<const Export> CoreExports() { return kCoreExports; }
-std::span<const Export> IpHelperExports() { return kIpHelperExports; }
+std::span<const Export> CoreExports() {
+  // Built on first use: the program binds entry points from its own static
+  // constructors, which may run before this file's.
+  static const Export table[] = {
+      {u"UnregisterFunc1", AsFarProc(UnregisterShellKey)},
+      {u"KernelIoControl", AsFarProc(KernelIoControlCall)},
+  };
+  return table;
+}
+
+std::span<const Export> IpHelperExports() {
+  // Built on first use: the program binds entry points from its own static
+  // constructors, which may run before this file's.
+  static const Export table[] = {
+      {u"GetAdaptersInfo", AsFarProc(AdaptersInfo)},
+  };
+  return table;
+}
 
 }  // namespace device

@@ -46,13 +46,6 @@ int VibrateCaps(int capability) {
   return answer;
 }
 
-const Export kShellExports[] = {
-    {u"SHFullScreen", AsFarProc(ShFullScreen)},
-    {u"Vibrate", AsFarProc(VibrateNotes)},
-    {u"VibrateStop", AsFarProc(VibrateStopNow)},
-    {u"VibrateGetDeviceCaps", AsFarProc(VibrateCaps)},
-};
-
 static_assert(std::is_same_v<decltype(&ShFullScreen), SHFullScreenProc>);
 static_assert(std::is_same_v<decltype(&VibrateNotes), VibrateProc>);
 static_assert(std::is_same_v<decltype(&VibrateStopNow), VibrateStopProc>);
@@ -60,6 +53,16 @@ static_assert(std::is_same_v<decltype(&VibrateCaps), VibrateGetDeviceCapsProc>);
 
 }  // namespace
 
-std::span<const Export> ShellExports() { return kShellExports; }
+std::span<const Export> ShellExports() {
+  // Built on first use: the program binds entry points from its own static
+  // constructors, which may run before this file's.
+  static const Export table[] = {
+      {u"SHFullScreen", AsFarProc(ShFullScreen)},
+      {u"Vibrate", AsFarProc(VibrateNotes)},
+      {u"VibrateStop", AsFarProc(VibrateStopNow)},
+      {u"VibrateGetDeviceCaps", AsFarProc(VibrateCaps)},
+  };
+  return table;
+}
 
 }  // namespace device

@@ -26,6 +26,9 @@ class StringValue {
   // Replaces the buffer by one of exactly strlen(text) + 1 bytes.
   StringValue& AssignExact(const char* text);
   StringValue& SetText(const char* text) { return Assign(text); }
+  // The low byte of each UTF-16 unit of a NUL-terminated text, in order.
+  // Only the handheld build defines it (its command line is UTF-16).
+  StringValue& AssignWide(const char16_t* text);
 
   StringValue& operator=(const StringValue& other) { return Assign(other); }
   StringValue& operator=(StringValue&& other) noexcept;

@@ -1,0 +1,77 @@
+#include "platform/handheld/FileAccess.h"
+
+#include <cstring>
+
+char RuntimeCurrentDirectory[kCurrentDirectorySize] = {};
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+void GetProgramDirectory(char* buffer) {
+  if (RuntimeCurrentDirectory[0] != 0) {
+    strncpy(buffer, RuntimeCurrentDirectory, kLongestPath);
+    buffer[kLongestPath] = 0;
+    return;
+  }
+  WCHAR wide[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, wide, MAX_PATH);
+  wide[MAX_PATH - 1] = 0;
+  size_t length = 0;
+  for (; wide[length] != 0; ++length) buffer[length] = static_cast<char>(wide[length] & 0xFF);
+  buffer[length] = 0;
+  // The last separator after the first character ends the folder; a path
+  // without one stays whole.
+  for (size_t i = length; i-- > 1;) {
+    if (IsSeparator(buffer[i])) {
+      buffer[i] = 0;
+      break;
+    }
+  }
+}
+
+HANDLE OpenFileWide(const char* path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
+                    DWORD disposition, DWORD attributes, HANDLE templateFile) {
+  char full[MAX_PATH];
+  if (path[0] != 0 && path[1] == ':') {
+    path += 2;
+    if (strlen(path) > kLongestPath) return INVALID_HANDLE_VALUE;
+    strcpy(full, path);
+  } else if (IsSeparator(path[0])) {
+    if (strlen(path) > kLongestPath) return INVALID_HANDLE_VALUE;
+    strcpy(full, path);
+  } else {
+    GetProgramDirectory(full);
+    const size_t directory = strlen(full);
+    if (directory + 1 + strlen(path) > kLongestPath) return INVALID_HANDLE_VALUE;
+    full[directory] = '\\';
+    strcpy(full + directory + 1, path);
+    for (char* c = full; *c != 0; ++c)
+      if (*c == '/') *c = '\\';
+  }
+  // Each byte becomes the unit of the same value.
+  WCHAR wide[MAX_PATH];
+  size_t i = 0;
+  for (; full[i] != 0; ++i) wide[i] = static_cast<unsigned char>(full[i]);
+  wide[i] = 0;
+  return CreateFileW(wide, access, share, security, disposition, attributes, templateFile);
+}
+
+bool ReadLine(HANDLE file, char* buffer, int32_t size) {
+  if (size < 1) return false;
+  DWORD got = 0;
+  if (!ReadFile(file, buffer, static_cast<DWORD>(size - 1), &got, nullptr) || got == 0) return false;
+  auto* end = static_cast<char*>(memchr(buffer, '\n', got));
+  if (end == nullptr) {
+    buffer[got] = 0;
+    return true;
+  }
+  const LONG lineEnd = static_cast<LONG>(end - buffer);
+  // Give back what was read past the line's end.
+  SetFilePointer(file, lineEnd + 1 - static_cast<LONG>(got), nullptr, FILE_CURRENT);
+  *end = 0;
+  if (lineEnd > 0 && buffer[lineEnd - 1] == '\r') buffer[lineEnd - 1] = 0;
+  return true;
+}
