@@ -69,15 +69,16 @@ TEST_F(BmpReadTest, EightBitPixelsBecomeTheirPaletteColoursFromAFullPalette) {
   EXPECT_EQ(Stored(image, 2, 0), (std::vector<uint8_t>{255, 0, 0}));
 }
 
-// The same 4 x 2 picture, as plain 8-bit rows and run-length encoded.
+// The same 4 x 2 picture, as plain 8-bit rows and run-length encoded. Read
+// as plain rows, the encoded bytes would still be valid palette indices.
 TEST_F(BmpReadTest, RunLengthEncodedPicturesAreRefusedWhileTheSamePlainOneLoads) {
-  const std::initializer_list<uint8_t> palette = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
-  Bytes plain = BmpHeaders({4, 2, 8, 0, 12}, 8);
+  const std::initializer_list<uint8_t> palette = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+  Bytes plain = BmpHeaders({4, 2, 8, 0, 16}, 8);
   plain.Raw(palette).Raw({0, 0, 1, 1, 2, 2, 2, 2});
   WriteDeviceFile("plain.bmp", plain.data);
-  // Runs: 2 x index 0, 2 x index 1, end of line, 4 x index 2, end of picture.
-  Bytes rle = BmpHeaders({4, 2, 8, 1, 12}, 10);
-  rle.Raw(palette).Raw({2, 0, 2, 1, 0, 0, 4, 2, 0, 1});
+  // Runs of two: index 0, index 1, end of line; index 2, index 2, end of picture.
+  Bytes rle = BmpHeaders({4, 2, 8, 1, 16}, 12);
+  rle.Raw(palette).Raw({2, 0, 2, 1, 0, 0, 2, 2, 2, 2, 0, 1});
   WriteDeviceFile("rle.bmp", rle.data);
 
   BitmapImage image;
@@ -135,6 +136,9 @@ TEST_F(BmpReadTest, DamagedHeadersAndShortFilesAreFailedLoads) {
   indexed.Raw({9, 9, 9, 0}).Raw({0, 1, 0, 0});  // one palette entry, index 1 used
 
   const Bytes good = ThreeByTwo24();
+  // A whole row of 65537 pixels: a width that wraps 16 bits to 1.
+  Bytes wide = BmpHeaders({65537, 1, 24}, 65537 * 3 + 1);
+  wide.data.resize(wide.data.size() + 65537 * 3 + 1, 7);
   const struct {
     const char* what;
     Bytes file;
@@ -146,7 +150,7 @@ TEST_F(BmpReadTest, DamagedHeadersAndShortFilesAreFailedLoads) {
       {"negative width", edit(good, 18, {0xFD, 0xFF, 0xFF, 0xFF})},
       {"zero height", edit(good, 22, {0})},
       {"negative (top-down) height", edit(good, 22, {0xFE, 0xFF, 0xFF, 0xFF})},
-      {"width above 32767", edit(good, 18, {0x00, 0x80})},
+      {"width above 32767", wide},
       {"height above 32767", edit(good, 22, {0x01, 0x00, 0x01})},
       {"32767 x 32767 pixels past the end of the file", edit(edit(good, 18, {0xFF, 0x7F}), 22, {0xFF, 0x7F})},
       {"16 bits per pixel", edit(good, 28, {16})},

@@ -42,6 +42,7 @@ TEST_F(GrabAndBackgroundTest, PixelsOfAGrabOutsideTheClipAreZeroAndKeyPixelsMark
   gDisplay.clipWidth = 6;
   gDisplay.clipHeight = 5;
   SpriteImage grab;
+  DirtyHeap(8 * 4);
   GrabAreaSprite(grab, -1, 2, 7, 6);  // 8 x 4 from clip position (-1, 2)
   ASSERT_TRUE(grab.HasPixels());
   for (int r = 0; r < 4; ++r) {
@@ -103,6 +104,7 @@ TEST_F(GrabAndBackgroundTest, AScreenGrabCopiesPixelsInPairsAndLeavesTheLastOfAn
   PaintPattern();
   SpriteImage grab;
   grab.keyColour = 0x1234;
+  DirtyHeap(3 * 3);
   GrabScreenSprite(grab);
   ASSERT_TRUE(grab.HasPixels());
   ASSERT_EQ(grab.width, 3);

@@ -139,6 +139,14 @@ class GraphicsTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  // Leaves `count` pixels' worth of freed heap filled with a pattern, so an
+  // allocation of that size right after shows whether it was initialised.
+  static void DirtyHeap(size_t count) {
+    uint16_t* volatile block = new uint16_t[count];
+    for (size_t i = 0; i < count; ++i) block[i] = 0xABAB;
+    delete[] block;
+  }
+
   static std::string ErrorLogText() {
     std::ifstream in(ErrorLogPath(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
