@@ -11,9 +11,14 @@ void CopyRun(uint16_t* out, const uint16_t* in, int64_t count) {
   std::memcpy(out, in, count * sizeof(uint16_t));
 }
 
-// Written as a select rather than a skipped store so the loop vectorises.
-void CopyKeyedRun(uint16_t* out, const uint16_t* in, int64_t count, uint16_t key) {
-  for (int64_t i = 0; i < count; ++i) out[i] = in[i] != key ? in[i] : out[i];
+// A select rather than a skipped store, in blocks of 8 pixels of separate
+// arrays, so that the compiler turns each block into vector operations.
+void CopyKeyedRun(uint16_t* __restrict out, const uint16_t* __restrict in, int64_t count, uint16_t key) {
+  int64_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (int k = 0; k < 8; ++k) out[i + k] = in[i + k] != key ? in[i + k] : out[i + k];
+  }
+  for (; i < count; ++i) out[i] = in[i] != key ? in[i] : out[i];
 }
 
 void BlendKeyedRun(uint16_t* out, const uint16_t* in, int64_t count, uint16_t key, PixelBlend blend) {

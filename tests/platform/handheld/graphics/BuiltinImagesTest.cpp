@@ -43,7 +43,7 @@ TEST_F(BuiltinImagesTest, TheBuiltInFontCutsIntoOutlinedGlyphsOfSevenByEight) {
 
   // "A": its five glyph rows are "_XXX_", "_X_X_", "_XXX_", "_X_X_", "_X_X_",
   // one pixel in from the cell's left and top.
-  const SpriteImage& a = font.glyphs['A'];
+  const SpriteImage& a = font.glyphs[int{'A'}];
   const std::set<std::pair<int, int>> white = {{2, 1}, {3, 1}, {4, 1}, {2, 2}, {4, 2}, {2, 3},
                                                {3, 3}, {4, 3}, {2, 4}, {4, 4}, {2, 5}, {4, 5}};
   for (int v = 0; v < 8; ++v) {

@@ -131,7 +131,7 @@ TEST_F(FontTest, AFontFileLoadsIntoTheFontAndAMissingOneLeavesItEmpty) {
 
   EXPECT_EQ(LoadBitmapFont(font, "\\nofont.bmp"), 0);
   EXPECT_EQ(font.glyphWidth, 0);
-  EXPECT_FALSE(font.glyphs['H'].HasPixels());
+  EXPECT_FALSE(font.glyphs[int{'H'}].HasPixels());
 }
 
 }  // namespace
