@@ -3,9 +3,11 @@
 // memory outside what it owns, and the sprite and font cuts of whatever it
 // loads must stay inside the picture.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -15,23 +17,30 @@
 
 namespace {
 
-// The device root: a private folder under the temporary directory.
-const std::string& DeviceRoot() {
-  static const std::string root = [] {
+// The device root: a private folder under the temporary directory, removed
+// at exit. Plain characters, so it outlives every exit handler.
+char gRoot[4096];
+
+void RemoveRoot() {
+  remove((std::string(gRoot) + "/input.bmp").c_str());
+  rmdir(gRoot);
+}
+
+const char* DeviceRoot() {
+  if (gRoot[0] == 0) {
     const char* tmp = getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/bmpfuzz-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) abort();
-    if (!device::Configure("root " + folder)) abort();
-    return folder;
-  }();
-  return root;
+    snprintf(gRoot, sizeof gRoot, "%s/bmpfuzz-XXXXXX", tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp");
+    if (mkdtemp(gRoot) == nullptr || !device::Configure(std::string("root ") + gRoot)) abort();
+    atexit(RemoveRoot);
+  }
+  return gRoot;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
-    std::ofstream file(DeviceRoot() + "/input.bmp", std::ios::binary | std::ios::trunc);
+    std::ofstream file(std::string(DeviceRoot()) + "/input.bmp", std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   uint16_t width = 0, height = 0;
