@@ -6,19 +6,14 @@
 #include <cstdint>
 
 #include "runtime/screen2d/BmpReader.h"
+#include "runtime/screen2d/FontGlyphs.h"
 
-inline constexpr int32_t kDefaultFontGlyphCount = 96;
-inline constexpr int32_t kDefaultFontFirstCode = 32;
 inline constexpr int32_t kDefaultFontCellWidth = 7;
 inline constexpr int32_t kDefaultFontCellHeight = 8;
 inline constexpr int32_t kDefaultFontTextureWidth = 128;
 inline constexpr int32_t kDefaultFontTextureHeight = 64;
 inline constexpr int32_t kDefaultFontImageWidth = 112;
 inline constexpr int32_t kDefaultFontImageHeight = 64;
-
-// Glyph pixel (gx, gy) of a 5-wide, 6-high glyph, gy 0 at the top, is bit
-// gx + 5 gy of the glyph's word.
-extern const uint32_t kDefaultFontGlyphs[kDefaultFontGlyphCount];
 
 // The font's texels (row 0 the bottom line): white glyph pixels, (8, 8, 8)
 // on the pixels next to them, transparent elsewhere.

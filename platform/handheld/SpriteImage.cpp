@@ -1,0 +1,40 @@
+#include "platform/handheld/SpriteImage.h"
+
+#include <GL/gl.h>
+
+#include "runtime/values/NumberConvert.h"
+
+// Constant-initialised, so they exist before any static constructor runs.
+SpriteImage SpriteImages[kSpriteCount];
+FontTable FontTables[kFontCount];
+SpriteImage CloseButtonSprite;
+int32_t CurrentFontSlot = 0;
+uint8_t SpritesChangedFlag = 0;
+
+void SpriteImage::Release() {
+  pixels.reset();
+  rowFlags.reset();
+  width = 0;
+  height = 0;
+  hasKey = 0;
+  textureName = 0;
+}
+
+void SpriteImage::DropTexture() {
+  if (textureName == 0) return;
+  const GLuint name = textureName;
+  glDeleteTextures(1, &name);
+  textureName = 0;
+}
+
+void FontTable::ReleaseGlyphs() {
+  for (int32_t i = 0; i < glyphCount && i < kMaxGlyphs; ++i) glyphs[i].Release();
+  glyphWidth = 0;
+  glyphHeight = 0;
+}
+
+SpriteImage* SpriteAt(int64_t number) {
+  return InRange(number, kSpriteCount) ? &SpriteImages[number] : nullptr;
+}
+
+FontTable* FontAt(int64_t number) { return InRange(number, kFontCount) ? &FontTables[number] : nullptr; }
