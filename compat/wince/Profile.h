@@ -14,7 +14,7 @@ namespace device {
 
 enum class GapiMode { On, Off, Failing, NullDraw };
 
-struct ShellWindowSpec {
+struct ShellWindowShape {
   std::string className;
   RECT rect;
 };
@@ -40,7 +40,7 @@ struct Profile {
   int rawHeight = 0;
   std::set<std::string> missingLibraries;  // lower case
   std::set<std::string> missingExports;
-  std::vector<ShellWindowSpec> shellWindows;
+  std::vector<ShellWindowShape> shellWindows;
   bool otherInstance = false;
   bool windowCreateFails = false;
   std::optional<std::u16string> oem = u"Corvane Handheld";

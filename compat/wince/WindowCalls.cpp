@@ -72,7 +72,7 @@ HWND AddWindow(Window window) {
 
 void AddDeviceWindows() {
   const Profile& profile = TheProfile();
-  for (const ShellWindowSpec& shell : profile.shellWindows) {
+  for (const ShellWindowShape& shell : profile.shellWindows) {
     Window w;
     w.className = Widen(shell.className);
     w.rect = shell.rect;

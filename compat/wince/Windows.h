@@ -33,6 +33,7 @@
 //   shell-window CLASS L T R B a fake shell window: HHTaskBar, MS_SIPBUTTON,
 //                              SipWndClass [none]
 //   other-instance             a "Corvane Game" window already exists
+//   window-create ok|fail      CreateWindowExW fails [ok]
 //   oem TEXT | oem-fail        OEM text [Corvane Handheld]; an OEM text with
 //                              "H38" at units 12-14 is refused
 //   platform TEXT | platform-fail           [PocketPC]
