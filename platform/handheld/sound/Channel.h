@@ -21,7 +21,9 @@ class Channel {
   uint8_t Loop() const { return loop_; }
 
   void Start() { paused_ = 0, stopped_ = 0; }
-  void Stop() { stopped_ = 1; }
+  // A stopped channel is free even when it was paused: it could otherwise
+  // never be resumed nor taken again.
+  void Stop() { stopped_ = 1, paused_ = 0; }
   void Pause() {
     if (!stopped_) paused_ = 1;
   }

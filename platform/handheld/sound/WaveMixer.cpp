@@ -105,6 +105,10 @@ void WaveMixer::ReleaseResources() {
 int WaveMixer::Close() {
   if (!open_) return 1;
   StopThread();
+  // The sounds may be freed once the mixer is closed; a later opening must
+  // not play them.
+  for (ModChannel& module : modules_) module.Stop();
+  for (SFXChannel& effect : effects_) effect.Stop();
   Sleep(kSettleMs);
   CloseHandle(stopEvent_);
   CloseHandle(doneEvent_);

@@ -37,7 +37,8 @@ class WaveMixer {
   // 22050), mono or stereo. 1 on success; 0 when already open or when no
   // memory, thread or device can be had.
   int Open(uint32_t rate, uint32_t stereo);
-  // Stops the thread, then the device, and frees the buffers. Always 1.
+  // Stops the thread, every channel and the device, and frees the buffers.
+  // Always 1.
   int Close();
   bool IsOpen() const { return open_; }
 

@@ -21,12 +21,17 @@ using Bytes = std::vector<uint8_t>;
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    device::Reset();
     const char* tmp = std::getenv("TMPDIR");
     root_ = std::filesystem::path(tmp ? tmp : "/tmp") / "device-root";
     std::filesystem::create_directories(root_);
+    ResetDevice();
+  }
+
+  // A fresh device over the same root, with extra profile lines.
+  void ResetDevice(const std::string& profile = "") {
+    device::Reset();
     std::string error;
-    ASSERT_TRUE(device::Configure("root " + root_.string() + "\nclock virtual", &error)) << error;
+    ASSERT_TRUE(device::Configure("root " + root_.string() + "\nclock virtual\n" + profile, &error)) << error;
   }
 
   // Writes a file under the device root and answers its device path.
