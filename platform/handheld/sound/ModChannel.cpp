@@ -76,6 +76,10 @@ void ModChannel::SetTrackVolume(ModTrack& track, int32_t volume) {
 }
 
 void ModChannel::ProcessRow() {
+  if (orderPosition_ >= songLength_) {
+    Stop();  // the song's last row has been heard
+    return;
+  }
   if (patternDelay_ != 0) {
     --patternDelay_;
     return;
@@ -112,10 +116,7 @@ void ModChannel::AdvanceRow() {
     if (rowOffset_ < kRows * 4) return;
     rowOffset_ = 0;
     if (++orderPosition_ >= songLength_) {
-      if (!loop_) {
-        Stop();
-        return;
-      }
+      if (!loop_) return;  // stops at the next row time, after this row has played
       orderPosition_ = restartPosition_;
     }
   } else {
