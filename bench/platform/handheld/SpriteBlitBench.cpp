@@ -142,11 +142,10 @@ BENCHMARK(BM_KeyedSprites_SdlColourKey);
 void BM_KeyedSprites_SdlColourKeyRle(benchmark::State& state) { KeyedSdl(state, SDL_SRCCOLORKEY | SDL_RLEACCEL); }
 BENCHMARK(BM_KeyedSprites_SdlColourKeyRle);
 
-// SDL_SoftStretch copies without a key, so both sides stretch an opaque sprite.
-void BM_Stretched_StretchBlitSprite(benchmark::State& state) {
+void StretchedSprites(benchmark::State& state, bool keyed) {
   Screen screen;
   SpriteImage sprite;
-  FillSprite(sprite, BallPixels(false));
+  FillSprite(sprite, BallPixels(keyed));
   const std::vector<Position> places = InsidePositions(kStretched, 2 * kSpriteWidth, 2 * kSpriteHeight);
   for (auto _ : state) {
     for (const Position& p : places) {
@@ -156,6 +155,9 @@ void BM_Stretched_StretchBlitSprite(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kStretched);
 }
+
+// SDL_SoftStretch copies without a key, so both sides stretch an opaque sprite.
+void BM_Stretched_StretchBlitSprite(benchmark::State& state) { StretchedSprites(state, false); }
 BENCHMARK(BM_Stretched_StretchBlitSprite);
 
 void BM_Stretched_SdlSoftStretch(benchmark::State& state) {
@@ -178,19 +180,7 @@ void BM_Stretched_SdlSoftStretch(benchmark::State& state) {
 BENCHMARK(BM_Stretched_SdlSoftStretch);
 
 // The keyed stretch, for reference: SDL has no keyed stretch of its own.
-void BM_Stretched_KeyedStretchBlitSprite(benchmark::State& state) {
-  Screen screen;
-  SpriteImage sprite;
-  FillSprite(sprite, BallPixels(true));
-  const std::vector<Position> places = InsidePositions(kStretched, 2 * kSpriteWidth, 2 * kSpriteHeight);
-  for (auto _ : state) {
-    for (const Position& p : places) {
-      StretchBlitSprite(sprite, p.x, p.y, p.x + 2 * kSpriteWidth, p.y + 2 * kSpriteHeight);
-    }
-    benchmark::DoNotOptimize(screen.pixels.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kStretched);
-}
+void BM_Stretched_KeyedStretchBlitSprite(benchmark::State& state) { StretchedSprites(state, true); }
 BENCHMARK(BM_Stretched_KeyedStretchBlitSprite);
 
 }  // namespace

@@ -32,6 +32,14 @@ int CountMismatches(int width, int height, Expected expected) {
   return wrong;
 }
 
+// Bytes of frame memory that are not 0.
+size_t LitFrameBytes() {
+  const device::FrameView frame = device::Frame();
+  size_t lit = 0;
+  for (size_t i = 0; i < frame.bytes; ++i) lit += frame.lowest[i] != 0;
+  return lit;
+}
+
 struct StraightCase {
   const char* profile;
   const char* why;
@@ -86,10 +94,7 @@ TEST_F(HandheldTest, NoFrameFromGapiCopiesNothing) {
   PaintBackBuffer();
   gDisplay.Flip();
   EXPECT_TRUE(device::FrameGuardsIntact());
-  const device::FrameView frame = device::Frame();
-  size_t lit = 0;
-  for (size_t i = 0; i < frame.bytes; ++i) lit += frame.lowest[i] != 0;
-  EXPECT_EQ(lit, 0u);
+  EXPECT_EQ(LitFrameBytes(), 0u);
 }
 
 // Any other size takes the general copy. Portrait: device (j, r) shows
@@ -182,10 +187,7 @@ TEST_F(HandheldTest, GreyCopyStaysInsideNarrowRows) {
   PaintBackBuffer();
   gDisplay.Flip();
   EXPECT_TRUE(device::FrameGuardsIntact());
-  const device::FrameView frame = device::Frame();
-  size_t lit = 0;
-  for (size_t i = 0; i < frame.bytes; ++i) lit += frame.lowest[i] != 0;
-  EXPECT_EQ(lit, 0u) << "overlapping rows would scramble the picture";
+  EXPECT_EQ(LitFrameBytes(), 0u) << "overlapping rows would scramble the picture";
 }
 
 }  // namespace
