@@ -1,6 +1,7 @@
 // Loading, grabbing and saving sprites through the commands, with BMP files
 // on the device under names the media lookup resolves.
 #include "platform/handheld/commands/Commands2D.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "tests/platform/handheld/commands/CommandsFixture.h"
 
 namespace {
@@ -40,8 +41,12 @@ TEST_F(ImageCommandsTest, FailedLoadsLeaveNoPictureAndNoError) {
   LoadSpriteFile("missing.bmp", 1);
   EXPECT_EQ(SpritesChangedFlag, 0);
   EXPECT_EQ(SpriteImages[1].width, 2) << "an unresolved name leaves the sprite";
+  ClearRuntimeError();
   LoadSpriteFile("broken.bmp", 1);
   EXPECT_FALSE(SpriteImages[1].HasPixels());
+  LoadBackgroundFile("broken.bmp");
+  LoadFontFile("broken.bmp", 1);
+  EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
   Number width = -1, height = -1;
   SpriteSizeCommand(1, width, height);
   EXPECT_EQ(width, 0);

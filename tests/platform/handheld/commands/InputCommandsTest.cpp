@@ -19,12 +19,15 @@ class InputCommandsTest : public CommandsTest {
     gDisplay.backBuffer = nullptr;
   }
   void TearDown() override {
+    DropApp();
+    gKeyCapture.window = nullptr;
+    CommandsTest::TearDown();
+  }
+  static void DropApp() {
     delete gHandheldApp;
     gHandheldApp = nullptr;
     gDisplay.Close();
     gDisplay = HandheldDisplay();
-    gKeyCapture.window = nullptr;
-    CommandsTest::TearDown();
   }
   void CreateApp(const std::string& profile) {
     Configure(profile);
@@ -169,8 +172,7 @@ TEST_F(InputCommandsTest, WaitKeyReturnsOnceAKeyIsHeld) {
     WaitKey();
     EXPECT_GE(standin::idleCalls, 3) << vk;
     EXPECT_LE(standin::idleCalls, 5) << vk;
-    delete gHandheldApp;
-    gHandheldApp = nullptr;
+    DropApp();
     Hold({});
   }
 }
@@ -193,8 +195,7 @@ TEST_F(InputCommandsTest, WaitMouseButtonWaitsForARelease) {
     WaitMouseButton();
     EXPECT_GE(device::ClockMicroseconds() - start, 100000u) << c.down;
     Act(c.up);
-    delete gHandheldApp;
-    gHandheldApp = nullptr;
+    DropApp();
   }
 }
 
