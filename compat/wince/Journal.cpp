@@ -26,7 +26,7 @@ JournalState& State() {
 
 void Append(std::string line) {
   JournalState& state = State();
-  std::lock_guard lock(state.mutex);
+  DeviceGuard<std::mutex> lock(state.mutex);
   if (state.fd >= 0) {
     line += '\n';
     for (size_t done = 0; done < line.size();) {
@@ -61,20 +61,20 @@ void JournalNote(std::string_view text) { Append(ThreadTag() + " # " + std::stri
 
 void OpenJournalFile(const std::string& path) {
   JournalState& state = State();
-  std::lock_guard lock(state.mutex);
+  DeviceGuard<std::mutex> lock(state.mutex);
   if (state.fd >= 0) close(state.fd);
   state.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
 }
 
 std::vector<std::string> JournalLines() {
   JournalState& state = State();
-  std::lock_guard lock(state.mutex);
+  DeviceGuard<std::mutex> lock(state.mutex);
   return state.lines;
 }
 
 void ClearJournalLines() {
   JournalState& state = State();
-  std::lock_guard lock(state.mutex);
+  DeviceGuard<std::mutex> lock(state.mutex);
   state.lines.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -44,13 +45,19 @@ thread_local ThreadObject* thisThread = nullptr;
 void OnSuspendSignal(int) {
   ThreadObject* self = thisThread;
   if (!self) return;
+  // sigsuspend leaves EINTR in errno; the interrupted code must not see it.
+  const int savedErrno = errno;
   sigset_t waitMask;
   pthread_sigmask(SIG_SETMASK, nullptr, &waitMask);
   sigdelset(&waitMask, kSuspendSignal);
   self->stopped = true;
   while (self->suspendCount.load() > 0) sigsuspend(&waitMask);
   self->stopped = false;
+  errno = savedErrno;
 }
+
+thread_local int deferralDepth = 0;
+thread_local sigset_t maskBeforeDeferral;
 
 void InstallSuspendHandler() {
   static bool installed = [] {
@@ -98,6 +105,19 @@ struct EventObject : KernelObject {
 };
 
 }  // namespace
+
+// The suspend signal stays pending while it is blocked.
+SuspendDeferral::SuspendDeferral() {
+  if (deferralDepth++ != 0) return;
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, kSuspendSignal);
+  pthread_sigmask(SIG_BLOCK, &suspend, &maskBeforeDeferral);
+}
+
+SuspendDeferral::~SuspendDeferral() {
+  if (--deferralDepth == 0) pthread_sigmask(SIG_SETMASK, &maskBeforeDeferral, nullptr);
+}
 
 }  // namespace device
 

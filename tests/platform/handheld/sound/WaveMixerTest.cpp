@@ -7,6 +7,14 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kThreadSanitizer = __has_feature(thread_sanitizer);
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 constexpr size_t kFirstWrites = 5 * 8;  // the five short first buffers, silent
 
 // One output byte from a sum of channel values: (sum >> 7) clamped, + 128.
@@ -14,7 +22,8 @@ uint8_t OutputOf(int32_t sum) { return static_cast<uint8_t>(std::clamp(sum >> 7,
 
 class WaveMixerTest : public SoundTest {
  protected:
-  // Loads a mono 8-bit WAV at `rate` into `sound`.
+  // Loads a mono 8-bit WAV at `rate` into `sound`. Tests close the mixer
+  // before their sounds go out of scope.
   void Load(SampleSound& sound, uint32_t rate, const Bytes& data) {
     ASSERT_EQ(sound.ReadWaveFile(WriteDeviceFile("s.wav", Wave(1, rate, 8, data)).c_str()), 1);
   }
@@ -66,6 +75,7 @@ TEST_F(WaveMixerTest, WithoutADeviceEveryCallAnswersAsClosed) {
   ResetDevice();
   ASSERT_EQ(mixer.Open(22050, 1), 1);
   EXPECT_EQ(mixer.PlayEffect(sound), 2u);
+  mixer.Close();  // before the test's sounds go
 }
 
 // Each effect's bytes through its volume and the master volume, and its step
@@ -141,6 +151,7 @@ TEST_F(WaveMixerTest, ClosingStopsEveryChannel) {
   EXPECT_EQ(mixer.IsPlaying(2), 0);
   const Bytes audio = Capture(kFirstWrites + 588);
   EXPECT_EQ(audio.back(), 128);
+  mixer.Close();  // before the test's sounds go
 }
 
 TEST_F(WaveMixerTest, EffectEndsOrLoopsAtItsLength) {
@@ -162,6 +173,7 @@ TEST_F(WaveMixerTest, EffectEndsOrLoopsAtItsLength) {
   mixer.StopChannel(3);
   EXPECT_EQ(mixer.IsPlaying(3), 0);
   EXPECT_EQ(mixer.PlayEffect(once), 2u) << "stopped channels are free again";
+  mixer.Close();  // before the test's sounds go
 }
 
 TEST_F(WaveMixerTest, VolumesAreCappedAt64) {
@@ -181,6 +193,7 @@ TEST_F(WaveMixerTest, VolumesAreCappedAt64) {
   mixer.SetMasterVolume(32);
   EXPECT_EQ(channel->EffectiveVolume(), 32u) << "channels follow the master";
   EXPECT_EQ(mixer.ChannelAt(10), nullptr);
+  mixer.Close();  // before the test's sounds go
 }
 
 TEST_F(WaveMixerTest, PausedEffectsHoldTheirPlace) {
@@ -207,11 +220,15 @@ TEST_F(WaveMixerTest, PausedEffectsHoldTheirPlace) {
   ASSERT_NE(first, audio.end());
   EXPECT_EQ(*first, OutputOf(64 * (0 - 128)));
   EXPECT_EQ(*(first + 1), OutputOf(64 * (1 - 128)));
+  mixer.Close();  // before the test's sounds go
 }
 
 // The thread is suspended while the mixer holds its lock, so calls made
 // during the pause go through, and Close ends a paused mixer.
 TEST_F(WaveMixerTest, PausedDeviceConsumesNothingAndStillCloses) {
+  // The device suspends threads by a signal, which ThreadSanitizer holds back
+  // while the thread waits for the lock the pause holds.
+  if (kThreadSanitizer) GTEST_SKIP() << "thread suspension does not work under ThreadSanitizer";
   SampleSound sound;
   Load(sound, 22050, Bytes(100, 200));
   ASSERT_EQ(mixer.Open(22050, 1), 1);
