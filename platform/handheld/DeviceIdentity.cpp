@@ -6,11 +6,6 @@
 
 namespace {
 
-// Fixed settings of this program: the identifier is the adapter value
-// exclusive-or the mixing constant, or the fallback when there is none.
-constexpr uint32_t kDeviceIdMix = 0x5C0E7A93;
-constexpr uint32_t kFallbackDeviceId = 0x0C0DE0FF;
-
 // The device asks with a 7488-byte buffer, which holds 11 of its 640-byte
 // adapter records. Host records are larger, so the buffer is sized in
 // records: the same adapter lists fit, and a twelfth still overflows it.

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// Fixed settings of this program: the identifier is the adapter value
+// exclusive-or the mixing constant, or the fallback when there is none.
+inline constexpr uint32_t kDeviceIdMix = 0x5C0E7A93;
+inline constexpr uint32_t kFallbackDeviceId = 0x0C0DE0FF;
+
 // The identifier once computed; 0 until then.
 extern uint32_t CachedDeviceId;
 
