@@ -77,6 +77,21 @@ TEST_F(DialogsTest, CurrentDirectoryIsTheStartDirectoryAfterwards) {
   }
 }
 
+TEST_F(DialogsTest, ChosenPathKeepsTheLowByteOfEachUnit) {
+  const struct {
+    const char* answer;  // UTF-8 in the profile, UTF-16 in the dialog
+    const char* expected;
+  } cases[] = {
+      {"\\Docs\\caf\xC3\xA9.txt", "/Docs/caf\xE9.txt"},  // U+00E9
+      {"\\Docs\\\xC5\x81x.txt", "/Docs/Ax.txt"},         // U+0141: low byte "A"
+      {"\\Docs\\\xC4\x80x.txt", "/Docs/"},               // U+0100: low byte 0 ends it
+  };
+  for (const auto& c : cases) {
+    Profile(std::string("dialog ") + c.answer + "\n");
+    EXPECT_EQ(Prompt(1, "All|*.*"), c.expected) << c.expected;
+  }
+}
+
 TEST_F(DialogsTest, FilterIsCutAt512Characters) {
   // The first pair ends at unit 512 with its pattern cut; the second pair
   // does not fit at all.

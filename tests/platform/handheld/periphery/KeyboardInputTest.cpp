@@ -84,7 +84,6 @@ TEST_F(KeyboardInputTest, TapsThatTypeNothing) {
   } cases[] = {
       {"backspace on the empty text", "", {kBackspace, kOk}, ""},
       {"the text area", "ab", {kTextArea, kOk}, "ab"},
-      {"below the keyboard", "ab", {kBelowScreen, kOk}, "ab"},
       {"the bracket key lies under OK", "ab", {kBracketUnderOk}, "ab"},
       {"shift twice is off again", "", {kShift, kShift, kKeyA, kOk}, "a"},
       {"space and backspace keep shift", "a", {kShift, kSpace, kBackspace, kKeyA, kOk}, "aA"},
@@ -95,10 +94,20 @@ TEST_F(KeyboardInputTest, TapsThatTypeNothing) {
   }
 }
 
+// Run in a child: a lookup past the key table's last row would end the
+// program, and the end of the program exits with status 0.
+TEST_F(KeyboardInputTest, TapBelowTheKeyboardSelectsNothing) {
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  Taps({kBelowScreen, kOk});
+  EXPECT_EXIT(std::exit(Typed("ab") == std::string("ab") ? 3 : 4), ::testing::ExitedWithCode(3), "");
+}
+
 TEST_F(KeyboardInputTest, PenDownAtOpeningAndSlidingTypeNothing) {
   ASSERT_TRUE(device::RunAction("pen-down 10 205"));  // on "1" before the keyboard opens
-  standin::Loop().script = {"pen-move 28 205", "pen-move 125 205", "pen-up 125 205"};
-  Taps({kSeven, kOk});
+  standin::Loop().script = {"pen-move 28 205", "pen-up 28 205",
+                            // "7" tapped, then held and slid onto "2"
+                            "pen-down 125 205", "pen-move 28 205", "pen-move 28 205", "pen-up 28 205"};
+  Tap(kOk);
   EXPECT_EQ(Typed("t"), std::string("t7"));
 }
 
@@ -145,6 +154,7 @@ TEST_F(KeyboardInputTest, CursorBlinksEvery300MillisecondsOfFrameTime) {
 }
 
 TEST_F(KeyboardInputTest, KeysAreDrawnOverTheBottomOfTheScreen) {
+  gDisplay.backBuffer[190 * 240 + 120] = 0x1234;  // the picture when input begins
   Tap(kTextArea);
   Tap(kOk);
   ASSERT_TRUE(Typed("").has_value());
@@ -154,7 +164,7 @@ TEST_F(KeyboardInputTest, KeysAreDrawnOverTheBottomOfTheScreen) {
     uint16_t colour;
     const char* what;
   } cases[] = {
-      {120, 190, 0x0000, "the text area keeps the frozen screen"},
+      {120, 190, 0x1234, "the next frame starts from the frozen screen"},
       {0, 200, kKeyBorder, "border of key 1"},
       {1, 201, kKeyFace, "face of key 1"},
       {18, 210, kKeyboardBackground, "gap between 1 and 2"},
