@@ -181,6 +181,26 @@ TEST_F(KeyboardInputTest, KeysAreDrawnOverTheBottomOfTheScreen) {
   for (const auto& c : cases) EXPECT_EQ(FramePixel(1, c.x, c.y), c.colour) << c.what;
 }
 
+TEST_F(KeyboardInputTest, ShiftRelabelsTheKeysButNotItself) {
+  Taps({kShift, kOk});
+  ASSERT_TRUE(Typed("").has_value());
+  // Frames 0 and 1 are drawn before the shift tap counts, frame 2 after it.
+  ASSERT_GE(standin::Loop().frames.size(), 3u);
+  const auto sameArea = [](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (FramePixel(0, x, y) != FramePixel(2, x, y)) return false;
+    return true;
+  };
+  for (int column = 0; column < 11; ++column) {
+    const int x0 = static_cast<int>(column * 19.2f);
+    EXPECT_FALSE(sameArea(x0, 200, x0 + 17, 228)) << "row 0, column " << column;
+  }
+  EXPECT_FALSE(sameArea(29, 290, 46, 318)) << "z becomes Z";
+  // Right of where the pen marker sat on the shift key.
+  EXPECT_TRUE(sameArea(10, 290, 26, 318)) << "the shift key keeps its ^";
+}
+
 TEST_F(KeyboardInputTest, ScriptsBackgroundComesBackAfterInput) {
   SpriteImage& background = BackgroundSprite;
   background.Release();
