@@ -9,17 +9,18 @@
 
 namespace {
 
-// The dialog's filter list holds this many characters and its final zero;
-// a longer filter is cut, its last pair may then lose its pattern.
+// The dialog's filter list holds this many characters; a longer filter is
+// cut, and its last pair may then lose its pattern. Two zero units follow
+// the characters, since the platform reads the list up to an empty text.
 constexpr uint32_t kFilterUnits = 512;
 
-// Byte for unit; the buffer has room for `count` units and a zero.
+// Unit for byte; the buffer has room for `count` units and a zero.
 void Widen(const char* text, uint32_t count, char16_t* units) {
   for (uint32_t i = 0; i < count; ++i) units[i] = static_cast<unsigned char>(text[i]);
   units[count] = 0;
 }
 
-// Unit for byte, keeping the low byte, up to the first unit whose low byte
+// Byte for unit, keeping the low byte, up to the first unit whose low byte
 // is zero.
 void Narrow(const char16_t* units, char* text, size_t size) {
   size_t i = 0;
@@ -46,7 +47,7 @@ void RestoreCurrentDirectory(const char* startDirectory) {
 StringValue FileNamePrompt(Number openFlag, const StringValue& filter) {
   OPENFILENAMEW dialog{};
   char16_t fileName[MAX_PATH] = {};
-  char16_t filterList[kFilterUnits + 1] = {};
+  char16_t filterList[kFilterUnits + 2] = {};
 
   // "|" separates the pairs; as zero units they make the platform's list,
   // which the zeroed rest of the buffer ends.
