@@ -1,0 +1,26 @@
+#include "platform/handheld/sound/SoundSlots.h"
+
+#include "runtime/values/NumberConvert.h"
+
+// Defined in this order in one file, so they are built mixer first and, at
+// exit, the guard closes the mixer before the slots are destroyed.
+WaveMixer gMixer;
+SampleSound gSoundSlots[kSoundSlotCount];
+
+namespace {
+
+struct CloseMixerBeforeSlots {
+  ~CloseMixerBeforeSlots() { gMixer.Close(); }
+} closeMixerBeforeSlots;
+
+}  // namespace
+
+int LoadSoundSlot(int32_t slot, LPCWSTR path) {
+  if (!InRange(slot, kSoundSlotCount)) return 0;
+  WaveSamples samples;
+  if (!ReadWave(path, samples)) return 0;
+  SampleSound& sound = gSoundSlots[slot];
+  gMixer.StopEffectsPlaying(sound.Data());
+  sound.Replace(std::move(samples));
+  return 1;
+}

@@ -1,0 +1,23 @@
+// Reads a WAV file into 8-bit unsigned mono samples. The RIFF header is not
+// looked at: a "fmt " chunk must follow it at byte 12, later chunks are
+// skipped up to the "data" chunk, and 8- or 16-bit frames of any channel
+// count are averaged into one byte each.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "compat/wince/Windows.h"
+
+// Samples are at most this many, so their 24.8 length fits 32 bits.
+inline constexpr uint32_t kMaxWaveSamples = 1u << 24;
+
+struct WaveSamples {
+  std::unique_ptr<uint8_t[]> data;
+  uint32_t rate = 0;
+  uint32_t length = 0;
+};
+
+// False when the file cannot be opened or read, or is not a WAV the mixer
+// can play; `out` is then untouched.
+bool ReadWave(LPCWSTR path, WaveSamples& out);
