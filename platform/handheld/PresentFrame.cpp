@@ -1,0 +1,113 @@
+// The present call and the wait for input. Both are ways out of the program:
+// the Back key (scan code 1) and a tap on the close button end it while the
+// exit switch is on.
+#include <GL/gl.h>
+
+#include "platform/handheld/FrameCommands.h"
+#include "platform/handheld/HandheldDisplay.h"
+#include "platform/handheld/HandheldRuntime.h"
+#include "platform/handheld/KeyCapture.h"
+#include "platform/handheld/PointerState.h"
+#include "platform/handheld/SoftRenderer2D.h"
+#include "platform/handheld/variants/PlatformInfo.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/values/StringValue.h"
+
+namespace {
+
+constexpr int32_t kBackScanCode = 1;
+constexpr int32_t kCornerSize = 14;
+constexpr int32_t kButtonInset = 15;  // the button's left edge from the right
+constexpr int kIdlePasses = 8;
+constexpr DWORD kIdleSleep = 30;
+
+struct IdlePointer {
+  Number x = 0, y = 0, left = 0, right = 0;
+};
+
+uint8_t gSmartphoneTestDone = 0;
+uint8_t gSmartphone = 0;
+IdlePointer gIdleSaved;
+
+// Smartphones have no pen: the close button is neither drawn nor tapped.
+void TestForSmartphone() {
+  if (gSmartphoneTestDone) return;
+  const StringValue answer = QueryPlatform("DEVICE");
+  gSmartphone = CompareText(answer.CStr(), "SMARTPHONE") == 0 ? 1 : 0;
+  gSmartphoneTestDone = 1;
+}
+
+bool BackKeyHeld() {
+  PollKeys(gKeyCapture);
+  return IsKeyDown(gKeyCapture, kBackScanCode) != 0;
+}
+
+void OfferCloseButton() {
+  const HandheldDisplay& display = gDisplay;
+  if (gPointer.left != 0 && InExitCorner(gPointer.screenX, gPointer.screenY, display.width,
+                                         display.height, display.landscape))
+    EndProgram();
+  const int32_t y = display.landscape ? display.height - kButtonInset : 1;
+  BlitSprite(CloseButtonSprite, display.width - kButtonInset, y);
+}
+
+// Any key held, scan codes 0 to 254, from one refresh of the key array.
+bool AnyKeyHeld() {
+  PollKeys(gKeyCapture);
+  for (int32_t code = 0; code < 255; ++code)
+    if (IsKeyDown(gKeyCapture, code)) return true;
+  return false;
+}
+
+// The pen as the mouse commands read it: messages pumped, then the screen
+// position and both buttons. True when it changed since the last call.
+bool PointerChanged() {
+  gApp->PumpMessages();
+  const IdlePointer now{static_cast<Number>(gPointer.screenX), static_cast<Number>(gPointer.screenY),
+                        static_cast<Number>(gPointer.left), static_cast<Number>(gPointer.right)};
+  if (now.x == gIdleSaved.x && now.y == gIdleSaved.y && now.left == gIdleSaved.left &&
+      now.right == gIdleSaved.right)
+    return false;
+  gIdleSaved = now;
+  return true;
+}
+
+}  // namespace
+
+bool InExitCorner(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t landscape) {
+  if (x <= width - kCornerSize) return false;
+  return landscape ? y > height - kCornerSize : y <= kCornerSize;
+}
+
+void PresentFrame() {
+  TestForSmartphone();
+  // Without a back buffer there is no GL context to flush.
+  if (Used3DFlag && gDisplay.backBuffer != nullptr) {
+    glFlush();
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  gDisplay.SetAlphaMode(0);
+  if (gApp->exitAllowed) {
+    if (!gSmartphone) OfferCloseButton();
+    if (BackKeyHeld()) EndProgram();
+  }
+  gFrameClock.olderPresent = gFrameClock.newerPresent;
+  gFrameClock.newerPresent = gApp->Milliseconds();
+  gApp->PresentBackBuffer();
+}
+
+void IdleUntilInput() {
+  for (int pass = 0; pass < kIdlePasses; ++pass) {
+    gApp->PumpMessages();
+    if (gApp->exitAllowed) {
+      if (BackKeyHeld()) EndProgram();
+      // The portrait corner, whatever the orientation and device.
+      if (gPointer.left != 0 && InExitCorner(gPointer.screenX, gPointer.screenY, gDisplay.width, 0, 0))
+        EndProgram();
+    }
+    if (AnyKeyHeld()) return;
+    if (PointerChanged()) return;
+    // The one joystick is made of keys, which the key scan has just read.
+    Sleep(kIdleSleep);
+  }
+}
