@@ -190,12 +190,33 @@ TEST(HandheldProgram, GapiIsUsedWhenThereIsNoRawFrameBufferAndNotWhenThereIs) {
   }
 }
 
-TEST(HandheldProgram, WithoutADisplayEveryDrawAndFlipDoesNothingAndTheEndIsInOrder) {
-  Scenario s("draw", std::string(kShellProfile) + "\ngapi failing");
-  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
-  EXPECT_EQ(Count(s.log, "Cannot open Display!?"), 1);
-  EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
-  EXPECT_EQ(s.run.ShellLines(), kShellRestored);
+// After a 3D command every present call flushes the software GL and clears
+// only its depth buffer; before one, and without a display (hence without a
+// GL context), it makes no GL call. Without a display every draw and flip
+// does nothing and the program still ends in order.
+TEST(HandheldProgram, GlFrameIsClosedOnlyAfter3DAndOnlyWithADisplay) {
+  struct Run {
+    const char* mode;
+    const char* profile;
+    Lines glCalls;
+  };
+  const Run runs[] = {
+      {"end", "gapi on", {}},
+      {"draw", "gapi on", {"glFlush", "glClear 0x100"}},
+      {"draw", "gapi failing", {}},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::string(r.mode) + ", " + r.profile);
+    HandheldRun probe;
+    const std::string journal = probe.Program().TempDir() + "/softgl.txt";
+    Scenario s(r.mode, std::string(kShellProfile) + "\n" + r.profile, FRAME_GAME,
+               {{"CORVANE_SOFTGL_JOURNAL", journal}});
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_EQ(SplitLines(ReadFileBytes(journal)), r.glCalls);
+    EXPECT_EQ(Count(s.log, "Cannot open Display!?"), std::string(r.profile) == "gapi failing" ? 1 : 0);
+    EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
+    EXPECT_EQ(s.run.ShellLines(), kShellRestored);
+  }
 }
 
 // Landscape 320 x 240: the exit corner is the logical bottom right, which is

@@ -16,7 +16,7 @@ class HandheldRun {
   ProgramRun& Program() { return run_; }
   const std::string& Root() const { return root_; }
   // Runs the program with the profile lines added to the run's own.
-  ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 60);
+  ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 20);
 
   // The error log's lines without their CR LF, and whether every line ended
   // in CR LF.
