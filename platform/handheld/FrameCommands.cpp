@@ -6,19 +6,19 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "runtime/values/NumberConvert.h"
 
-void SetExitAllowed(Number value) { gApp->exitAllowed = value != 0 ? 1 : 0; }
+void SetExitAllowed(Number value) { gHandheldApp->exitAllowed = value != 0 ? 1 : 0; }
 
 void SetFrameLimit(Number fps) {
   // Only the low 16 bits count: 65536 + 60 is 60, 65536 is 0.
-  gApp->SetFrameRate(static_cast<int16_t>(static_cast<uint16_t>(ToInt(fps))));
+  gHandheldApp->SetFrameRate(static_cast<int16_t>(static_cast<uint16_t>(ToInt(fps))));
 }
 
 Number FrameTimer() {
-  const float difference = gApp->Milliseconds() - gFrameClock.olderPresent;
+  const float difference = gHandheldApp->Milliseconds() - gFrameClock.olderPresent;
   return difference > 0 ? difference : 1;
 }
 
-Number ElapsedTimer() { return gApp->Milliseconds() - gFrameClock.start; }
+Number ElapsedTimer() { return gHandheldApp->Milliseconds() - gFrameClock.start; }
 
 void SetViewportCommand(Number x, Number y, Number width, Number height) {
   SetSurfaceClip(gDisplay, ToInt(x), ToInt(y), ToInt(width), ToInt(height));

@@ -16,7 +16,7 @@ struct HandheldFrameClock {
 };
 
 // Null until start-up has made it, and again once the end has deleted it.
-extern HandheldApp* gApp;
+extern HandheldApp* gHandheldApp;
 extern HandheldFrameClock gFrameClock;
 // Set by the first 3D command and never cleared: from then on every present
 // call closes the software GL frame.

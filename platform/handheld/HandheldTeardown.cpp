@@ -26,13 +26,13 @@ void WriteEndBlock() {
 
 void HandheldTeardown() {
   WriteErrorLog("__EndProgram");
-  if (gApp != nullptr) gApp->SetFullScreen(0);
+  if (gHandheldApp != nullptr) gHandheldApp->SetFullScreen(0);
   PostQuitMessage(0);
   WriteEndBlock();
   ReleaseMediaResolvers();
   StopNetSession();
-  delete gApp;
-  gApp = nullptr;
+  delete gHandheldApp;
+  gHandheldApp = nullptr;
   // The mixing thread reads the sound slots' samples: it stops here, before
   // any slot or device state is torn down at exit.
   gMixer.Close();

@@ -5,20 +5,19 @@
 
 #include "netgame/NetSession.h"
 #include "platform/handheld/BitmapImage.h"
-#include "platform/handheld/BmpFile.h"
 #include "platform/handheld/BuiltinImages.h"
 #include "platform/handheld/FileAccess.h"
 #include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/HandheldRuntime.h"
 #include "platform/handheld/SoftRenderer2D.h"
+#include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/sound/SoundSlots.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/Isaac.h"
 #include "runtime/core/StartSettings.h"
 #include "runtime/files/MediaResolvers.h"
-#include "runtime/values/NumberConvert.h"
 #include "runtime/values/StringValue.h"
 
 namespace {
@@ -62,22 +61,18 @@ void MakeCloseButton(BitmapImage& image) {
   MakeSpriteFromBitmap(CloseButtonSprite, image, nullptr, 0, kCloseButtonKey);
 }
 
-// Font 0 is the built-in font, replaced by the font image beside the
-// program when there is one.
-void LoadStartFont() {
-  FontTable& font = FontTables[0];
-  BitmapImage builtin;
-  MakeBuiltinFont(builtin);
-  SplitFontImage(font, builtin);
-  uint16_t width = 0, height = 0;
-  if (ReadBmpSize("Smalfont.bmp", width, height) != 0) LoadBitmapFont(font, "Smalfont.bmp");
-}
-
+// Font 0 is the built-in font (an empty name is never found), replaced by
+// the font image beside the program or in its pack when there is one; then
+// "Loading..." is shown centred in it.
 void ShowLoading() {
-  const FontTable& font = FontTables[CurrentFontSlot];
-  const Number x = (static_cast<Number>(gDisplay.width) - kLoadingLength * font.glyphWidth) * Number(0.5);
-  const Number y = (static_cast<Number>(gDisplay.height) - font.glyphHeight) * Number(0.5);
-  PrintBitmapText(font, kLoadingText, ToInt(x), ToInt(y));
+  LoadFontFile("", 0);
+  Number width = 0, height = 0;
+  QueryScreenSize(width, height);
+  LoadFontFile("Smalfont.bmp", 0);
+  Number charWidth = 0, charHeight = 0;
+  FontCharSize(charWidth, charHeight);
+  PrintText(kLoadingText, (width - kLoadingLength * charWidth) * Number(0.5),
+            (height - charHeight) * Number(0.5));
   PresentFrame();
 }
 
@@ -91,11 +86,11 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   DeleteErrorLog();
   WriteErrorLog("GlobalInit");
 
-  gApp = new HandheldApp();
+  gHandheldApp = new HandheldApp();
   const StartSettings& start = gStartSettings;
   const uint8_t landscape = start.screenWidth > start.screenHeight ? 1 : 0;
   // Another instance was brought forward, or there is no window to draw in.
-  if (!gApp->CreateMainWindow(instance, start.screenWidth, start.screenHeight, landscape)) EndProgram();
+  if (!gHandheldApp->CreateMainWindow(instance, start.screenWidth, start.screenHeight, landscape)) EndProgram();
 
   StringValue programPath;
   ReadProgramPath(programPath);
@@ -107,7 +102,6 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   MakeCloseButton(closeButton);
   RestartFrameClock();
 
-  LoadStartFont();
   ShowLoading();
 
   IsaacSeed(GetTickCount());

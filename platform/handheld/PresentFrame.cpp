@@ -9,6 +9,7 @@
 #include "platform/handheld/KeyCapture.h"
 #include "platform/handheld/PointerState.h"
 #include "platform/handheld/SoftRenderer2D.h"
+#include "platform/handheld/commands/InputCommands.h"
 #include "platform/handheld/variants/PlatformInfo.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/values/StringValue.h"
@@ -51,25 +52,35 @@ void OfferCloseButton() {
   BlitSprite(CloseButtonSprite, display.width - kButtonInset, y);
 }
 
-// Any key held, scan codes 0 to 254, from one refresh of the key array.
+// Any key held, scan codes 0 to 254.
 bool AnyKeyHeld() {
-  PollKeys(gKeyCapture);
-  for (int32_t code = 0; code < 255; ++code)
+  for (int32_t code = 0; code < 255; ++code) {
+    PollKeys(gKeyCapture);
     if (IsKeyDown(gKeyCapture, code)) return true;
+  }
   return false;
 }
 
-// The pen as the mouse commands read it: messages pumped, then the screen
-// position and both buttons. True when it changed since the last call.
+// True when the pen changed since the last call.
 bool PointerChanged() {
-  gApp->PumpMessages();
-  const IdlePointer now{static_cast<Number>(gPointer.screenX), static_cast<Number>(gPointer.screenY),
-                        static_cast<Number>(gPointer.left), static_cast<Number>(gPointer.right)};
+  IdlePointer now;
+  ReadMouseState(now.x, now.y, now.left, now.right);
   if (now.x == gIdleSaved.x && now.y == gIdleSaved.y && now.left == gIdleSaved.left &&
       now.right == gIdleSaved.right)
     return false;
   gIdleSaved = now;
   return true;
+}
+
+bool JoystickInput() {
+  for (Number joystick = JoystickCount() - 1; joystick >= 0; --joystick) {
+    for (Number button = 0; button < 32; ++button)
+      if (JoystickButton(joystick, button) != 0) return true;
+    if (JoystickAxisX(joystick) != 0 || JoystickAxisY(joystick) != 0 || JoystickAxisZ(joystick) != 0 ||
+        JoystickHatX(joystick) != 0 || JoystickHatY(joystick) != 0)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -87,27 +98,25 @@ void PresentFrame() {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   gDisplay.SetAlphaMode(0);
-  if (gApp->exitAllowed) {
+  if (gHandheldApp->exitAllowed) {
     if (!gSmartphone) OfferCloseButton();
     if (BackKeyHeld()) EndProgram();
   }
   gFrameClock.olderPresent = gFrameClock.newerPresent;
-  gFrameClock.newerPresent = gApp->Milliseconds();
-  gApp->PresentBackBuffer();
+  gFrameClock.newerPresent = gHandheldApp->Milliseconds();
+  gHandheldApp->PresentBackBuffer();
 }
 
 void IdleUntilInput() {
   for (int pass = 0; pass < kIdlePasses; ++pass) {
-    gApp->PumpMessages();
-    if (gApp->exitAllowed) {
+    gHandheldApp->PumpMessages();
+    if (gHandheldApp->exitAllowed) {
       if (BackKeyHeld()) EndProgram();
       // The portrait corner, whatever the orientation and device.
       if (gPointer.left != 0 && InExitCorner(gPointer.screenX, gPointer.screenY, gDisplay.width, 0, 0))
         EndProgram();
     }
-    if (AnyKeyHeld()) return;
-    if (PointerChanged()) return;
-    // The one joystick is made of keys, which the key scan has just read.
+    if (AnyKeyHeld() || PointerChanged() || JoystickInput()) return;
     Sleep(kIdleSleep);
   }
 }

@@ -1,13 +1,13 @@
 // The handheld runtime's whole-run state beside the application object.
 #include "platform/handheld/HandheldRuntime.h"
 
-HandheldApp* gApp = nullptr;
+HandheldApp* gHandheldApp = nullptr;
 HandheldFrameClock gFrameClock;
 uint8_t Used3DFlag = 0;
 
 void RestartFrameClock() {
-  const float now = gApp->Milliseconds();
+  const float now = gHandheldApp->Milliseconds();
   gFrameClock = {now, now, now};
 }
 
-HWND MainWindowHandle() { return gApp != nullptr ? gApp->mainWindow : nullptr; }
+HWND MainWindowHandle() { return gHandheldApp != nullptr ? gHandheldApp->mainWindow : nullptr; }

@@ -1,0 +1,50 @@
+// Sound slots played on the mixer's effect channels; music and movies are
+// not played on the handheld.
+#include "platform/handheld/commands/SoundCommands.h"
+
+#include <algorithm>
+
+#include "platform/handheld/sound/SoundSlots.h"
+#include "runtime/files/MediaName.h"
+#include "runtime/values/NumberConvert.h"
+
+namespace {
+
+int32_t SoundSlotFor(Number number) { return std::clamp(ToInt(number), 0, kSoundSlotCount - 1); }
+
+// The device opens 8-bit paths widened byte for unit.
+bool WidenPath(const char* path, char16_t (&wide)[MAX_PATH]) {
+  size_t length = 0;
+  for (; path[length] != 0; ++length) {
+    if (length + 1 >= MAX_PATH) return false;
+    wide[length] = static_cast<unsigned char>(path[length]);
+  }
+  wide[length] = 0;
+  return true;
+}
+
+}  // namespace
+
+void LoadSoundFile(StringValue name, Number slot, Number) {
+  const int32_t n = SoundSlotFor(slot);
+  ResolvedMedia media;
+  char16_t path[MAX_PATH];
+  if (ResolveMedia(name, media) && WidenPath(media.path, path)) LoadSoundSlot(n, path);
+}
+
+Number PlaySoundSlot(Number slot, Number, Number) {
+  return static_cast<Number>(gMixer.PlayEffect(gSoundSlots[SoundSlotFor(slot)]));
+}
+
+Number SoundPlaying(Number identifier) { return gMixer.IsPlaying(ToUint(identifier)) != 0 ? 1 : 0; }
+
+void StopAllSounds() {
+  const uint32_t first = WaveMixer::kFirstEffectChannel;
+  for (uint32_t channel = first; channel < first + WaveMixer::kEffectChannels; ++channel)
+    gMixer.StopChannel(channel);
+}
+
+void PlayMusicCommand(const StringValue&) {}
+void FreeMusic() {}
+Number PlayMovieCommand(const StringValue&) { return 0; }
+Number LoopMovieCommand(const StringValue&) { return 0; }
