@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "platform/handheld/FileAccess.h"
-#include "platform/handheld/HandheldApp.h"
 #include "platform/handheld/HandheldDisplay.h"
-#include "platform/handheld/commands/RuntimeLinks.h"
+#include "platform/handheld/HandheldRuntime.h"
 
 namespace {
 

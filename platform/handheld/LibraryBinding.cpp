@@ -1,10 +1,6 @@
 #include "platform/handheld/LibraryBinding.h"
 
-#include <cstdint>
-
-// Set once anything may draw through GL; the present call then flushes the
-// software GL every frame. Kept with the program's start-up state.
-extern uint8_t Used3DFlag;
+#include "platform/handheld/HandheldRuntime.h"
 
 void* BindLibraryFunction(const StringValue&, const StringValue&, void**) {
   Used3DFlag = 1;

@@ -1,9 +1,9 @@
 #include "platform/handheld/keyboard/OnScreenKeyboard.h"
 
+#include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/commands/InputCommands.h"
 #include "platform/handheld/keyboard/KeyboardDrawing.h"
-#include "platform/handheld/keyboard/KeyboardFrameLinks.h"
 #include "platform/handheld/keyboard/KeyboardLayout.h"
 #include "runtime/values/MathCommands.h"
 #include "runtime/values/StringCommands.h"

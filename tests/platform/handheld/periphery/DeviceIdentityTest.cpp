@@ -1,10 +1,9 @@
 // The device identifier from scripted adapter lists, its cache, its
 // fallbacks, and library binding that binds nothing.
 #include "platform/handheld/DeviceIdentity.h"
+#include "platform/handheld/HandheldRuntime.h"
 #include "platform/handheld/LibraryBinding.h"
 #include "tests/platform/handheld/periphery/PeripheryFixture.h"
-
-extern uint8_t Used3DFlag;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/PointerState.h"
 #include "platform/handheld/commands/Commands2D.h"
-#include "platform/handheld/commands/RuntimeLinks.h"
+#include "platform/handheld/HandheldRuntime.h"
 #include "runtime/core/ErrorLog.h"
 #include "tests/platform/handheld/periphery/ProgramLoopStandIn.h"
 

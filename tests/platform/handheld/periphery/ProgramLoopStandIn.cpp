@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "compat/wince/DeviceControl.h"
-#include "platform/handheld/HandheldApp.h"
+#include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/HandheldDisplay.h"
-#include "platform/handheld/commands/InputWaits.h"
-#include "platform/handheld/commands/RuntimeLinks.h"
-#include "platform/handheld/keyboard/KeyboardFrameLinks.h"
+#include "platform/handheld/HandheldRuntime.h"
 
 HandheldApp* gHandheldApp = nullptr;
 uint8_t Used3DFlag = 0;
