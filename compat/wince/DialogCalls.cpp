@@ -11,12 +11,17 @@ namespace device {
 namespace {
 
 // The filter is pairs of texts each ended by a zero, the list by a second zero.
+// The journal joins the texts with "|"; a "|" inside a text shows as "\|", so
+// that a list of pairs and one text holding bars read differently.
 std::string FilterText(LPCWSTR filter) {
   if (!filter) return "NULL";
   std::string text = "\"";
   for (const char16_t* part = filter; *part; part += std::char_traits<char16_t>::length(part) + 1) {
     if (part != filter) text += "|";
-    text += Narrow(part);
+    for (const char c : Narrow(part)) {
+      if (c == '|') text += '\\';
+      text += c;
+    }
   }
   return text + "\"";
 }

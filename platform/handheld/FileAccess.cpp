@@ -32,30 +32,35 @@ void GetProgramDirectory(char* buffer) {
   }
 }
 
-HANDLE OpenFileWide(const char* path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
-                    DWORD disposition, DWORD attributes, HANDLE templateFile) {
+bool DevicePath(const char* path, WCHAR (&wide)[MAX_PATH]) {
   char full[MAX_PATH];
   if (path[0] != 0 && path[1] == ':') {
     path += 2;
-    if (strlen(path) > kLongestPath) return INVALID_HANDLE_VALUE;
+    if (strlen(path) > kLongestPath) return false;
     strcpy(full, path);
   } else if (IsSeparator(path[0])) {
-    if (strlen(path) > kLongestPath) return INVALID_HANDLE_VALUE;
+    if (strlen(path) > kLongestPath) return false;
     strcpy(full, path);
   } else {
     GetProgramDirectory(full);
     const size_t directory = strlen(full);
-    if (directory + 1 + strlen(path) > kLongestPath) return INVALID_HANDLE_VALUE;
+    if (directory + 1 + strlen(path) > kLongestPath) return false;
     full[directory] = '\\';
     strcpy(full + directory + 1, path);
     for (char* c = full; *c != 0; ++c)
       if (*c == '/') *c = '\\';
   }
   // Each byte becomes the unit of the same value.
-  WCHAR wide[MAX_PATH];
   size_t i = 0;
   for (; full[i] != 0; ++i) wide[i] = static_cast<unsigned char>(full[i]);
   wide[i] = 0;
+  return true;
+}
+
+HANDLE OpenFileWide(const char* path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
+                    DWORD disposition, DWORD attributes, HANDLE templateFile) {
+  WCHAR wide[MAX_PATH];
+  if (!DevicePath(path, wide)) return INVALID_HANDLE_VALUE;
   return CreateFileW(wide, access, share, security, disposition, attributes, templateFile);
 }
 

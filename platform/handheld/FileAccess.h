@@ -21,6 +21,10 @@ extern char RuntimeCurrentDirectory[kCurrentDirectorySize];
 HANDLE OpenFileWide(const char* path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                     DWORD disposition, DWORD attributes, HANDLE templateFile);
 
+// The full device path OpenFileWide opens for `path`, for callers that hand
+// the path on; false when it is longer than 259 characters.
+bool DevicePath(const char* path, WCHAR (&wide)[MAX_PATH]);
+
 // The directory relative paths start from, into a MAX_PATH buffer: the
 // current directory, or when it is empty the folder of the program file.
 void GetProgramDirectory(char* buffer);

@@ -1,5 +1,5 @@
-// Opens the image files of the 2D renderer on the device: 8-bit paths are
-// widened byte for unit and handed to CreateFileW.
+// Opens the image files of the 2D renderer on the device by the runtime's
+// path rules: relative names start from the program's directory.
 #pragma once
 
 #include "compat/wince/Windows.h"

@@ -32,8 +32,9 @@ void WriteErrorLog(const char* text) {
 void WriteErrorLogNumber(Number value) {
   char text[kNumberTextMax + 8];
   if constexpr (kHandheld) {
-    const size_t length = IntToDecimal(SaturatingCast<int32_t>(static_cast<double>(ToInt(value)) * 100), text);
-    memcpy(text + length, "/100", 5);
+    // The whole part times 100 in 64 bits: no int32 line or code overflows.
+    const int64_t hundredths = static_cast<int64_t>(ToInt(value)) * 100;
+    snprintf(text, sizeof text, "%lld/100", static_cast<long long>(hundredths));
   } else {
     snprintf(text, sizeof text, "%g", static_cast<double>(value));
   }

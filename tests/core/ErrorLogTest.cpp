@@ -40,8 +40,12 @@ TEST_F(ErrorLogTest, EntriesEndInCrLfAndNumbersFollowTheBuild) {
   WriteErrorLog(nullptr);
   WriteErrorLogNumber(12);
   WriteErrorLogNumber(-3.5);
-  const std::string expected = kHandheld ? "Current Dir\r\nnull\r\n1200/100\r\n-300/100\r\n"
-                                         : "Current Dir\r\nnull\r\n12\r\n-3.5\r\n";
+  WriteErrorLogNumber(0.99f);
+  // Above 21,474,836 the hundredths no longer fit 32 bits.
+  WriteErrorLogNumber(33554432);
+  const std::string expected =
+      kHandheld ? "Current Dir\r\nnull\r\n1200/100\r\n-300/100\r\n0/100\r\n3355443200/100\r\n"
+                : "Current Dir\r\nnull\r\n12\r\n-3.5\r\n0.99\r\n3.35544e+07\r\n";
   EXPECT_EQ(ReadAll(ErrorLogPath()), expected);
   DeleteErrorLog();
   EXPECT_NE(access(ErrorLogPath().c_str(), F_OK), 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/handheld/FileAccess.h"
 #include "platform/handheld/sound/SoundSlots.h"
 #include "runtime/files/MediaName.h"
 #include "runtime/values/NumberConvert.h"
@@ -12,24 +13,13 @@ namespace {
 
 int32_t SoundSlotFor(Number number) { return std::clamp(ToInt(number), 0, kSoundSlotCount - 1); }
 
-// The device opens 8-bit paths widened byte for unit.
-bool WidenPath(const char* path, char16_t (&wide)[MAX_PATH]) {
-  size_t length = 0;
-  for (; path[length] != 0; ++length) {
-    if (length + 1 >= MAX_PATH) return false;
-    wide[length] = static_cast<unsigned char>(path[length]);
-  }
-  wide[length] = 0;
-  return true;
-}
-
 }  // namespace
 
 void LoadSoundFile(StringValue name, Number slot, Number) {
   const int32_t n = SoundSlotFor(slot);
   ResolvedMedia media;
-  char16_t path[MAX_PATH];
-  if (ResolveMedia(name, media) && WidenPath(media.path, path)) LoadSoundSlot(n, path);
+  WCHAR path[MAX_PATH];
+  if (ResolveMedia(name, media) && DevicePath(media.path, path)) LoadSoundSlot(n, path);
 }
 
 Number PlaySoundSlot(Number slot, Number, Number) {

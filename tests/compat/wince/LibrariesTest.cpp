@@ -110,4 +110,20 @@ TEST_F(DeviceTest, DialogAnswersComeFromTheProfileQueue) {
   EXPECT_NE(calls[0].find("flags 0x4"), std::string::npos) << calls[0];
 }
 
+TEST_F(DeviceTest, DialogJournalTellsBarsInsideATextFromPairs) {
+  char16_t file[260] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = 260;
+  dialog.lpstrFilter = u"Text|*.txt\0";
+  GetOpenFileNameW(&dialog);
+  dialog.lpstrFilter = u"Text\0*.txt\0";
+  GetOpenFileNameW(&dialog);
+  std::vector<std::string> calls = CallsTo("GetOpenFileNameW");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NE(calls[0].find("filter \"Text\\|*.txt\""), std::string::npos) << calls[0];
+  EXPECT_NE(calls[1].find("filter \"Text|*.txt\""), std::string::npos) << calls[1];
+}
+
 }  // namespace

@@ -1,14 +1,17 @@
-// The graphics fixture's device and back buffer, with the process working
-// in the device root, so that media names resolve to the same files on the
-// host and on the device, and with the commands' shared state emptied.
+// The graphics fixture's device and back buffer, with the process and the
+// runtime's current directory both in the device root, so that media names
+// resolve to the same files on the host and on the device, and with the
+// commands' shared state emptied.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/handheld/FileAccess.h"
 #include "platform/handheld/commands/Background.h"
 #include "tests/platform/handheld/commands/RuntimeStandIns.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
@@ -19,6 +22,7 @@ class CommandsTest : public GraphicsTest {
     GraphicsTest::SetUp();
     ASSERT_EQ(getcwd(previousDirectory_, sizeof previousDirectory_), previousDirectory_);
     ASSERT_EQ(chdir(root_.c_str()), 0);
+    strcpy(RuntimeCurrentDirectory, "\\");
     for (SpriteImage& sprite : SpriteImages) sprite.Release();
     for (FontTable& font : FontTables) font.ReleaseGlyphs();
     BackgroundSprite.Release();
@@ -29,6 +33,7 @@ class CommandsTest : public GraphicsTest {
 
   void TearDown() override {
     ASSERT_EQ(chdir(previousDirectory_), 0);
+    RuntimeCurrentDirectory[0] = 0;
     GraphicsTest::TearDown();
   }
 

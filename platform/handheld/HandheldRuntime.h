@@ -1,0 +1,41 @@
+// The handheld program's spine: the application object, the frame clock the
+// present call and the timers read, start-up and the orderly end.
+#pragma once
+
+#include <cstdint>
+
+#include "compat/wince/Windows.h"
+#include "platform/handheld/HandheldApp.h"
+
+// Milliseconds of HandheldApp::Milliseconds: when start-up finished, and the
+// two latest present calls.
+struct HandheldFrameClock {
+  float start = 0;
+  float newerPresent = 0;
+  float olderPresent = 0;
+};
+
+// Null until start-up has made it, and again once the end has deleted it.
+extern HandheldApp* gHandheldApp;
+extern HandheldFrameClock gFrameClock;
+// Set by the first 3D command and never cleared: from then on every present
+// call closes the software GL frame.
+extern uint8_t Used3DFlag;
+
+// Start time and both present stamps := now.
+void RestartFrameClock();
+
+// Start-up: error log, window and display, media lookup, the close button,
+// fonts, "Loading..." on screen, random seed, sound and network session.
+// Only the instance is used. Answers 0; a start-up without a window ends the
+// program.
+int InitRuntime(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show,
+                const char* caption);
+
+// The platform's part of the orderly end, installed by start-up: its log
+// block, the shell windows back, media extracts, network, window and sound
+// released.
+void HandheldTeardown();
+
+// The main window, or null before start-up.
+HWND MainWindowHandle();

@@ -1,0 +1,13 @@
+// The handheld runtime's whole-run state beside the application object.
+#include "platform/handheld/HandheldRuntime.h"
+
+HandheldApp* gHandheldApp = nullptr;
+HandheldFrameClock gFrameClock;
+uint8_t Used3DFlag = 0;
+
+void RestartFrameClock() {
+  const float now = gHandheldApp->Milliseconds();
+  gFrameClock = {now, now, now};
+}
+
+HWND MainWindowHandle() { return gHandheldApp != nullptr ? gHandheldApp->mainWindow : nullptr; }

@@ -1,0 +1,247 @@
+// The handheld program's start-up, end and present call, each scenario one
+// run of a test game on the emulated handheld with a virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "HandheldRun.h"
+#include "runtime/screen2d/FontGlyphs.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr uint16_t kBlack = 0x0000, kWhite = 0xFFFF, kCloseBlue = 0x001F;
+
+// The display's lines for the default 240 x 320 GAPI screen with 16 bits and
+// pitches 2 and 480, then the window's first frame time.
+const Lines kStartLines = {"GlobalInit",  "Using GAPI", "Screen W,H,BPP", "24000/100", "32000/100",
+                           "1600/100",    "Pitch X,Y",  "200/100",        "48000/100", "next flip @"};
+const Lines kPlainEnd = {"__EndProgram", "Errorline", "0/100", "Last line", "0/100", "Code", "0/100"};
+const Lines kQuitEnd = {"PostQuitting in WimMSG", "0/100", "100/100"};
+
+// Shell windows where the device starts them, and where every end must leave
+// them: task bar and input button shown, the input panel in place but closed.
+const char* const kShellProfile =
+    "shell-window HHTaskBar 0 294 240 320\n"
+    "shell-window MS_SIPBUTTON 200 294 240 320\n"
+    "shell-window SipWndClass 0 214 240 294";
+const Lines kShellRestored = {"HHTaskBar 1 0 294 240 320", "MS_SIPBUTTON 1 200 294 240 320",
+                              "SipWndClass 0 0 214 240 294"};
+
+bool EndsWith(const Lines& lines, const Lines& tail) {
+  return lines.size() >= tail.size() && std::equal(tail.begin(), tail.end(), lines.end() - tail.size());
+}
+
+long Count(const Lines& lines, const std::string& line) { return std::count(lines.begin(), lines.end(), line); }
+
+bool IsNumberLine(const std::string& line) { return std::regex_match(line, std::regex("-?[0-9]+/100")); }
+
+bool GlyphPixel(int code, int gx, int gy) {
+  return (kDefaultFontGlyphs[code - kDefaultFontFirstCode] >> (gx + kDefaultFontGlyphWidth * gy)) & 1;
+}
+
+// Built-in glyphs sit one pixel in from their 7 x 8 cell's top left; set
+// pixels are white. Counts the set pixels that are not white.
+int WrongGlyphPixels(const HandheldRun& run, const std::string& text, int x, int y) {
+  int wrong = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    for (int gy = 0; gy < kDefaultFontGlyphHeight; ++gy)
+      for (int gx = 0; gx < kDefaultFontGlyphWidth; ++gx)
+        if (GlyphPixel(text[i], gx, gy) && run.Pixel(x + 7 * static_cast<int>(i) + gx + 1, y + gy + 1) != kWhite)
+          ++wrong;
+  return wrong;
+}
+
+// The close button's picture at (x, y): blue, with white strokes.
+void ExpectCloseButtonAt(const HandheldRun& run, int x, int y) {
+  struct Point {
+    int dx, dy;
+    uint16_t colour;
+  };
+  for (const Point& p : {Point{0, 0, kCloseBlue}, Point{13, 13, kCloseBlue}, Point{0, 13, kCloseBlue},
+                         Point{10, 3, kWhite}, Point{3, 10, kWhite}, Point{4, 3, kWhite}, Point{5, 3, kWhite},
+                         Point{11, 10, kWhite}, Point{11, 9, kWhite}, Point{-1, 0, kBlack}})
+    EXPECT_EQ(run.Pixel(x + p.dx, y + p.dy), p.colour) << p.dx << ", " << p.dy;
+}
+
+struct Scenario {
+  HandheldRun run;
+  ProgramResult result;
+  Lines log;
+
+  Scenario(const std::string& mode, const std::string& profile, const std::string& program = FRAME_GAME,
+           const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    run.Program().SetEnv("CORVANE_FRAME_MODE", mode);
+    for (const auto& [name, value] : env) run.Program().SetEnv(name, value);
+    result = run.Run(program, profile);
+    log = run.LogLines();
+  }
+  bool EndedWithZero() const { return result.exited && result.status == 0; }
+};
+
+TEST(HandheldProgram, StartUpThenTheEndCommandLogsInOrderAndShowsLoading) {
+  Scenario s("end", kShellProfile);
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  ASSERT_EQ(s.log.size(), kStartLines.size() + 1 + kPlainEnd.size());
+  EXPECT_EQ(Lines(s.log.begin(), s.log.begin() + kStartLines.size()), kStartLines);
+  EXPECT_TRUE(IsNumberLine(s.log[kStartLines.size()])) << s.log[kStartLines.size()];
+  EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
+  EXPECT_TRUE(s.run.LogLinesEndInCrLf());
+  EXPECT_EQ(s.run.ShellLines(), kShellRestored);
+
+  // The one frame shown: "Loading..." centred in the built-in font on a
+  // black screen, and the close button in the top-right corner.
+  ASSERT_TRUE(s.run.LoadFrame());
+  EXPECT_EQ(WrongGlyphPixels(s.run, "Loading...", (240 - 70) / 2, (320 - 8) / 2), 0);
+  ExpectCloseButtonAt(s.run, 225, 1);
+  for (int x = 0; x < 240; ++x) EXPECT_EQ(s.run.Pixel(x, 100), kBlack) << x;
+}
+
+TEST(HandheldProgram, ArrayErrorOnLineSevenEndsTheLogWithLineAndCode) {
+  Scenario s("array-error", kShellProfile);
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  EXPECT_TRUE(EndsWith(s.log, {"700/100", "__EndProgram", "Errorline", "700/100", "Last line", "700/100",
+                               "Code", "900/100"}));
+  EXPECT_EQ(s.run.ShellLines(), kShellRestored);
+}
+
+// Every way out of a running game. Flip 1 is the start-up's "Loading..."
+// frame, so an input after flip 3 arrives during the game's second frame and
+// is seen by its third present call.
+TEST(HandheldProgram, EachWayOutEndsWithItsLogLinesAndTheShellBack) {
+  struct Way {
+    const char* name;
+    const char* actions;
+    long framesShown;
+    Lines tail;
+  };
+  const Way ways[] = {
+      {"Back key", "flip 3 key-down 27", 2, kPlainEnd},
+      {"tap on the close button", "flip 3 pen-down 232 7", 2, kPlainEnd},
+      {"tap on the exit corner's last pixel", "flip 3 pen-down 227 14", 2, kPlainEnd},
+      {"tap left of the corner, then Back", "flip 3 pen-down 226 14\nflip 6 key-down 27", 5, kPlainEnd},
+      {"tap below the corner, then Back", "flip 3 pen-down 227 15\nflip 6 key-down 27", 5, kPlainEnd},
+      {"window closed", "flip 3 close", 1, kQuitEnd},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Scenario s("present", std::string(kShellProfile) + "\n" + way.actions);
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_TRUE(EndsWith(s.log, way.tail));
+    EXPECT_EQ(Count(s.log, "frame"), way.framesShown);
+    EXPECT_EQ(Count(s.log, "__EndProgram"), way.tail == kPlainEnd ? 1 : 0);
+    EXPECT_EQ(s.run.ShellLines(), kShellRestored);
+  }
+}
+
+TEST(HandheldProgram, BackHeldDuringStartUpEndsBeforeSoundAndNetworkExist) {
+  Scenario s("present", std::string(kShellProfile) + "\nat 0 key-down 27");
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
+  EXPECT_EQ(Count(s.log, "frame"), 0);
+  bool waveOpened = false;
+  for (const std::string& line : s.run.JournalLines()) waveOpened |= line.find(" waveOutOpen(") != std::string::npos;
+  EXPECT_FALSE(waveOpened);
+}
+
+TEST(HandheldProgram, WithExitNotAllowedBackAndCornerDoNothingAndTheButtonGoes) {
+  Scenario s("present", "flip 3 key-down 27\nflip 4 pen-down 232 7\nflip 8 close", FRAME_GAME,
+             {{"CORVANE_EXIT_ALLOWED", "0"}});
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  EXPECT_TRUE(EndsWith(s.log, kQuitEnd));
+  ASSERT_TRUE(s.run.LoadFrame());
+  EXPECT_EQ(s.run.Pixel(225, 1), kBlack);
+}
+
+TEST(HandheldProgram, FramesArePacedByTheLimitOnTheVirtualClock) {
+  // 20 frames a second: one frame every 50 ms of device time, once the frame
+  // already scheduled at the start rate of 60 has passed.
+  Scenario s("paced", "", FRAME_GAME, {{"CORVANE_FRAME_LIMIT", "20"}});
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  Lines times;
+  const auto end = std::find(s.log.begin(), s.log.end(), "__EndProgram");
+  for (auto line = end - 6; line != end; ++line) times.push_back(*line);
+  for (size_t i = 2; i < times.size(); ++i) {
+    const long step = (std::stol(times[i]) - std::stol(times[i - 1])) / 100;
+    EXPECT_GE(step, 49) << times[i - 1] << " -> " << times[i];
+    EXPECT_LE(step, 51) << times[i - 1] << " -> " << times[i];
+  }
+}
+
+TEST(HandheldProgram, GapiIsUsedWhenThereIsNoRawFrameBufferAndNotWhenThereIs) {
+  struct Device {
+    const char* profile;
+    bool gapi;
+  };
+  for (const Device& device : {Device{"raw off", true}, Device{"raw on", false}}) {
+    SCOPED_TRACE(device.profile);
+    Scenario s("end", device.profile);
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_EQ(Count(s.log, "Using GAPI"), device.gapi ? 1 : 0);
+    long drawn = 0;
+    for (const std::string& line : s.run.JournalLines()) drawn += line.find(" GXBeginDraw(") != std::string::npos;
+    EXPECT_EQ(drawn > 0, device.gapi);
+    ASSERT_TRUE(s.run.LoadFrame());
+    EXPECT_EQ(WrongGlyphPixels(s.run, "Loading...", 85, 156), 0);
+  }
+}
+
+// After a 3D command every present call flushes the software GL and clears
+// only its depth buffer; before one, and without a display (hence without a
+// GL context), it makes no GL call. Without a display every draw and flip
+// does nothing and the program still ends in order.
+TEST(HandheldProgram, GlFrameIsClosedOnlyAfter3DAndOnlyWithADisplay) {
+  struct Run {
+    const char* mode;
+    const char* profile;
+    Lines glCalls;
+  };
+  const Run runs[] = {
+      {"end", "gapi on", {}},
+      {"draw", "gapi on", {"glFlush", "glClear 0x100"}},
+      {"draw", "gapi failing", {}},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::string(r.mode) + ", " + r.profile);
+    HandheldRun probe;
+    const std::string journal = probe.Program().TempDir() + "/softgl.txt";
+    Scenario s(r.mode, std::string(kShellProfile) + "\n" + r.profile, FRAME_GAME,
+               {{"CORVANE_SOFTGL_JOURNAL", journal}});
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_EQ(SplitLines(ReadFileBytes(journal)), r.glCalls);
+    EXPECT_EQ(Count(s.log, "Cannot open Display!?"), std::string(r.profile) == "gapi failing" ? 1 : 0);
+    EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
+    EXPECT_EQ(s.run.ShellLines(), kShellRestored);
+  }
+}
+
+// Landscape 320 x 240: the exit corner is the logical bottom right, which is
+// the device's top right. The window reports the pen in device coordinates:
+// logical (x, y) is device (y, 320 - x).
+TEST(HandheldProgram, LandscapeRequestMovesTheExitCornerToTheLogicalBottomRight) {
+  {
+    Scenario s("present", "flip 3 pen-down 227 13", LANDSCAPE_GAME);  // logical (307, 227)
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_EQ(Count(s.log, "frame"), 2);
+    EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
+  }
+  {
+    // Logical (307, 14): not the corner for the present call...
+    Scenario s("present", "flip 3 pen-down 14 13\nflip 6 key-down 27", LANDSCAPE_GAME);
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_EQ(Count(s.log, "frame"), 5);
+  }
+  {
+    // ...but the wait for input tests the portrait corner in every orientation.
+    Scenario s("idle", "flip 1 pen-down 14 13", LANDSCAPE_GAME);
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_EQ(Count(s.log, "idle returned"), 0);
+    EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// A test game for the handheld program frame: CORVANE_FRAME_MODE picks what
+// it does once start-up is over. At exit it writes the shell windows' state
+// to shell.txt in the temporary directory.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "compat/wince/DeviceControl.h"
+#include "platform/handheld/FrameCommands.h"
+#include "platform/handheld/HandheldDisplay.h"
+#include "platform/handheld/HandheldRuntime.h"
+#include "platform/handheld/SoftRenderer2D.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/ErrorLog.h"
+#include "runtime/core/GameEntry.h"
+#include "runtime/core/RuntimeErrorState.h"
+#include "runtime/values/NumberArray.h"
+
+void InitGameGlobals() {}
+
+namespace {
+
+// One line per shell window: class, shown, left top right bottom.
+void WriteShellState() {
+  FILE* file = fopen((TemporaryDirectory() + "/shell.txt").c_str(), "w");
+  if (file == nullptr) return;
+  for (const char* name : {"HHTaskBar", "MS_SIPBUTTON", "SipWndClass"}) {
+    const device::WindowState state = device::StateOfShellWindow(name);
+    fprintf(file, "%s %d %ld %ld %ld %ld\n", name, state.visible ? 1 : 0, static_cast<long>(state.rect.left),
+            static_cast<long>(state.rect.top), static_cast<long>(state.rect.right),
+            static_cast<long>(state.rect.bottom));
+  }
+  fclose(file);
+}
+
+// One log line per frame shown, so that a run tells when it ended.
+[[noreturn]] void PresentForever() {
+  for (;;) {
+    PresentFrame();
+    WriteErrorLog("frame");
+  }
+}
+
+Number Setting(const char* name, Number fallback) {
+  const char* text = getenv(name);
+  return text != nullptr ? static_cast<Number>(atof(text)) : fallback;
+}
+
+}  // namespace
+
+void GameMain() {
+  atexit(WriteShellState);
+  const std::string mode = getenv("CORVANE_FRAME_MODE") != nullptr ? getenv("CORVANE_FRAME_MODE") : "";
+  if (mode == "end") EndProgramCommand();
+  if (mode == "array-error") {
+    NumberArray numbers;
+    numbers.Dimension(3);
+    SetLineTrackers(0, 7);
+    numbers.At(5) = 1;
+  }
+  if (mode == "draw") {
+    // Every kind of drawing, then one frame as after a 3D command, and the end.
+    Used3DFlag = 1;
+    BlitSprite(CloseButtonSprite, 10, 10);
+    PrintBitmapText(FontTables[0], "Draw", 20, 40);
+    gDisplay.DrawLine(0, 0, 100, 100, 0xFFFF);
+    SpriteImage grabbed;
+    GrabAreaSprite(grabbed, 0, 0, 20, 20);
+    CopyBackgroundToScreen(grabbed);
+    PresentFrame();
+    EndProgramCommand();
+  }
+  if (mode == "paced") {
+    // Each present's time since start-up, at the frame limit asked for.
+    SetFrameLimit(Setting("CORVANE_FRAME_LIMIT", 60));
+    for (int frame = 0; frame < 6; ++frame) {
+      PresentFrame();
+      WriteErrorLogNumber(ElapsedTimer());
+    }
+    EndProgramCommand();
+  }
+  if (mode == "idle") {
+    // Returns from the wait only to end at the next present.
+    SetExitAllowed(Setting("CORVANE_EXIT_ALLOWED", 1));
+    for (;;) {
+      IdleUntilInput();
+      WriteErrorLog("idle returned");
+      PresentFrame();
+    }
+  }
+  SetExitAllowed(Setting("CORVANE_EXIT_ALLOWED", 1));
+  PresentForever();
+}
