@@ -1,48 +1,10 @@
-// Texture binding, sprites, billboards and background tiles.
+// Sprites, billboards and background tiles.
 #include <GL/gl.h>
 
 #include <cmath>
 
 #include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
-
-bool OpenGLRainbows::MultitextureAvailable() const {
-  return gGLExtensions.activeTexture != nullptr;
-}
-
-void OpenGLRainbows::BindSpriteTexture(int32_t n, int32_t m, int32_t mipmap) {
-  binding_ = Binding{n, m, mipmap != 0 ? 1 : 0};
-  if (!screenOpen_) return;
-  auto textureOf = [&](int32_t slot) -> GLuint {
-    if (!ValidSprite(slot)) return 0;
-    return mipmap != 0 ? textures_[slot].mipmapName : textures_[slot].name;
-  };
-  if (!MultitextureAvailable()) {
-    if (n >= 0) {
-      glBindTexture(GL_TEXTURE_2D, textureOf(n));
-      glEnable(GL_TEXTURE_2D);
-    } else {
-      glDisable(GL_TEXTURE_2D);
-      glEnable(GL_COLOR_MATERIAL);
-    }
-    return;
-  }
-  secondUnitOff_ = n < 0 || m < 0;
-  gGLExtensions.activeTexture(GL_TEXTURE1_ARB);
-  if (secondUnitOff_) {
-    glDisable(GL_TEXTURE_2D);
-  } else {
-    glBindTexture(GL_TEXTURE_2D, textureOf(n));
-    glEnable(GL_TEXTURE_2D);
-  }
-  gGLExtensions.activeTexture(GL_TEXTURE0_ARB);
-  if (n < 0) {
-    glDisable(GL_TEXTURE_2D);
-  } else {
-    glBindTexture(GL_TEXTURE_2D, textureOf(m >= 0 ? m : n));
-    glEnable(GL_TEXTURE_2D);
-  }
-}
 
 void OpenGLRainbows::BindSpriteAlone(int32_t n) {
   if (!screenOpen_ || !MultitextureAvailable() || !secondUnitOff_) {
