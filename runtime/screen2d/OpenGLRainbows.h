@@ -105,6 +105,8 @@ class OpenGLRainbows {
   int32_t ImageHeight(int32_t n) const { return imageHeight_[n]; }
   int32_t TextureWidth(int32_t n) const { return textureWidth_[n]; }
   int32_t TextureHeight(int32_t n) const { return textureHeight_[n]; }
+  // The plain or mipmapped texture of slot n; 0 outside the table.
+  uint32_t SlotTextureName(int32_t n, int32_t mipmap) const;
   uint32_t TextureName(int32_t n) const { return textures_[n].name; }
   uint32_t MipmapTextureName(int32_t n) const { return textures_[n].mipmapName; }
   const uint8_t* AlphaMask(int32_t n) const { return alphaMasks_[n]; }
@@ -176,8 +178,6 @@ class OpenGLRainbows {
   void ResetState();
   // Deletes the textures slot n owns (the handheld's slots own none).
   void ReleaseSlotTextures(int32_t n);
-  // The plain or mipmapped texture of slot n; 0 outside the table.
-  uint32_t SlotTextureName(int32_t n, int32_t mipmap) const;
   // Binds slot n (negative: none) on the only unit used.
   void BindSingleUnit(int32_t n, int32_t mipmap);
   bool MultitextureAvailable() const;

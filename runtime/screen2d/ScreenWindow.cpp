@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "runtime/core/EndProgram.h"
 #include "runtime/screen2d/GLExtensions.h"
