@@ -1,10 +1,11 @@
-// Sprite slots of the desktop: loading from BMP files, alpha masks, and the
-// textures each slot owns.
+// Sprite slots of the desktop: loading from BMP files, alpha masks, the
+// built-in font, and the textures each slot owns.
 #include <GL/gl.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/screen2d/DefaultFont.h"
 #include "runtime/screen2d/ImageFilters.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/screen2d/TextureUpload.h"
@@ -80,4 +81,22 @@ void OpenGLRainbows::FetchAlphaMask(int32_t n) {
   SetPackState();
   glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, mask);
   alphaMasks_[n] = mask;
+}
+
+int32_t OpenGLRainbows::BuildDefaultFont(int32_t f) {
+  if (f < 0 || f >= kFontSlotCount) return 0;
+  const int32_t n = kFontSlotBase + f;
+  FreeSprite(n);
+  if (!screenOpen_) return 0;
+  TexelImage texels;
+  BuildDefaultFontTexels(texels);
+  SetUnpackState();
+  textures_[n].name = NewBoundTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
+  textures_[n].mipmapName = 0;
+  UploadTexels(0, texels);
+  textureWidth_[n] = kDefaultFontTextureWidth;
+  textureHeight_[n] = kDefaultFontTextureHeight;
+  imageWidth_[n] = kDefaultFontImageWidth;
+  imageHeight_[n] = kDefaultFontImageHeight;
+  return 128;
 }
