@@ -26,9 +26,8 @@ TEST_F(ObjectFileTest, ANativeFileReadsAndWritesBackByteForByteOnTheDevice) {
   ASSERT_EQ(mesh.palette.Count(), 1);
   EXPECT_EQ(mesh.palette[0], 0x00336699u) << "native colours are not scaled";
 
-  ASSERT_TRUE(mesh.SaveFile("\\copy.obj"));
-  EXPECT_EQ(ReadDeviceFile("copy.obj"), nativetriangle::FileBytes());
-  // Saving again replaces the file rather than adding to it.
+  // A longer file of that name is replaced, not written over in part.
+  WriteDeviceFile("copy.obj", std::vector<uint8_t>(300, 0xEE));
   ASSERT_TRUE(mesh.SaveFile("\\copy.obj"));
   EXPECT_EQ(ReadDeviceFile("copy.obj"), nativetriangle::FileBytes());
 }
