@@ -265,12 +265,16 @@ TEST_F(Draw3DTest, Begin3DLendsSpriteTexturesToTheScreenSlots) {
   EXPECT_EQ(gScreen->TextureName(3), name) << "an uploaded sprite keeps its texture";
 }
 
-// The software GL's fog is only a switch; Leave3D keeps the 3D state until
-// the next 2D viewport.
+// The software GL's fog is only a switch that leaves the picture as it is;
+// Leave3D keeps the 3D state until the next 2D viewport.
 TEST_F(Draw3DTest, FogIsASwitchAndLeave3DKeepsThe3DState) {
   Enter3D();
   SetFog3D(0x808080, 1, 0.5, 0);
   EXPECT_TRUE(glIsEnabled(GL_FOG));
+  LoadTriangles(1, Square(), {0xFF0000, 0xFF0000});
+  DrawObject3D(1, 0, 0, 0, 0);
+  glFlush();
+  EXPECT_EQ(ScreenAt(Project(ExpectedViewProjection(), 0.5, -0.5, 0)), kBlue);
   SetFog3D(-1, 0, 0, 0);
   EXPECT_FALSE(glIsEnabled(GL_FOG));
 
