@@ -39,7 +39,9 @@ void DisableArrays() {
 }
 
 // Only normals: there is no ramp texture and no adjacency to build.
-void PrepareEffect(const Rainbows3D&, MeshObjectX& mesh) { mesh.ComputeNormals(true, false, false); }
+void PrepareEffect(const Rainbows3D&, MeshObjectX& mesh) {
+  mesh.ComputeNormals(true, false, false);
+}
 
 bool LightInMeshSpace(const Rainbows3D&) { return false; }
 

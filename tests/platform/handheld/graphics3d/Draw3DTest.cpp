@@ -163,8 +163,8 @@ TEST_F(Draw3DTest, TheEngineGivesTheGlTheTextbookViewAndProjection) {
   const Matrix expectedView = LookFromZ(kEyeZ);
   for (int i = 0; i < 16; ++i) {
     // The engine's tangent is a polynomial, good to a few parts in 10^4.
-    EXPECT_NEAR(projection[i], expectedProjection.m[i], 2e-3 * (1 + std::fabs(expectedProjection.m[i])))
-        << i;
+    const double expected = expectedProjection.m[i];
+    EXPECT_NEAR(projection[i], expected, 2e-3 * (1 + std::fabs(expected))) << i;
     EXPECT_NEAR(modelview[i], expectedView.m[i], 1e-5) << i;
   }
   EXPECT_EQ(Used3DFlag, 1);
@@ -206,7 +206,8 @@ TEST_F(Draw3DTest, ATexturedMeshShowsItsSpriteBetweenTwoLinesOfText) {
   constexpr uint16_t kYellow = Rgb565(31, 63, 0);
   std::vector<std::vector<uint16_t>> rows(16, std::vector<uint16_t>(16));
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) rows[y][x] = y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? kBlue : kWhite);
+    for (int x = 0; x < 16; ++x)
+      rows[y][x] = y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? kBlue : kWhite);
   Fill(SpriteImages[kQuarters], rows);
   SpritesChangedFlag = 1;
 

@@ -18,7 +18,8 @@ TEST(NativeExchange, TheHandheldsNativeFileLoadsAndSavesUnchangedOnTheDesktop) {
   const std::vector<uint8_t> bytes = nativetriangle::FileBytes();
   {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   MeshObject mesh;
   ASSERT_TRUE(mesh.LoadFile(path.c_str()));
@@ -27,7 +28,9 @@ TEST(NativeExchange, TheHandheldsNativeFileLoadsAndSavesUnchangedOnTheDesktop) {
   const std::string copy = TemporaryDirectory() + "/copy.obj";
   ASSERT_TRUE(mesh.SaveFile(copy.c_str()));
   std::ifstream in(copy, std::ios::binary);
-  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+  const std::vector<uint8_t> saved{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+  EXPECT_EQ(saved, bytes);
 }
 
 }  // namespace

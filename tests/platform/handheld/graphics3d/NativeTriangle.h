@@ -22,14 +22,15 @@ inline std::vector<uint8_t> FileBytes() {
   auto u32 = [&](uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
   };
-  u32(0x00C6B317);                              // magic
-  u32(0x851EB852), u32(0x3FF051EB);             // 1.02 as a double
-  u32(1), u32(1), u32(3);                       // frames, palette, texture coordinates
-  u32(0x00336699);                              // the palette
-  for (uint32_t uv : {0u, 0u, 0x3F800000u, 0u, 0x3F000000u, 0x3F800000u}) u32(uv);  // (0,0) (1,0) (.5,1)
-  u32(3);                                       // corners of frame 0
+  u32(0x00C6B317);                   // magic
+  u32(0x851EB852), u32(0x3FF051EB);  // 1.02 as a double
+  u32(1), u32(1), u32(3);            // frames, palette, texture coordinates
+  u32(0x00336699);                   // the palette
+  // Texture coordinates (0, 0), (1, 0), (0.5, 1).
+  for (uint32_t uv : {0u, 0u, 0x3F800000u, 0u, 0x3F000000u, 0x3F800000u}) u32(uv);
+  u32(3);                                      // corners of frame 0
   for (int i = 0; i < 3; ++i) u32(0);           // offset 0, 0, 0
-  for (int i = 0; i < 3; ++i) u32(0x3F800000); // scale 1, 1, 1
+  for (int i = 0; i < 3; ++i) u32(0x3F800000);  // scale 1, 1, 1
   for (const CornerBytes& c : kCorners)
     for (uint8_t b : {c.x, c.y, c.z, c.normalIndex, c.colourIndex}) out.push_back(b);
   return out;
@@ -46,7 +47,8 @@ inline std::vector<std::vector<int>> CornersOf(const MeshObject& mesh) {
 
 inline std::vector<std::vector<int>> ExpectedCorners() {
   std::vector<std::vector<int>> corners;
-  for (const CornerBytes& c : kCorners) corners.push_back({c.x, c.y, c.z, c.normalIndex, c.colourIndex});
+  for (const CornerBytes& c : kCorners)
+    corners.push_back({c.x, c.y, c.z, c.normalIndex, c.colourIndex});
   return corners;
 }
 
