@@ -25,18 +25,6 @@ bool ValidSpriteOrNone(int32_t n) { return n < OpenGLRainbows::kSpriteSlotCount;
 
 }  // namespace
 
-void Begin3D(Number nearPlane, Number farPlane, Number fovDegrees) {
-  gEngine3D->SetProjection(F(nearPlane), F(farPlane), F(fovDegrees));
-  SetCulling3D(0);
-  gEngine3D->lightMask = 0;
-  gEngine3D->effectOn = 0;
-}
-
-void Leave3D() {
-  gEngine3D->SetShadowPass(0);
-  gScreen->SetViewport(0, 0, 0, 0);
-}
-
 void SetTextureFlag3D(Number flag) { gTextureFlag = ToInt(flag); }
 
 void SetTextures3D(Number sprite, Number secondSprite) {
@@ -144,6 +132,7 @@ void ClearDepth3D() { gEngine3D->ClearDepth(); }
 
 void LoadObject3D(StringValue& name, Number slot) {
   const int32_t n = ToInt(slot);
+  Mark3DUsed();
   if (gEngine3D->Slot(n) == nullptr) return;
   char resolved[MediaResolver::kResultSize];
   if (!LookupResolver().Resolve(name.CStr(), resolved, sizeof resolved)) return;
@@ -152,5 +141,6 @@ void LoadObject3D(StringValue& name, Number slot) {
 }
 
 Number SaveObject3D(const StringValue& name, Number slot) {
+  Mark3DUsed();
   return gEngine3D->SaveObjectFile(name.CStr(), ToInt(slot)) ? 1 : 0;
 }

@@ -9,6 +9,10 @@
 // Frame bracket.
 void Begin3D(Number nearPlane, Number farPlane, Number fovDegrees);
 void Leave3D();
+// Notes that the program uses 3D: on the handheld the present call then
+// flushes the software GL and clears its depth buffer every frame. Nothing
+// on the desktop.
+void Mark3DUsed();
 
 // Textures: the flag selects the mipmapped sprite textures; the present call
 // clears it every frame.

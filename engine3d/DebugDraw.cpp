@@ -5,6 +5,7 @@
 #include "engine3d/DebugShapes.h"
 #include "engine3d/MeshRecords.h"
 #include "engine3d/Rainbows3D.h"
+#include "runtime/screen2d/GlOptionalState.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ void DrawWireLines(uint32_t colour, int16_t width, Draw&& draw) {
   SetPackedColour(colour);
   glDisable(GL_BLEND);
   glEnable(GL_COLOR_MATERIAL);
-  glLineWidth(width);
+  SetLineWidth(width);
   draw();
-  glLineWidth(1.0f);
+  SetLineWidth(1.0f);
   glDisable(GL_COLOR_MATERIAL);
   glPopMatrix();
 }
@@ -75,7 +76,7 @@ void DrawCoordinateAxes(const Rainbows3D& engine, float x, float y, float z) {
   for (int32_t axis = 0; axis < 3; ++axis) {
     Vector3f arrow[kAxisArrowPoints];
     AxisArrow(axis, arrow);
-    glColor3fv(kColours[axis]);
+    glColor3f(kColours[axis][0], kColours[axis][1], kColours[axis][2]);
     glBegin(GL_LINE_STRIP);
     for (const Vector3f& p : arrow) Vertex(p);
     glEnd();

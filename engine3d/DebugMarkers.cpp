@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "engine3d/Rainbows3D.h"
+#include "runtime/screen2d/GlOptionalState.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 namespace {
@@ -35,11 +36,11 @@ void DrawMarker(const OpenGLRainbows& screen, uint32_t colour, Draw&& draw) {
 void Rainbows3D::DrawPoint(Vector3f p, uint32_t colour, float size) {
   DrawMarker(*screen, colour, [&] {
     glEnable(GL_POINT_SMOOTH);
-    glPointSize(size);
+    SetPointSize(size);
     glBegin(GL_POINTS);
     glVertex3f(p.x, p.y, p.z);
     glEnd();
-    glPointSize(1.0f);
+    SetPointSize(1.0f);
     glDisable(GL_POINT_SMOOTH);
   });
 }
@@ -47,12 +48,12 @@ void Rainbows3D::DrawPoint(Vector3f p, uint32_t colour, float size) {
 void Rainbows3D::DrawLine(Vector3f p, Vector3f q, uint32_t colour, float width) {
   DrawMarker(*screen, colour, [&] {
     glEnable(GL_LINE_SMOOTH);
-    glLineWidth(width);
+    SetLineWidth(width);
     glBegin(GL_LINES);
     glVertex3f(p.x, p.y, p.z);
     glVertex3f(q.x, q.y, q.z);
     glEnd();
-    glLineWidth(1.0f);
+    SetLineWidth(1.0f);
     glDisable(GL_LINE_SMOOTH);
   });
 }

@@ -66,9 +66,9 @@ void ByteWriter::PutF64(double value) {
   PutU32(static_cast<uint32_t>(bits >> 32));
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-  out.clear();
-  if (path == nullptr) return false;
+namespace {
+
+bool ReadWholeFileNoCase(const char* path, std::vector<uint8_t>& out) {
   FILE* file = OpenFileNoCase(path, "rb");
   if (file == nullptr) return false;
   uint8_t chunk[65536];
@@ -85,11 +85,25 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
-  if (path == nullptr) return false;
+bool WriteWholeFileNoCase(const char* path, const std::vector<uint8_t>& bytes) {
   FILE* file = OpenFileNoCase(path, "wb");
   if (file == nullptr) return false;
   const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = fclose(file) == 0;
   return written && closed;
+}
+
+ObjectFileAccess gObjectFileAccess = {ReadWholeFileNoCase, WriteWholeFileNoCase};
+
+}  // namespace
+
+void SetObjectFileAccess(const ObjectFileAccess& access) { gObjectFileAccess = access; }
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+  out.clear();
+  return path != nullptr && gObjectFileAccess.readWhole(path, out);
+}
+
+bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
+  return path != nullptr && gObjectFileAccess.writeWhole(path, bytes);
 }

@@ -8,6 +8,7 @@
 
 #include "engine3d/Matrix4f.h"
 #include "engine3d/ViewMath.h"
+#include "runtime/screen2d/GlOptionalState.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 StaticObject<Rainbows3D> gEngine3D;
@@ -51,11 +52,11 @@ void Rainbows3D::SetProjection(float nearValue, float farValue, float fovDegrees
   BindTextures(-1, -1, 0);
 
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  SetDepthTestNearer(false);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0.0f);
+  SetAlphaTestAbove(0.0f);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   for (GLenum cap : {GL_FOG, GL_LINE_SMOOTH, GL_POINT_SMOOTH, GL_POLYGON_SMOOTH, GL_STENCIL_TEST,
@@ -70,9 +71,9 @@ void Rainbows3D::SetProjection(float nearValue, float farValue, float fovDegrees
   glGetFloatv(GL_MODELVIEW_MATRIX, savedView);
 
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  SetDepthTestNearer(false);
   SetCulling(0);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  SetOneSidedLighting();
 
   texOffsetU = 0.0f;
   texOffsetV = 0.0f;

@@ -1,8 +1,12 @@
-// The desktop 2D screen object: one SDL 1.2 window with an OpenGL context,
-// the sprite, font and background slots kept as GL textures, the drawing
-// operations of the 2D commands (also used by the 3D engine), and the frame
-// limiter of the present call. One static instance, gScreen, lives for the
-// whole run; the program entry constructs it first and destroys it last.
+// The 2D screen object: the sprite, font and background slots kept as GL
+// textures, the drawing operations of the 2D commands (also used by the 3D
+// engine), and the frame limiter of the present call. On the desktop it owns
+// one SDL 1.2 window with an OpenGL context. On the handheld it opens no
+// window and draws over the software GL only: 2D polygons, the viewport and
+// the textures of the 3D engine; sprites, text and images go through the
+// handheld's software 2D renderer, whose sprite textures the slots take over
+// (SetSpriteTexture). One static instance, gScreen, lives for the whole run;
+// the program entry constructs it first and destroys it last.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +92,11 @@ class OpenGLRainbows {
   int32_t SaveScreen(const char* path);
   int32_t SaveSpriteToFile(int32_t n, const char* path);
 
+  // Slot n draws with `name`, a texture made elsewhere that holds a whole
+  // picture of width x height (both names; the slot does not own it). A
+  // name of 0 or an empty picture leaves the slot free.
+  void SetSpriteTexture(int32_t n, uint32_t name, int32_t width, int32_t height);
+
   static bool ValidSprite(int32_t n) { return n >= 0 && n < kSpriteSlotCount; }
   static bool ValidBackground(int32_t a) { return a >= 0 && a < kBackgroundSlotCount; }
   // A slot is loaded while its texture size is recorded (free: -1).
@@ -96,6 +105,8 @@ class OpenGLRainbows {
   int32_t ImageHeight(int32_t n) const { return imageHeight_[n]; }
   int32_t TextureWidth(int32_t n) const { return textureWidth_[n]; }
   int32_t TextureHeight(int32_t n) const { return textureHeight_[n]; }
+  // The plain or mipmapped texture of slot n; 0 outside the table.
+  uint32_t SlotTextureName(int32_t n, int32_t mipmap) const;
   uint32_t TextureName(int32_t n) const { return textures_[n].name; }
   uint32_t MipmapTextureName(int32_t n) const { return textures_[n].mipmapName; }
   const uint8_t* AlphaMask(int32_t n) const { return alphaMasks_[n]; }
@@ -163,6 +174,12 @@ class OpenGLRainbows {
     float up[3];
   };
 
+  // The constructor's tables, all slots free and no screen.
+  void ResetState();
+  // Deletes the textures slot n owns (the handheld's slots own none).
+  void ReleaseSlotTextures(int32_t n);
+  // Binds slot n (negative: none) on the only unit used.
+  void BindSingleUnit(int32_t n, int32_t mipmap);
   bool MultitextureAvailable() const;
   // The binding of the sprite draws: slot n alone.
   void BindSpriteAlone(int32_t n);

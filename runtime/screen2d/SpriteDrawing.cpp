@@ -1,48 +1,10 @@
-// Texture binding, sprites, billboards and background tiles.
+// Sprites and background tiles in 2D.
 #include <GL/gl.h>
 
 #include <cmath>
 
 #include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
-
-bool OpenGLRainbows::MultitextureAvailable() const {
-  return gGLExtensions.activeTexture != nullptr;
-}
-
-void OpenGLRainbows::BindSpriteTexture(int32_t n, int32_t m, int32_t mipmap) {
-  binding_ = Binding{n, m, mipmap != 0 ? 1 : 0};
-  if (!screenOpen_) return;
-  auto textureOf = [&](int32_t slot) -> GLuint {
-    if (!ValidSprite(slot)) return 0;
-    return mipmap != 0 ? textures_[slot].mipmapName : textures_[slot].name;
-  };
-  if (!MultitextureAvailable()) {
-    if (n >= 0) {
-      glBindTexture(GL_TEXTURE_2D, textureOf(n));
-      glEnable(GL_TEXTURE_2D);
-    } else {
-      glDisable(GL_TEXTURE_2D);
-      glEnable(GL_COLOR_MATERIAL);
-    }
-    return;
-  }
-  secondUnitOff_ = n < 0 || m < 0;
-  gGLExtensions.activeTexture(GL_TEXTURE1_ARB);
-  if (secondUnitOff_) {
-    glDisable(GL_TEXTURE_2D);
-  } else {
-    glBindTexture(GL_TEXTURE_2D, textureOf(n));
-    glEnable(GL_TEXTURE_2D);
-  }
-  gGLExtensions.activeTexture(GL_TEXTURE0_ARB);
-  if (n < 0) {
-    glDisable(GL_TEXTURE_2D);
-  } else {
-    glBindTexture(GL_TEXTURE_2D, textureOf(m >= 0 ? m : n));
-    glEnable(GL_TEXTURE_2D);
-  }
-}
 
 void OpenGLRainbows::BindSpriteAlone(int32_t n) {
   if (!screenOpen_ || !MultitextureAvailable() || !secondUnitOff_) {
@@ -124,14 +86,6 @@ void DrawSpriteQuad(float left, float bottom, float right, float top, float s, f
 
 }  // namespace
 
-float OpenGLRainbows::SpriteS(int32_t n) const {
-  return textureWidth_[n] != 0 ? static_cast<float>(imageWidth_[n]) / textureWidth_[n] : 0.0f;
-}
-
-float OpenGLRainbows::SpriteT(int32_t n) const {
-  return textureHeight_[n] != 0 ? static_cast<float>(imageHeight_[n]) / textureHeight_[n] : 0.0f;
-}
-
 void OpenGLRainbows::DrawSpriteAt(int32_t n, float x, float y) {
   if (!screenOpen_ || !ValidSprite(n)) return;
   BindSpriteAlone(n);
@@ -189,35 +143,4 @@ void OpenGLRainbows::DrawSpriteRotatedScaled(int32_t n, float x, float y,
   const int32_t height = params.height < 1 ? imageHeight_[n] : params.height;
   DrawRotatedQuad(n, x, y, params.angle, static_cast<float>(width), static_cast<float>(height));
   glColor4f(alpha, alpha, alpha, alpha);
-}
-
-void OpenGLRainbows::DrawSpriteBillboard(int32_t n, float x, float y, float z, float scale) {
-  if (!screenOpen_ || !ValidSprite(n)) return;
-  const Binding saved = binding_;
-  BindSpriteTexture(n, -1, 0);
-  const CameraAxes axes = CurrentCameraAxes();
-  const float h = scale * static_cast<float>(imageWidth_[n] / 4);
-  const float l = scale * static_cast<float>(imageHeight_[n] / 2);
-  const float s = SpriteS(n), t = SpriteT(n);
-  auto corner = [&](float right, float up) {
-    glVertex3f(x + axes.right[0] * right + axes.up[0] * up, y + axes.right[1] * right + axes.up[1] * up,
-               z + axes.right[2] * right + axes.up[2] * up);
-  };
-  glBegin(GL_TRIANGLE_FAN);
-  glTexCoord2f(0.0f, 0.0f);
-  corner(-h, 0.0f);
-  glTexCoord2f(s, 0.0f);
-  corner(h, 0.0f);
-  glTexCoord2f(s, t);
-  corner(h, l);
-  glTexCoord2f(0.0f, t);
-  corner(-h, l);
-  glEnd();
-  BindSpriteTexture(saved.slot, saved.second, saved.mipmap);
-}
-
-OpenGLRainbows::CameraAxes OpenGLRainbows::CurrentCameraAxes() {
-  GLfloat m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  return CameraAxes{{m[0], m[4], m[8]}, {m[1], m[5], m[9]}};
 }

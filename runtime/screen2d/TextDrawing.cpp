@@ -1,13 +1,11 @@
-// Text from font slots in 2D and 3D, and the built-in font.
+// Text from font slots in 2D and 3D.
 #include <GL/gl.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "runtime/screen2d/DefaultFont.h"
 #include "runtime/screen2d/FontLayout.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
-#include "runtime/screen2d/TextureUpload.h"
 
 FontLayout OpenGLRainbows::FontLayoutOf(int32_t f) const {
   const int32_t n = kFontSlotBase + f;
@@ -122,22 +120,4 @@ void OpenGLRainbows::PrintTextProjected(int32_t f, const char* text, float x, fl
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
-}
-
-int32_t OpenGLRainbows::BuildDefaultFont(int32_t f) {
-  if (f < 0 || f >= kFontSlotCount) return 0;
-  const int32_t n = kFontSlotBase + f;
-  FreeSprite(n);
-  if (!screenOpen_) return 0;
-  TexelImage texels;
-  BuildDefaultFontTexels(texels);
-  SetUnpackState();
-  textures_[n].name = NewBoundTexture(GL_CLAMP, GL_NEAREST, GL_NEAREST);
-  textures_[n].mipmapName = 0;
-  UploadTexels(0, texels);
-  textureWidth_[n] = kDefaultFontTextureWidth;
-  textureHeight_[n] = kDefaultFontTextureHeight;
-  imageWidth_[n] = kDefaultFontImageWidth;
-  imageHeight_[n] = kDefaultFontImageHeight;
-  return 128;
 }

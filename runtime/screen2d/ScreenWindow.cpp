@@ -1,4 +1,4 @@
-// The screen object's window, GL context and frame limiter.
+// The desktop screen object's SDL window, GL context and frame wait.
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 #include <GL/gl.h>
@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "runtime/core/EndProgram.h"
 #include "runtime/screen2d/GLExtensions.h"
@@ -20,28 +19,11 @@ ColourChannelSizes ChannelSizesForDepth(int32_t depth) {
 }
 
 OpenGLRainbows::OpenGLRainbows() {
-  screenOpen_ = 0;
-  memset(textures_, 0, sizeof textures_);
-  memset(textureWidth_, 0, sizeof textureWidth_);
-  memset(textureHeight_, 0, sizeof textureHeight_);
-  memset(imageWidth_, 0, sizeof imageWidth_);
-  memset(imageHeight_, 0, sizeof imageHeight_);
-  memset(alphaMasks_, 0, sizeof alphaMasks_);
-  memset(backgrounds_, 0, sizeof backgrounds_);
-  binding_ = Binding{-1, -1, 0};
-  screenWidth_ = 0;
-  screenHeight_ = 0;
-  colourDepth_ = 0;
-  fullScreen_ = 0;
-  viewportX_ = viewportY_ = viewportWidth_ = viewportHeight_ = 0;
-  FreeAll();
-  globalAlpha_ = 0.0f;
+  ResetState();
   SDL_Init(SDL_INIT_TIMER);
   limiter_.nextFrameTime = static_cast<double>(SDL_GetTicks());
   limiter_.interval = 0.0;
 }
-
-OpenGLRainbows::~OpenGLRainbows() { FreeAll(); }
 
 int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32_t depth,
                                    int32_t fps) {
@@ -98,14 +80,6 @@ int32_t OpenGLRainbows::LeaveFullScreen() {
   if (SurfaceInFullScreen(surface)) SDL_WM_ToggleFullScreen(surface);
   fullScreen_ = 0;
   return 1;
-}
-
-void OpenGLRainbows::SetFrameLimit(int32_t fps) { limiter_.SetLimit(fps); }
-
-void OpenGLRainbows::SetScreenSize(int32_t width, int32_t height) {
-  screenWidth_ = width;
-  screenHeight_ = height;
-  SetViewport(0, 0, 0, 0);
 }
 
 int32_t OpenGLRainbows::PumpEvents() {

@@ -1,0 +1,42 @@
+// Entering and leaving 3D on the handheld. Entering gives every sprite
+// loaded or grabbed since the last time a software-GL texture and lends it
+// to the screen object's slot of the same number, so that the 3D texture
+// commands bind sprites as on the desktop.
+#include "engine3d/Commands3D.h"
+#include "engine3d/Rainbows3D.h"
+#include "platform/handheld/SoftRenderer2D.h"
+#include "platform/handheld/SpriteImage.h"
+#include "platform/handheld/variants/Used3D.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+
+uint8_t Used3DFlag = 0;
+
+namespace {
+
+void UploadChangedSprites() {
+  if (SpritesChangedFlag == 0) return;
+  SpritesChangedFlag = 0;
+  for (int32_t n = 0; n < kSpriteCount; ++n) {
+    SpriteImage& sprite = SpriteImages[n];
+    if (sprite.HasPixels() && sprite.textureName == 0) UploadSpriteTexture(sprite);
+    gScreen->SetSpriteTexture(n, sprite.textureName, sprite.width, sprite.height);
+  }
+}
+
+}  // namespace
+
+void Mark3DUsed() { Used3DFlag = 1; }
+
+void Begin3D(Number nearPlane, Number farPlane, Number fovDegrees) {
+  Mark3DUsed();
+  gEngine3D->SetProjection(static_cast<float>(nearPlane), static_cast<float>(farPlane),
+                           static_cast<float>(fovDegrees));
+  SetCulling3D(0);
+  gEngine3D->effectOn = 0;
+  gEngine3D->lightMask = 0;
+  UploadChangedSprites();
+}
+
+// No shadow pass to close, and the 3D viewport stays until the next 2D
+// viewport or present call.
+void Leave3D() {}

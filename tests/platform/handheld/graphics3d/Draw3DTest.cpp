@@ -1,0 +1,291 @@
+// Meshes drawn by the engine on the emulated handheld, through the software
+// GL into the display's back buffer, between 2D text drawn by the software
+// renderer. Where a mesh must land is worked out here with a perspective
+// and a look-at matrix written from their textbook definitions, and checked
+// against the matrices the engine gave the GL.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "compat/softgl/SoftGl.h"
+#include "engine3d/Commands3D.h"
+#include "engine3d/MeshAuthoring.h"
+#include "engine3d/MeshObjectX.h"
+#include "engine3d/Rainbows3D.h"
+#include "platform/handheld/SoftRenderer2D.h"
+#include "platform/handheld/variants/Used3D.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
+#include "tests/platform/handheld/graphics/GraphicsFixture.h"
+
+namespace {
+
+constexpr int32_t kScreenWidth = 96;
+constexpr int32_t kScreenHeight = 64;
+constexpr float kNear = 1, kFar = 100, kFov = 60;
+constexpr float kEyeZ = 5;
+constexpr uint32_t kWhiteColour = 0xFFFFFF;
+
+// Column-major 4 x 4 matrices, as GL keeps them.
+struct Matrix {
+  double m[16];
+};
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row)
+      for (int k = 0; k < 4; ++k) r.m[column * 4 + row] += a.m[k * 4 + row] * b.m[column * 4 + k];
+  return r;
+}
+
+// gluPerspective: vertical field of view in degrees.
+Matrix Perspective(double fovDegrees, double aspect, double zNear, double zFar) {
+  const double f = 1.0 / std::tan(fovDegrees * M_PI / 360.0);
+  Matrix p{};
+  p.m[0] = f / aspect;
+  p.m[5] = f;
+  p.m[10] = (zFar + zNear) / (zNear - zFar);
+  p.m[11] = -1;
+  p.m[14] = 2 * zFar * zNear / (zNear - zFar);
+  return p;
+}
+
+// gluLookAt from an eye on the z axis towards the origin, y up: a move by
+// -eyeZ along z.
+Matrix LookFromZ(double eyeZ) {
+  Matrix v{};
+  v.m[0] = v.m[5] = v.m[10] = v.m[15] = 1;
+  v.m[14] = -eyeZ;
+  return v;
+}
+
+struct ScreenPoint {
+  double x, y;  // pixels from the top-left
+};
+
+// Object point -> clip -> normalised device -> the back buffer's rows, which
+// run from the top.
+ScreenPoint Project(const Matrix& mvp, double x, double y, double z) {
+  const double in[4] = {x, y, z, 1};
+  double clip[4] = {0, 0, 0, 0};
+  for (int row = 0; row < 4; ++row)
+    for (int k = 0; k < 4; ++k) clip[row] += mvp.m[k * 4 + row] * in[k];
+  return {(clip[0] / clip[3] + 1) / 2 * kScreenWidth, (1 - clip[1] / clip[3]) / 2 * kScreenHeight};
+}
+
+Matrix ExpectedViewProjection() {
+  return Multiply(Perspective(kFov, static_cast<double>(kScreenWidth) / kScreenHeight, kNear, kFar),
+                  LookFromZ(kEyeZ));
+}
+
+struct Corner {
+  float x, y, u, v;
+};
+
+// A square from (-1, -1) to (1, 1) at z = 0 with u = (x + 1) / 2 and
+// v = (y + 1) / 2, as two triangles.
+std::vector<Corner> Square() {
+  const float xy[6][2] = {{-1, -1}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+  std::vector<Corner> corners;
+  for (const auto& p : xy) corners.push_back({p[0], p[1], (p[0] + 1) / 2, (p[1] + 1) / 2});
+  return corners;
+}
+
+class Draw3DTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    UseBackBuffer(kScreenWidth, kScreenHeight);
+    context_ = softgl::CreateContext(kScreenWidth, kScreenHeight, 16, screen_.data());
+    ASSERT_NE(context_, nullptr);
+    ASSERT_TRUE(softgl::MakeCurrent(context_, 0));
+    gScreen.Construct();
+    ASSERT_EQ(gScreen->OpenScreen(0, kScreenWidth, kScreenHeight, 16, 60), 1);
+    gScreen->SetAlphaMode(0);
+    gEngine3D.Construct(gScreen.Get());
+    Used3DFlag = 0;
+  }
+
+  void TearDown() override {
+    gEngine3D.Destroy();
+    gScreen.Destroy();
+    for (SpriteImage& sprite : SpriteImages) {
+      sprite.DropTexture();
+      sprite.Release();
+      sprite.width = sprite.height = 0;
+    }
+    FontTables[0].ReleaseGlyphs();
+    softgl::DeleteContext(context_);
+    GraphicsTest::TearDown();
+  }
+
+  // Enters 3D looking from (0, 0, kEyeZ) at the origin.
+  static void Enter3D() {
+    Begin3D(kNear, kFar, kFov);
+    SetCamera3D(0, 0, kEyeZ, 0, 0, 0);
+    gEngine3D->ClearDepth();
+  }
+
+  // One frame of triangles at z = 0 in slot `slot`; corner i takes colours[i / 3].
+  static void LoadTriangles(int32_t slot, const std::vector<Corner>& corners,
+                            const std::vector<uint32_t>& colours) {
+    ObjectSlot& objectSlot = gEngine3D->slots[slot];
+    objectSlot.meshes.Free();
+    MeshObjectX& mesh = objectSlot.meshes.Append();
+    MeshFrame& frame = AddSourceFrame(mesh);
+    AddGroupMarker(frame, kGroupList);
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const Corner& c = corners[i];
+      AddSourceVertex(frame, c.x, c.y, 0, c.u, c.v, colours[i / 3]);
+    }
+    FinishSourceMesh(mesh, false);
+    mesh.Build();
+    mesh.ComputeBounds();
+    objectSlot.loaded = 1;
+  }
+
+  uint16_t ScreenAt(ScreenPoint p) const {
+    return Screen(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+  }
+
+  softgl::Context* context_ = nullptr;
+};
+
+TEST_F(Draw3DTest, TheEngineGivesTheGlTheTextbookViewAndProjection) {
+  Enter3D();
+  float projection[16], modelview[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+  const Matrix expectedProjection =
+      Perspective(kFov, static_cast<double>(kScreenWidth) / kScreenHeight, kNear, kFar);
+  const Matrix expectedView = LookFromZ(kEyeZ);
+  for (int i = 0; i < 16; ++i) {
+    // The engine's tangent is a polynomial, good to a few parts in 10^4.
+    const double expected = expectedProjection.m[i];
+    EXPECT_NEAR(projection[i], expected, 2e-3 * (1 + std::fabs(expected))) << i;
+    EXPECT_NEAR(modelview[i], expectedView.m[i], 1e-5) << i;
+  }
+  EXPECT_EQ(Used3DFlag, 1);
+}
+
+// An unlit mesh of two coloured triangles lands where the projection puts
+// it, in its vertex colours: lights asked for change nothing.
+TEST_F(Draw3DTest, AColouredMeshLandsWhereTheProjectionPutsItUnlit) {
+  Enter3D();
+  SetLight3D(0, 0x0000FF, 0, 0, 10, 0, 0, -1, 180);
+  SetHeadLight3D(1, 0x00FF00);
+  // The lower-right triangle blue, the upper-left one red (0xBBGGRR).
+  LoadTriangles(1, Square(), {0xFF0000, 0x0000FF});
+  DrawObject3D(1, 0, 0, 0, 0);
+  glFlush();
+
+  const Matrix mvp = ExpectedViewProjection();
+  const ScreenPoint upperLeft = Project(mvp, -0.5, 0.5, 0);
+  const ScreenPoint lowerRight = Project(mvp, 0.5, -0.5, 0);
+  EXPECT_EQ(ScreenAt(upperLeft), kRed);
+  EXPECT_EQ(ScreenAt(lowerRight), kBlue);
+  // Three pixels beyond each projected edge the paper shows.
+  const ScreenPoint topLeftCorner = Project(mvp, -1, 1, 0);
+  const ScreenPoint bottomRightCorner = Project(mvp, 1, -1, 0);
+  const int32_t midX = kScreenWidth / 2, midY = kScreenHeight / 2;
+  EXPECT_EQ(Screen(static_cast<int32_t>(topLeftCorner.x) - 3, midY), kPaper);
+  EXPECT_EQ(Screen(static_cast<int32_t>(bottomRightCorner.x) + 3, midY), kPaper);
+  EXPECT_EQ(Screen(midX, static_cast<int32_t>(topLeftCorner.y) - 3), kPaper);
+  EXPECT_EQ(Screen(midX, static_cast<int32_t>(bottomRightCorner.y) + 3), kPaper);
+  EXPECT_EQ(ScreenAt(Project(mvp, -0.9, 0.9, 0)), kRed);
+  EXPECT_EQ(ScreenAt(Project(mvp, 0.9, -0.9, 0)), kBlue);
+}
+
+// A textured mesh shows a sprite loaded before Begin3D, with its quarters
+// where the desktop shows them (texture t = 0 is the picture's bottom and
+// meshes negate v); 2D text drawn before and after the 3D stays visible.
+TEST_F(Draw3DTest, ATexturedMeshShowsItsSpriteBetweenTwoLinesOfText) {
+  constexpr int32_t kQuarters = 7;
+  constexpr uint16_t kYellow = Rgb565(31, 63, 0);
+  std::vector<std::vector<uint16_t>> rows(16, std::vector<uint16_t>(16));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      rows[y][x] = y < 8 ? (x < 8 ? kRed : kGreen) : (x < 8 ? kBlue : kWhite);
+  Fill(SpriteImages[kQuarters], rows);
+  SpritesChangedFlag = 1;
+
+  FontTable& font = FontTables[0];
+  font.glyphWidth = 4;
+  font.glyphHeight = 5;
+  Solid(font.glyphs['A'], 4, 5, kYellow);
+  PrintBitmapText(font, "AA", 0, 0);
+
+  Enter3D();
+  SetTextures3D(kQuarters, -1);
+  LoadTriangles(2, Square(), {kWhiteColour, kWhiteColour});
+  DrawObject3D(2, 0, 0, 0, 0);
+  PrintBitmapText(font, "AA", kScreenWidth - 8, kScreenHeight - 5);
+  glFlush();
+
+  const Matrix mvp = ExpectedViewProjection();
+  EXPECT_EQ(ScreenAt(Project(mvp, -0.5, -0.5, 0)), kRed) << "lower left";
+  EXPECT_EQ(ScreenAt(Project(mvp, 0.5, -0.5, 0)), kGreen) << "lower right";
+  EXPECT_EQ(ScreenAt(Project(mvp, -0.5, 0.5, 0)), kBlue) << "upper left";
+  EXPECT_EQ(ScreenAt(Project(mvp, 0.5, 0.5, 0)), kWhite) << "upper right";
+  for (int32_t x = 0; x < 8; ++x) {
+    EXPECT_EQ(Screen(x, 2), kYellow) << "text before, x " << x;
+    EXPECT_EQ(Screen(kScreenWidth - 8 + x, kScreenHeight - 3), kYellow) << "text after, x " << x;
+  }
+  EXPECT_EQ(Screen(10, 2), kPaper);
+}
+
+// Begin3D lends every changed sprite's texture to the screen object's slot
+// of the same number, in both words and with the picture's size; a sprite
+// without pixels gets none, and sprites loaded later wait for the next
+// Begin3D.
+TEST_F(Draw3DTest, Begin3DLendsSpriteTexturesToTheScreenSlots) {
+  Solid(SpriteImages[3], 5, 7, kRed);
+  SpriteImages[4].width = 6;  // a size without pixels
+  SpriteImages[4].height = 6;
+  SpritesChangedFlag = 1;
+  Enter3D();
+  EXPECT_EQ(SpritesChangedFlag, 0);
+  const uint32_t name = SpriteImages[3].textureName;
+  ASSERT_NE(name, 0u);
+  EXPECT_EQ(gScreen->TextureName(3), name);
+  EXPECT_EQ(gScreen->MipmapTextureName(3), name);
+  EXPECT_EQ(gScreen->ImageWidth(3), 5);
+  EXPECT_EQ(gScreen->ImageHeight(3), 7);
+  EXPECT_TRUE(gScreen->SpriteLoaded(3));
+  EXPECT_EQ(gScreen->TextureName(4), 0u);
+  EXPECT_EQ(gScreen->MipmapTextureName(4), 0u);
+  EXPECT_FALSE(gScreen->SpriteLoaded(4));
+
+  Solid(SpriteImages[5], 2, 2, kBlue);
+  EXPECT_EQ(gScreen->TextureName(5), 0u);
+  SpritesChangedFlag = 1;
+  Enter3D();
+  EXPECT_NE(gScreen->TextureName(5), 0u);
+  EXPECT_EQ(gScreen->TextureName(3), name) << "an uploaded sprite keeps its texture";
+}
+
+// The software GL's fog is only a switch that leaves the picture as it is;
+// Leave3D keeps the 3D state until the next 2D viewport.
+TEST_F(Draw3DTest, FogIsASwitchAndLeave3DKeepsThe3DState) {
+  Enter3D();
+  SetFog3D(0x808080, 1, 0.5, 0);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  LoadTriangles(1, Square(), {0xFF0000, 0xFF0000});
+  DrawObject3D(1, 0, 0, 0, 0);
+  glFlush();
+  EXPECT_EQ(ScreenAt(Project(ExpectedViewProjection(), 0.5, -0.5, 0)), kBlue);
+  SetFog3D(-1, 0, 0, 0);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+
+  Leave3D();
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  float projection[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  EXPECT_FLOAT_EQ(projection[11], -1.0f) << "still the perspective";
+  gScreen->SetViewport(0, 0, 0, 0);
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+}  // namespace

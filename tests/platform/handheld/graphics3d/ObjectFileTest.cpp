@@ -1,0 +1,62 @@
+// Object files on the handheld, read and written through the device's file
+// calls: the native layout both builds share, the XMOA colours the handheld
+// packs, and the error log of a failed load.
+#include <string>
+
+#include "engine3d/MeshObject.h"
+#include "platform/handheld/variants/ObjectFileAccess.h"
+#include "tests/platform/handheld/graphics/GraphicsFixture.h"
+#include "tests/platform/handheld/graphics3d/NativeTriangle.h"
+
+namespace {
+
+class ObjectFileTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    UseDeviceObjectFiles();
+  }
+};
+
+TEST_F(ObjectFileTest, ANativeFileReadsAndWritesBackByteForByteOnTheDevice) {
+  WriteDeviceFile("triangle.obj", nativetriangle::FileBytes());
+  MeshObject mesh;
+  ASSERT_TRUE(mesh.LoadFile("\\triangle.obj"));
+  EXPECT_EQ(nativetriangle::CornersOf(mesh), nativetriangle::ExpectedCorners());
+  ASSERT_EQ(mesh.palette.Count(), 1);
+  EXPECT_EQ(mesh.palette[0], 0x00336699u) << "native colours are not scaled";
+
+  // A longer file of that name is replaced, not written over in part.
+  WriteDeviceFile("copy.obj", std::vector<uint8_t>(300, 0xEE));
+  ASSERT_TRUE(mesh.SaveFile("\\copy.obj"));
+  EXPECT_EQ(ReadDeviceFile("copy.obj"), nativetriangle::FileBytes());
+}
+
+TEST_F(ObjectFileTest, AWhiteXmoaPolygonPacksTo253OnTheHandheld) {
+  const std::string text = "XMOA 1 0 1 255 255 255 3 0 0 1 0 2 0 1 3 0 0 0 1 0 0 0 1 0";
+  WriteDeviceFile("white.xmoa", std::vector<uint8_t>(text.begin(), text.end()));
+  MeshObject mesh;
+  ASSERT_TRUE(mesh.LoadFile("\\white.xmoa"));
+  ASSERT_EQ(mesh.palette.Count(), 2);
+  EXPECT_EQ(mesh.palette[1], 0x00FDFDFDu);
+}
+
+TEST_F(ObjectFileTest, AMissingFileFailsQuietlyAndABadOneLogsTwoLines) {
+  MeshObject mesh;
+  EXPECT_FALSE(mesh.LoadFile("\\absent.obj"));
+  EXPECT_EQ(ErrorLogText(), "");
+
+  WriteDeviceFile("bad.obj", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'o', 'b', 'j'});
+  EXPECT_FALSE(mesh.LoadFile("\\bad.obj"));
+  EXPECT_EQ(ErrorLogText(), "# read error\r\n\\bad.obj\r\n");
+  EXPECT_TRUE(mesh.frames.Empty());
+}
+
+TEST_F(ObjectFileTest, ASaveIntoAFolderThatIsNotThereFails) {
+  WriteDeviceFile("triangle.obj", nativetriangle::FileBytes());
+  MeshObject mesh;
+  ASSERT_TRUE(mesh.LoadFile("\\triangle.obj"));
+  EXPECT_FALSE(mesh.SaveFile("\\no such folder\\copy.obj"));
+}
+
+}  // namespace
