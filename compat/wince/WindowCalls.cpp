@@ -347,7 +347,9 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove)
   bool onMainWindow = window && IsProcessMainThread();
   if (onMainWindow) {
     PumpViewer();
-    RunTimedActions(PeekClockMicros() / 1000);
+    // A poll takes time on the device too: a program that polls without
+    // reading the clock still lets its timed input arrive.
+    ReadClockMicros();
   }
   if (!message) return FALSE;
   DWORD thread = ThisThreadId();

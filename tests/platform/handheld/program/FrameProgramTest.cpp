@@ -138,6 +138,16 @@ TEST(HandheldProgram, EachWayOutEndsWithItsLogLinesAndTheShellBack) {
   }
 }
 
+TEST(HandheldProgram, OnASmartphoneOnlyTheBackKeyEnds) {
+  // The corner tap does nothing and no button is drawn; Back still ends.
+  Scenario s("present", "platform Smartphone\nflip 3 pen-down 232 7\nflip 6 key-down 27");
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  EXPECT_EQ(Count(s.log, "frame"), 5);
+  EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
+  ASSERT_TRUE(s.run.LoadFrame());
+  EXPECT_EQ(s.run.Pixel(225, 1), kBlack);
+}
+
 TEST(HandheldProgram, BackHeldDuringStartUpEndsBeforeSoundAndNetworkExist) {
   Scenario s("present", std::string(kShellProfile) + "\nat 0 key-down 27");
   ASSERT_TRUE(s.EndedWithZero()) << s.result.err;

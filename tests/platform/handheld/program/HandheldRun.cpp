@@ -26,14 +26,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 HandheldRun::HandheldRun() : root_(run_.TempDir() + "/root") { mkdir(root_.c_str(), 0755); }
 
-ProgramResult HandheldRun::Run(const std::string& program, const std::string& profile, double timeLimitSeconds) {
+ProgramResult HandheldRun::Run(const std::string& program, const std::string& profile, double timeLimitSeconds,
+                               const std::string& workingDirectory) {
   const std::string path = run_.TempDir() + "/device.txt";
   std::ofstream(path) << "root " << root_ << "\nclock virtual\njournal " << run_.TempDir()
                       << "/journal.txt\nexit-dump " << run_.TempDir() << "/frame.bin\n"
                       << profile << "\n";
   run_.SetEnv("CORVANE_DEVICE", path);
   run_.SetEnv("SDL_VIDEODRIVER", "dummy");
-  return run_.Run(program, {}, timeLimitSeconds);
+  return run_.Run("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\"", workingDirectory, program}, timeLimitSeconds);
 }
 
 std::vector<std::string> HandheldRun::LogLines() const { return SplitLines(run_.ErrorLog()); }
@@ -53,8 +54,8 @@ std::vector<std::string> HandheldRun::ShellLines() const {
   return SplitLines(ReadFileBytes(run_.TempDir() + "/shell.txt"));
 }
 
-bool HandheldRun::LoadFrame() {
-  const std::string bytes = ReadFileBytes(run_.TempDir() + "/frame.bin");
+bool HandheldRun::LoadFrame(const std::string& dump) {
+  const std::string bytes = ReadFileBytes(run_.TempDir() + "/" + dump);
   frame_.assign(bytes.begin(), bytes.end());
   return frame_.size() >= static_cast<size_t>(kRowBytes) * 320;
 }

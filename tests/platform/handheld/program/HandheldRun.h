@@ -15,8 +15,10 @@ class HandheldRun {
 
   ProgramRun& Program() { return run_; }
   const std::string& Root() const { return root_; }
-  // Runs the program with the profile lines added to the run's own.
-  ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 20);
+  // Runs the program with the profile lines added to the run's own, from the
+  // host folder given (the media lookup tests plain names there).
+  ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 20,
+                    const std::string& workingDirectory = ".");
 
   // The error log's lines without their CR LF, and whether every line ended
   // in CR LF.
@@ -26,9 +28,10 @@ class HandheldRun {
   // Lines of shell.txt, written by the test games at exit.
   std::vector<std::string> ShellLines() const;
 
-  // RGB565 of the dumped frame memory of a 16-bit 240 x 320 portrait
-  // screen with the default pitches; false when there is no dump.
-  bool LoadFrame();
+  // RGB565 of a frame-memory dump in the run's directory (the one at exit
+  // unless named) of a 16-bit 240 x 320 portrait screen with the default
+  // pitches; false when there is no such dump.
+  bool LoadFrame(const std::string& dump = "frame.bin");
   uint16_t Pixel(int x, int y) const;
 
  private:
