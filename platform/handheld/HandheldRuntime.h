@@ -6,6 +6,7 @@
 
 #include "compat/wince/Windows.h"
 #include "platform/handheld/HandheldApp.h"
+#include "platform/handheld/variants/Used3D.h"
 
 // Milliseconds of HandheldApp::Milliseconds: when start-up finished, and the
 // two latest present calls.
@@ -18,9 +19,6 @@ struct HandheldFrameClock {
 // Null until start-up has made it, and again once the end has deleted it.
 extern HandheldApp* gHandheldApp;
 extern HandheldFrameClock gFrameClock;
-// Set by the first 3D command and never cleared: from then on every present
-// call closes the software GL frame.
-extern uint8_t Used3DFlag;
 
 // Start time and both present stamps := now.
 void RestartFrameClock();

@@ -13,6 +13,7 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/sound/SoundSlots.h"
+#include "platform/handheld/variants/ObjectFileAccess.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/Isaac.h"
@@ -83,6 +84,7 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   // Installed first: the Back key may end the program inside the first
   // present call, before sound and network exist.
   SetPlatformTeardown(HandheldTeardown);
+  UseDeviceObjectFiles();
   DeleteErrorLog();
   WriteErrorLog("GlobalInit");
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine3d/Commands3D.h"
 #include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/commands/InputCommands.h"
@@ -38,17 +39,28 @@ void PondleCommands::DrawStretchedSpriteCommand(Number slot, Number x, Number y,
   ::DrawStretchedSpriteCommand(slot, x, y, width, height);
 }
 
-// The handheld 3D commands come with the handheld 3D engine; until then these
-// do nothing.
-void PondleCommands::LoadObject3D(StringValue&, Number) {}
-void PondleCommands::Begin3D(Number, Number, Number) {}
-void PondleCommands::Leave3D() {}
-void PondleCommands::SetCamera3D(Number, Number, Number, Number, Number, Number) {}
-void PondleCommands::SetLight3D(Number, Number, Number, Number, Number, Number, Number, Number, Number) {}
-void PondleCommands::SetCulling3D(Number) {}
-void PondleCommands::SetTextures3D(Number, Number) {}
-void PondleCommands::SetMovement3D(Number, Number, Number) {}
-void PondleCommands::SetScaling3D(Number, Number, Number) {}
-void PondleCommands::DrawObject3D(Number, Number, Number, Number, Number) {}
-void PondleCommands::DrawObjectFrame3D(Number, Number) {}
-void PondleCommands::PrintText3DCommand(const StringValue&, Number, Number, Number, Number) {}
+void PondleCommands::LoadObject3D(StringValue& name, Number slot) { ::LoadObject3D(name, slot); }
+void PondleCommands::Begin3D(Number nearPlane, Number farPlane, Number fovDegrees) {
+  ::Begin3D(nearPlane, farPlane, fovDegrees);
+}
+void PondleCommands::Leave3D() { ::Leave3D(); }
+void PondleCommands::SetCamera3D(Number eyeX, Number eyeY, Number eyeZ, Number targetX, Number targetY,
+                                 Number targetZ) {
+  ::SetCamera3D(eyeX, eyeY, eyeZ, targetX, targetY, targetZ);
+}
+void PondleCommands::SetLight3D(Number n, Number colour, Number px, Number py, Number pz, Number dx,
+                                Number dy, Number dz, Number cone) {
+  ::SetLight3D(n, colour, px, py, pz, dx, dy, dz, cone);
+}
+void PondleCommands::SetCulling3D(Number value) { ::SetCulling3D(value); }
+void PondleCommands::SetTextures3D(Number sprite, Number secondSprite) { ::SetTextures3D(sprite, secondSprite); }
+void PondleCommands::SetMovement3D(Number x, Number y, Number z) { ::SetMovement3D(x, y, z); }
+void PondleCommands::SetScaling3D(Number x, Number y, Number z) { ::SetScaling3D(x, y, z); }
+void PondleCommands::DrawObject3D(Number slot, Number fromFrame, Number toFrame, Number time,
+                                  Number interpolate) {
+  ::DrawObject3D(slot, fromFrame, toFrame, time, interpolate);
+}
+void PondleCommands::DrawObjectFrame3D(Number slot, Number frame) { ::DrawObjectFrame3D(slot, frame); }
+void PondleCommands::PrintText3DCommand(const StringValue& text, Number x, Number y, Number z, Number size) {
+  ::PrintText3DCommand(text, x, y, z, size);
+}

@@ -3,7 +3,6 @@
 
 HandheldApp* gHandheldApp = nullptr;
 HandheldFrameClock gFrameClock;
-uint8_t Used3DFlag = 0;
 
 void RestartFrameClock() {
   const float now = gHandheldApp->Milliseconds();

@@ -9,8 +9,6 @@
 #include "platform/handheld/variants/Used3D.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
-uint8_t Used3DFlag = 0;
-
 namespace {
 
 void UploadChangedSprites() {

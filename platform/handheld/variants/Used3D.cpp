@@ -1,0 +1,3 @@
+#include "platform/handheld/variants/Used3D.h"
+
+uint8_t Used3DFlag = 0;
