@@ -20,6 +20,7 @@
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/screen2d/BmpTestFiles.h"
 #include "tests/engine3d/GlTestScreen.h"
+#include "tests/engine3d/TriangleMesh.h"
 
 namespace {
 
@@ -57,29 +58,6 @@ float ScreenX(float x) {
 float ScreenY(float y) { return kHeight / 2.0f * (1 - y / HalfHeightAtOrigin()); }
 Pixel PixelAt(float x, float y) {
   return ReadPixel(static_cast<int>(ScreenX(x)), static_cast<int>(ScreenY(y)));
-}
-
-struct Corner {
-  float x, y, u, v;
-};
-
-// Puts a one-frame mesh of triangles in the z = 0 plane into a slot, ready
-// to draw; corner i takes colour colours[i / 3].
-void LoadTriangles(int32_t slot, const std::vector<Corner>& corners,
-                   const std::vector<uint32_t>& colours) {
-  ObjectSlot& objectSlot = gEngine3D->slots[slot];
-  objectSlot.meshes.Free();
-  MeshObjectX& mesh = objectSlot.meshes.Append();
-  MeshFrame& frame = AddSourceFrame(mesh);
-  AddGroupMarker(frame, kGroupList);
-  for (size_t i = 0; i < corners.size(); ++i) {
-    const Corner& c = corners[i];
-    AddSourceVertex(frame, c.x, c.y, 0, c.u, c.v, colours[i / 3]);
-  }
-  FinishSourceMesh(mesh, false);
-  mesh.Build();
-  mesh.ComputeBounds();
-  objectSlot.loaded = 1;
 }
 
 // The square -1..1 in both axes as two triangles, clockwise on the screen;

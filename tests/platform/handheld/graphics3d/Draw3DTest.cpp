@@ -17,6 +17,7 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/variants/Used3D.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
+#include "tests/engine3d/TriangleMesh.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 
 namespace {
@@ -80,10 +81,6 @@ Matrix ExpectedViewProjection() {
                   LookFromZ(kEyeZ));
 }
 
-struct Corner {
-  float x, y, u, v;
-};
-
 // A square from (-1, -1) to (1, 1) at z = 0 with u = (x + 1) / 2 and
 // v = (y + 1) / 2, as two triangles.
 std::vector<Corner> Square() {
@@ -126,24 +123,6 @@ class Draw3DTest : public GraphicsTest {
     Begin3D(kNear, kFar, kFov);
     SetCamera3D(0, 0, kEyeZ, 0, 0, 0);
     gEngine3D->ClearDepth();
-  }
-
-  // One frame of triangles at z = 0 in slot `slot`; corner i takes colours[i / 3].
-  static void LoadTriangles(int32_t slot, const std::vector<Corner>& corners,
-                            const std::vector<uint32_t>& colours) {
-    ObjectSlot& objectSlot = gEngine3D->slots[slot];
-    objectSlot.meshes.Free();
-    MeshObjectX& mesh = objectSlot.meshes.Append();
-    MeshFrame& frame = AddSourceFrame(mesh);
-    AddGroupMarker(frame, kGroupList);
-    for (size_t i = 0; i < corners.size(); ++i) {
-      const Corner& c = corners[i];
-      AddSourceVertex(frame, c.x, c.y, 0, c.u, c.v, colours[i / 3]);
-    }
-    FinishSourceMesh(mesh, false);
-    mesh.Build();
-    mesh.ComputeBounds();
-    objectSlot.loaded = 1;
   }
 
   uint16_t ScreenAt(ScreenPoint p) const {
