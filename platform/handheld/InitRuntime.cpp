@@ -19,6 +19,7 @@
 #include "runtime/core/Isaac.h"
 #include "runtime/core/StartSettings.h"
 #include "runtime/files/MediaResolvers.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/values/StringValue.h"
 
 namespace {
@@ -109,6 +110,7 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   IsaacSeed(GetTickCount());
   gMixer.Open(kMixerRate, 1);
   CreateNetSession();
+  gScreen->OpenScreen(0, start.screenWidth, start.screenHeight, 16, start.frameLimit);
   RestartFrameClock();
   return 0;
 }
