@@ -18,7 +18,11 @@ void PondleCommands::IdleUntilInput() { ::IdleUntilInput(); }
 Number PondleCommands::KeyDown(Number scanCode) { return ::KeyDown(scanCode); }
 Number PondleCommands::QueryMouse(Number index) { return ::QueryMouse(index); }
 
-StringValue PondleCommands::QueryPlatform(const StringValue& question) { return ::QueryPlatform(question); }
+StringValue PondleCommands::QueryPlatform(const StringValue& question) {
+  // The query upper-cases its argument in place; the game's stays as it is.
+  StringValue asked(question);
+  return ::QueryPlatform(asked);
+}
 void PondleCommands::QueryScreenSize(Number& width, Number& height) { ::QueryScreenSize(width, height); }
 
 void PondleCommands::LoadSpriteFile(const StringValue& name, Number slot) { ::LoadSpriteFile(name, slot); }

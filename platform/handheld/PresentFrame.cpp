@@ -33,7 +33,8 @@ IdlePointer gIdleSaved;
 // Smartphones have no pen: the close button is neither drawn nor tapped.
 void TestForSmartphone() {
   if (gSmartphoneTestDone) return;
-  const StringValue answer = QueryPlatform("DEVICE");
+  StringValue question("DEVICE");
+  const StringValue answer = QueryPlatform(question);
   gSmartphone = CompareText(answer.CStr(), "SMARTPHONE") == 0 ? 1 : 0;
   gSmartphoneTestDone = 1;
 }

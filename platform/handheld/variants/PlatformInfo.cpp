@@ -56,9 +56,9 @@ StringValue LocalTimeText() {
 
 }  // namespace
 
-StringValue QueryPlatform(const StringValue& question) {
-  const StringValue asked = UpperCase(question);
-  const char* q = asked.CStr();
+StringValue QueryPlatform(StringValue& question) {
+  question = UpperCase(question);
+  const char* q = question.CStr();
   if (q[0] == 0) return StringValue("WINCE");
   if (strcmp(q, "ID") == 0) return DeviceIdentity();
   if (strcmp(q, "DEVICE") == 0) return DeviceKind();

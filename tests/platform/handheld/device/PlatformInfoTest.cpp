@@ -1,6 +1,12 @@
 // The handheld's platform answers and the wide assignment of its command
 // line.
 #include "platform/handheld/variants/PlatformInfo.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include "tests/platform/handheld/device/HandheldFixture.h"
 
 namespace {
@@ -14,7 +20,13 @@ TEST_F(HandheldTest, PlatformQuestionsInAnyCase) {
       {"", "WINCE"},     {"device", "POCKETPC"}, {"DeViCe", "POCKETPC"},
       {"time", "2026-3-7 9:5:0"}, {"Id", "0A1B"}, {"ids", "NO_DATA"}, {"desktop", "NO_DATA"},
   };
-  for (const auto& c : cases) EXPECT_STREQ(QueryPlatform(StringValue(c.question)).CStr(), c.answer) << c.question;
+  for (const auto& c : cases) {
+    StringValue question(c.question);
+    EXPECT_STREQ(QueryPlatform(question).CStr(), c.answer) << c.question;
+    // The question itself is left in its upper-case form.
+    EXPECT_EQ(strcasecmp(question.CStr(), c.question), 0);
+    EXPECT_EQ(std::count_if(question.CStr(), question.CStr() + question.Length(), islower), 0) << c.question;
+  }
   EXPECT_EQ(RunShellCommand(StringValue("rm -rf /")), 0);
 }
 
@@ -32,7 +44,8 @@ TEST_F(HandheldTest, DeviceKindComparesThePlatformTypeExactly) {
   for (const auto& c : cases) {
     device::Reset();
     Profile(c.profile);
-    EXPECT_STREQ(QueryPlatform(StringValue("DEVICE")).CStr(), c.answer) << c.profile;
+    StringValue question("DEVICE");
+    EXPECT_STREQ(QueryPlatform(question).CStr(), c.answer) << c.profile;
   }
 }
 
@@ -52,7 +65,8 @@ TEST_F(HandheldTest, IdentityFallsBackThroughTheBufferSizes) {
   for (const auto& c : cases) {
     device::Reset();
     Profile(c.profile);
-    EXPECT_STREQ(QueryPlatform(StringValue("ID")).CStr(), c.answer) << c.profile;
+    StringValue question("ID");
+    EXPECT_STREQ(QueryPlatform(question).CStr(), c.answer) << c.profile;
   }
 }
 
