@@ -1,5 +1,5 @@
-// The current-directory commands. They sit in a file of their own so that a
-// platform with its own notion of the working directory can supply both.
+// The current-directory commands. Each platform supplies both: the desktop
+// the process's working directory, the handheld a directory of its own.
 #pragma once
 
 #include "runtime/BuildSettings.h"

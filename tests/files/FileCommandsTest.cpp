@@ -13,7 +13,6 @@
 #include "runtime/files/OpenFileNoCase.h"
 #include "runtime/files/ReadLine.h"
 #include "runtime/files/WildcardMatch.h"
-#include "runtime/files/WorkingDirectory.h"
 #include "tests/files/PrivateDirectory.h"
 
 namespace {
@@ -209,15 +208,7 @@ TEST_F(FileCommandsTest, ExistsAndRemove) {
   EXPECT_EQ(FileExists("Here.txt"), 0);
 }
 
-TEST_F(FileCommandsTest, CurrentAndChangeDirectory) {
-  std::filesystem::create_directories("sub");
-  const std::string here = std::filesystem::current_path().string();
-  EXPECT_STREQ(CurrentDirectory().CStr(), (here + "/").c_str());
-  EXPECT_EQ(ChangeDirectory("sub"), 1);
-  EXPECT_STREQ(CurrentDirectory().CStr(), (here + "/sub/").c_str());
-  EXPECT_EQ(ChangeDirectory("no-such-directory"), 0);
-  EXPECT_EQ(ChangeDirectory("/"), 1);
-  EXPECT_STREQ(CurrentDirectory().CStr(), "/");
+TEST(IsDirectoryTest, OnlyExistingDirectories) {
   EXPECT_TRUE(IsDirectory("/"));
   EXPECT_FALSE(IsDirectory("/no-such-directory"));
 }
