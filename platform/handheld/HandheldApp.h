@@ -13,6 +13,9 @@
 // Starts a frame's back buffer from the background image; false when there
 // is none (the frame then starts black).
 using BackgroundRefill = bool (*)();
+// Releases what must not outlive a quit from the window (media extracts,
+// network session, sound) before the process ends there.
+using QuitRelease = void (*)();
 
 class HandheldApp {
  public:
@@ -45,6 +48,8 @@ class HandheldApp {
 
   // The 2D renderer installs the copy of its background image here.
   void SetBackgroundRefill(BackgroundRefill refill) { backgroundRefill = refill; }
+  // The start-up installs what a quit from the window releases.
+  void SetQuitRelease(QuitRelease release) { quitRelease = release; }
 
   int32_t screenWidth = 0;
   int32_t screenHeight = 0;
@@ -56,6 +61,7 @@ class HandheldApp {
   HWND inputPanel = nullptr;
   uint8_t fullScreen = 0;
   BackgroundRefill backgroundRefill = nullptr;
+  QuitRelease quitRelease = nullptr;
   uint8_t exitAllowed = 1;
   HWND mainWindow = nullptr;
   // The schedule in double milliseconds: a float32 sum stops advancing once

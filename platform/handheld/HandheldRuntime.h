@@ -34,6 +34,8 @@ int InitRuntime(HINSTANCE instance, HINSTANCE previous, const char* commandLine,
 // block, the shell windows back, media extracts, network, window and sound
 // released.
 void HandheldTeardown();
+// Media extracts, the network session and the mixer, released by every end.
+void ReleaseRuntimeServices();
 
 // The main window, or null before start-up.
 HWND MainWindowHandle();

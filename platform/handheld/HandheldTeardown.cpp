@@ -24,18 +24,22 @@ void WriteEndBlock() {
 
 }  // namespace
 
+void ReleaseRuntimeServices() {
+  ReleaseMediaResolvers();
+  StopNetSession();
+  // The mixing thread reads the sound slots' samples: it stops here, before
+  // any slot or device state is torn down at exit.
+  gMixer.Close();
+}
+
 void HandheldTeardown() {
   WriteErrorLog("__EndProgram");
   if (gHandheldApp != nullptr) gHandheldApp->SetFullScreen(0);
   PostQuitMessage(0);
   WriteEndBlock();
-  ReleaseMediaResolvers();
-  StopNetSession();
+  ReleaseRuntimeServices();
   delete gHandheldApp;
   gHandheldApp = nullptr;
-  // The mixing thread reads the sound slots' samples: it stops here, before
-  // any slot or device state is torn down at exit.
-  gMixer.Close();
   PostQuitMessage(0);
   Sleep(kQuitGrace);
   InvalidateRect(nullptr, nullptr, TRUE);

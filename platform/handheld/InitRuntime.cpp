@@ -90,6 +90,7 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   WriteErrorLog("GlobalInit");
 
   gHandheldApp = new HandheldApp();
+  gHandheldApp->SetQuitRelease(ReleaseRuntimeServices);
   const StartSettings& start = gStartSettings;
   const uint8_t landscape = start.screenWidth > start.screenHeight ? 1 : 0;
   // Another instance was brought forward, or there is no window to draw in.

@@ -8,7 +8,6 @@
 #include "platform/handheld/KeyCapture.h"
 #include "platform/handheld/PointerState.h"
 #include "runtime/core/ErrorLog.h"
-#include "runtime/files/MediaResolvers.h"
 
 namespace {
 
@@ -45,14 +44,16 @@ uint8_t HandheldApp::PumpMessages() {
 }
 
 // The window was closed: the program ends here, without the orderly end,
-// but it gives the device back its shell and keys and leaves no extracts.
+// but it gives the device back its shell and keys, leaves no extracts and
+// stops the mixing and network threads before the exit frees what they read.
 void HandheldApp::QuitFromPump() {
   WriteErrorLog("PostQuitting in WimMSG");
   WriteErrorLogNumber(0);
   WriteErrorLogNumber(1);
   PostQuitMessage(0);
+  const QuitRelease release = quitRelease;
   delete this;
-  ReleaseMediaResolvers();
+  if (release != nullptr) release();
   exit(0);
 }
 

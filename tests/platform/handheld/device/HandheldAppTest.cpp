@@ -169,7 +169,8 @@ TEST_F(HandheldAppTest, PaintFlipsOnlyWhileInactive) {
 }
 
 // Closing the window ends the process from inside the pump, with its three
-// log lines, after giving the shell back its windows and keys.
+// log lines, after giving the shell back its windows and keys and releasing
+// the services the start-up named.
 TEST_F(HandheldAppTest, CloseEndsTheProgramThroughThePump) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string journal = TemporaryDirectory() + "/close-journal.txt";
@@ -178,13 +179,14 @@ TEST_F(HandheldAppTest, CloseEndsTheProgramThroughThePump) {
       {
         Profile(std::string(kShellWindows) + "journal " + journal);
         Create();
+        app->SetQuitRelease([] { fprintf(stderr, "services released\n"); });
         device::RunAction("close");
         app->PumpMessages();
         app->PumpMessages();
         fprintf(stderr, "still running\n");
         exit(3);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), "services released");
   const std::vector<std::string> log = LogLines();
   ASSERT_GE(log.size(), 3u);
   const std::vector<std::string> tail(log.end() - 3, log.end());
