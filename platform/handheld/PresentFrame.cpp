@@ -44,13 +44,18 @@ bool BackKeyHeld() {
   return IsKeyDown(gKeyCapture, kBackScanCode) != 0;
 }
 
+// The button is drawn in screen coordinates, where the pen finds it: the
+// script's viewport would move it or clip it away. The viewport stays.
 void OfferCloseButton() {
-  const HandheldDisplay& display = gDisplay;
+  HandheldDisplay& display = gDisplay;
   if (gPointer.left != 0 && InExitCorner(gPointer.screenX, gPointer.screenY, display.width,
                                          display.height, display.landscape))
     EndProgram();
   const int32_t y = display.landscape ? display.height - kButtonInset : 1;
+  const int32_t x0 = display.originX, y0 = display.originY, w = display.clipWidth, h = display.clipHeight;
+  SetSurfaceClip(display, 0, 0, 0, 0);
   BlitSprite(CloseButtonSprite, display.width - kButtonInset, y);
+  SetSurfaceClip(display, x0, y0, w, h);
 }
 
 // Any key held, scan codes 0 to 254.

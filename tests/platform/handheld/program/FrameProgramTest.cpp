@@ -101,6 +101,16 @@ TEST(HandheldProgram, StartUpThenTheEndCommandLogsInOrderAndShowsLoading) {
   for (int x = 0; x < 240; ++x) EXPECT_EQ(s.run.Pixel(x, 100), kBlack) << x;
 }
 
+// The close button is drawn where the pen finds it, whatever the script's
+// viewport, and the viewport is still in force after the present call.
+TEST(HandheldProgram, CloseButtonIgnoresTheViewportAndKeepsIt) {
+  Scenario s("viewport", kShellProfile);
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  ASSERT_TRUE(s.run.LoadFrame());
+  ExpectCloseButtonAt(s.run, 225, 1);
+  ExpectCloseButtonAt(s.run, 20, 50);
+}
+
 TEST(HandheldProgram, ArrayErrorOnLineSevenEndsTheLogWithLineAndCode) {
   Scenario s("array-error", kShellProfile);
   ASSERT_TRUE(s.EndedWithZero()) << s.result.err;

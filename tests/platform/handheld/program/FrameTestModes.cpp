@@ -71,6 +71,14 @@ void GameMain() {
     PresentFrame();
     EndProgramCommand();
   }
+  if (mode == "viewport") {
+    // A frame drawn through a viewport, then one more drawn at its origin.
+    SetViewportCommand(20, 20, 100, 100);
+    PresentFrame();
+    BlitSprite(CloseButtonSprite, 0, 30);
+    PresentFrame();
+    EndProgramCommand();
+  }
   if (mode == "paced") {
     // Each present's time since start-up, at the frame limit asked for.
     SetFrameLimit(Setting("CORVANE_FRAME_LIMIT", 60));
