@@ -1,5 +1,7 @@
 #include "platform/handheld/HandheldDisplay.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -159,49 +161,60 @@ void HandheldDisplay::Clear() {
 void HandheldDisplay::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
   if (backBuffer == nullptr) return;
   softgl::PrepareCpuDrawing();
-  auto plot = [this, colour](int64_t x, int64_t y) {
-    x += originX;
-    y += originY;
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    uint16_t& pixel = backBuffer[y * width + x];
-    pixel = blend(pixel, colour);
-  };
   // 64-bit steps: the ends may lie anywhere in the 32-bit range.
-  int64_t x = x1;
-  int64_t y = y1;
   const int64_t dx = llabs(static_cast<int64_t>(x2) - x1);
   const int64_t dy = llabs(static_cast<int64_t>(y2) - y1);
-  const int64_t sx = x2 > x1 ? 1 : x2 < x1 ? -1 : 0;
-  const int64_t sy = y2 > y1 ? 1 : y2 < y1 ? -1 : 0;
-  if (dx == 0 && dy == 0) {
-    plot(x, y);
+  const bool xMajor = dy < dx;
+  // Along the major axis the line takes one step per pixel; along the minor
+  // axis it steps when the error term is positive (a tie takes no step).
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const int64_t majorStart = (xMajor ? x1 : y1) + (xMajor ? originX : originY);
+  const int64_t minorStart = (xMajor ? y1 : x1) + (xMajor ? originY : originX);
+  const int64_t majorEnd = (xMajor ? x2 : y2) + (xMajor ? originX : originY);
+  const int64_t minorEnd = (xMajor ? y2 : x2) + (xMajor ? originY : originX);
+  const int64_t majorSign = majorEnd > majorStart ? 1 : majorEnd < majorStart ? -1 : 0;
+  const int64_t minorSign = minorEnd > minorStart ? 1 : minorEnd < minorStart ? -1 : 0;
+  const int64_t majorLimit = xMajor ? width : height, minorLimit = xMajor ? height : width;
+
+  // Only the steps whose major coordinate lies on the screen are walked: a
+  // line reaching far off the screen starts where it comes into view.
+  int64_t first = 0, last = major;
+  if (majorSign > 0) {
+    first = std::max(first, -majorStart);
+    last = std::min(last, majorLimit - 1 - majorStart);
+  } else if (majorSign < 0) {
+    first = std::max(first, majorStart - (majorLimit - 1));
+    last = std::min(last, majorStart);
+  } else if (majorStart < 0 || majorStart >= majorLimit) {
     return;
   }
-  // A tie (error exactly 0) takes no minor step.
-  if (dy < dx) {
-    int64_t error = 2 * dy - dx;
-    for (int64_t i = 0; i <= dx; ++i) {
-      plot(x, y);
-      if (error > 0) {
-        y += sy;
-        error += 2 * dy - 2 * dx;
-      } else {
-        error += 2 * dy;
-      }
-      x += sx;
+  if (first > last) return;
+
+  // Minor steps taken before step `first`: ceil((2 first minor - major) /
+  // (2 major)); 128-bit, since the product can pass 64 bits.
+  int64_t steps = 0;
+  if (major > 0) {
+    const __int128 numerator = static_cast<__int128>(2) * first * minor - major;
+    const __int128 denominator = static_cast<__int128>(2) * major;
+    steps = static_cast<int64_t>(numerator >= 0 ? (numerator + denominator - 1) / denominator
+                                                 : numerator / denominator);
+  }
+  int64_t error = 2 * minor - major + static_cast<int64_t>(static_cast<__int128>(2) * first * minor -
+                                                           static_cast<__int128>(2) * major * steps);
+  int64_t along = majorStart + first * majorSign;
+  int64_t across = minorStart + steps * minorSign;
+  for (int64_t k = first; k <= last; ++k) {
+    if (across >= 0 && across < minorLimit) {
+      uint16_t& pixel = xMajor ? backBuffer[across * width + along] : backBuffer[along * width + across];
+      pixel = blend(pixel, colour);
     }
-  } else {
-    int64_t error = 2 * dx - dy;
-    for (int64_t i = 0; i <= dy; ++i) {
-      plot(x, y);
-      if (error > 0) {
-        x += sx;
-        error += 2 * dx - 2 * dy;
-      } else {
-        error += 2 * dx;
-      }
-      y += sy;
+    if (error > 0) {
+      across += minorSign;
+      error += 2 * minor - 2 * major;
+    } else {
+      error += 2 * minor;
     }
+    along += majorSign;
   }
 }
 
