@@ -31,9 +31,6 @@ uint64_t RealMicros() {
   return static_cast<uint64_t>(nanos) / 1000;
 }
 
-// Real time the virtual clock's Sleep still gives the other threads.
-constexpr uint32_t kVirtualSleepYieldMs = 20;
-
 }  // namespace
 
 uint64_t PeekClockMicros() {
@@ -86,9 +83,11 @@ void Sleep(DWORD milliseconds) {
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   }
   if (TheProfile().virtualClock) {
+    // The sleeper only waits for time to pass, and on the virtual clock that
+    // is the clock moving on: no real time goes by, but the other threads
+    // get their turn.
     AdvanceClockMicros(uint64_t{milliseconds} * 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, kVirtualSleepYieldMs)));
-    if (milliseconds == 0) std::this_thread::yield();
+    std::this_thread::yield();
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     RunTimedActions(PeekClockMicros() / 1000);

@@ -122,8 +122,7 @@ uint64_t FlipCount() { return State().flips; }
 
 FrameView Frame() { return EnsureFrameMemory(); }
 
-uint32_t FramePixelRgb(int x, int y) {
-  FrameView v = EnsureFrameMemory();
+uint32_t PixelRgb(const FrameView& v, const std::vector<PALETTEENTRY>& palette, int x, int y) {
   if (x < 0 || y < 0 || x >= v.width || y >= v.height) return 0;
   const uint8_t* at = v.origin + PixelOffset(v, x, y);
   if (v.bpp == 16) {
@@ -132,13 +131,18 @@ uint32_t FramePixelRgb(int x, int y) {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
   }
   if (v.bpp == 8) {
-    DeviceLock lock(DeviceMutex());
-    if (*at >= State().palette.size()) return 0;
-    const PALETTEENTRY& e = State().palette[*at];
+    if (*at >= palette.size()) return 0;
+    const PALETTEENTRY& e = palette[*at];
     return (e.peRed << 16) | (e.peGreen << 8) | e.peBlue;
   }
   uint32_t grey = ((x & 1) ? (*at & 0x0F) : (*at >> 4)) * 17;
   return grey << 16 | grey << 8 | grey;
+}
+
+uint32_t FramePixelRgb(int x, int y) {
+  FrameView v = EnsureFrameMemory();
+  DeviceLock lock(DeviceMutex());
+  return PixelRgb(v, State().palette, x, y);
 }
 
 std::vector<PALETTEENTRY> RealizedPalette() {

@@ -14,6 +14,9 @@
 namespace device {
 
 FrameView EnsureFrameMemory();
+// 0xRRGGBB of pixel (x, y) of a view, 8 bpp through `palette`; the viewer
+// converts a whole frame this way under no lock per pixel.
+uint32_t PixelRgb(const FrameView& v, const std::vector<PALETTEENTRY>& palette, int x, int y);
 void FrameFlipped();
 void UseRawFrameBuffer();    // the raw escape handed out the frame memory
 void RawFramePresented();    // a flip when the raw frame buffer is in use

@@ -102,6 +102,10 @@ bool RunActionNow(const std::string& action, std::string* error) {
     for (long long i = 0; i < n[0]; ++i) CompleteOldestHeader();
     return true;
   }
+  if (verb == "audio-dump" && n.empty() && !rest.empty()) {
+    if (!DumpCapturedAudio(rest)) return fail("cannot write the audio dump");
+    return true;
+  }
   if (verb == "dump" && n.empty() && !rest.empty()) {
     if (!DumpFrameMemory(rest)) return fail("cannot write the dump");
     return true;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "compat/wince/DeviceControl.h"
 #include "compat/wince/DeviceCore.h"
+#include "compat/wince/FrameMemory.h"
 #include "compat/wince/Keys.h"
 #include "compat/wince/Profile.h"
 #include "compat/wince/WindowRegistry.h"
@@ -112,12 +114,13 @@ void PumpViewer() {
 void PresentToViewer() {
   ViewerState& state = State();
   if (!state.screen || !IsProcessMainThread()) return;
-  FrameView frame = Frame();
+  const FrameView frame = Frame();
+  const std::vector<PALETTEENTRY> palette = RealizedPalette();
   SDL_Surface* s = state.screen;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
-      uint32_t rgb = FramePixelRgb(x, y);
+      uint32_t rgb = PixelRgb(frame, palette, x, y);
       Uint32 pixel = SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
       for (int dy = 0; dy < state.scale; ++dy) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + (y * state.scale + dy) * s->pitch);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace device {
 
@@ -14,5 +15,7 @@ bool CompleteOldestHeader();
 // out; silence (128) where nothing is queued.
 void PullWaveBytes(uint8_t* out, size_t count);
 void ResetWaveDevice();
+// Writes every byte played so far to a host file; false when it cannot.
+bool DumpCapturedAudio(const std::string& path);
 
 }  // namespace device

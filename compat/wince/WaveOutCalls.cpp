@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
@@ -114,6 +115,14 @@ std::vector<uint8_t> CapturedAudio() {
 std::vector<uint32_t> CapturedHeaderLengths() {
   DeviceLock lock(DeviceMutex());
   return State().headerLengths;
+}
+
+bool DumpCapturedAudio(const std::string& path) {
+  const std::vector<uint8_t> bytes = CapturedAudio();
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 WAVEFORMATEX OpenedWaveFormat() {

@@ -66,7 +66,9 @@
 //
 // Actions: pen-down X Y, pen-up X Y, pen-move X Y, right-down X Y,
 // right-up X Y, key-down VK, key-up VK, close, activate 1|0, menu-enter,
-// menu-exit, post MSG WPARAM LPARAM, audio-complete N, dump HOSTFILE.
+// menu-exit, post MSG WPARAM LPARAM, audio-complete N, dump HOSTFILE,
+// audio-dump HOSTFILE. audio-complete plays the N oldest queued wave headers
+// whole; audio-dump writes every wave byte played so far to a host file.
 // Pen coordinates are client coordinates of the program's window (any int16).
 //
 // A frame flip is a GXEndDraw, or on the raw frame buffer path a

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "tests/compat/wince/DeviceFixture.h"
 
 namespace {
@@ -27,6 +29,17 @@ TEST_F(DeviceTest, SleepAdvancesVirtualTimeAndIsJournalled) {
   ASSERT_EQ(sleeps.size(), 2u);
   EXPECT_NE(sleeps[0].find("Sleep(100)"), std::string::npos);
   EXPECT_NE(sleeps[1].find("Sleep(30)"), std::string::npos);
+}
+
+// A program that sleeps only waits for time to pass: on the virtual clock
+// the clock moves on at once, so a long idle costs no real time.
+TEST_F(DeviceTest, SleepOnTheVirtualClockTakesNoRealTime) {
+  Profile("clock virtual\nclock-step-us 0");
+  const DWORD before = GetTickCount();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 50; ++i) Sleep(1000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(GetTickCount() - before, 50000u);
 }
 
 TEST_F(DeviceTest, TickCountStartsWhereSetAndWraps) {

@@ -1,4 +1,8 @@
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "compat/wince/WaveDevice.h"
 #include "tests/compat/wince/DeviceFixture.h"
@@ -43,6 +47,20 @@ TEST_F(WaveOutTest, HeadersCompleteInWriteOrderWithTheirBytesCaptured) {
   EXPECT_EQ(device::CapturedAudio(), expected);
   EXPECT_EQ(device::CapturedHeaderLengths(), (std::vector<uint32_t>{5, 3, 4}));
   for (const WAVEHDR& header : headers) EXPECT_EQ(header.dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
+}
+
+// The script's actions: play the oldest headers, then write what was played
+// to a host file, as a separately running program's test reads it.
+TEST_F(WaveOutTest, ScriptedCompletionAndAudioDump) {
+  for (WAVEHDR& header : headers) ASSERT_EQ(waveOutWrite(wave, &header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  ASSERT_TRUE(device::RunAction("audio-complete 2"));
+  const std::filesystem::path dump = std::filesystem::temp_directory_path() / "wave-out-test-audio.bin";
+  ASSERT_TRUE(device::RunAction("audio-dump " + dump.string()));
+  std::ifstream in(dump, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(dump);
+  EXPECT_EQ(written, std::string({0, 0x10, 0x10, 1, 0x20, 0x20, 0x20}));
+  EXPECT_FALSE(device::RunAction("audio-dump /nonexistent-folder/audio.bin"));
 }
 
 TEST_F(WaveOutTest, PausedDeviceConsumesNothingUntilRestarted) {

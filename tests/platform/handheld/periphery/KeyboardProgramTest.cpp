@@ -28,7 +28,6 @@ TEST(KeyboardProgramTest, TappedTextReachesTheScript) {
   HandheldRun run;
   // 240 x 320: shift, "a", "1", a tap below the screen, "2", backspace, OK.
   const std::string profile = Taps({{5, 305}, {25, 275}, {10, 205}, {100, 330}, {28, 205}, {220, 205}, {230, 235}});
-  // Each frame of the keyboard idles through real sleeps too: about 20 s here.
   const ProgramResult result = run.Run(KEYBOARD_GAME, profile, 90);
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.status, 0);

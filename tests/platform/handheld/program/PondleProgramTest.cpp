@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "HandheldRun.h"
+#include "PondleMedia.h"
 
 namespace {
 
@@ -23,9 +23,6 @@ constexpr int kWidth = 240, kHeight = 320;
 // rising one row every 12 s, captions centred at half height.
 constexpr int kRowSpacing = kHeight / 8;
 constexpr double kFramesPerWaterRow = 120;
-
-const char* const kMedia[] = {"frogsmal.bmp", "platsmal.bmp", "platsmal2.bmp",
-                              "water.bmp",    "smalfont.bmp", "frog.wav"};
 
 // The font file as the program reads it: 128 glyphs in 16 x 8 cells, black
 // transparent, colours cut to RGB565.
@@ -58,10 +55,7 @@ class PondleOnHandheld : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     run_ = new HandheldRun;
-    const std::string folder = run_->Root() + "/Program Files/Pondle";
-    std::filesystem::create_directories(folder);
-    for (const char* name : kMedia)
-      std::filesystem::copy_file(std::string(PONDLE_MEDIA_DIR) + "/" + name, folder + "/" + name);
+    const std::string folder = InstallPondleMedia(*run_);
     ASSERT_TRUE(font_.Load(folder + "/smalfont.bmp"));
     result_ = run_->Run(PONDLE_CE, Timeline(), 120, folder);
   }
