@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/FileOperations.h"
 
 bool ByteReader::Take(size_t n, const uint8_t*& bytes) {
   if (Remaining() < n) return false;
@@ -66,10 +66,10 @@ void ByteWriter::PutF64(double value) {
   PutU32(static_cast<uint32_t>(bits >> 32));
 }
 
-namespace {
-
-bool ReadWholeFileNoCase(const char* path, std::vector<uint8_t>& out) {
-  FILE* file = OpenFileNoCase(path, "rb");
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (path == nullptr) return false;
+  FILE* file = Files().open(path, "rb");
   if (file == nullptr) return false;
   uint8_t chunk[65536];
   bool ok = true;
@@ -85,25 +85,11 @@ bool ReadWholeFileNoCase(const char* path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool WriteWholeFileNoCase(const char* path, const std::vector<uint8_t>& bytes) {
-  FILE* file = OpenFileNoCase(path, "wb");
+bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
+  if (path == nullptr) return false;
+  FILE* file = Files().open(path, "wb");
   if (file == nullptr) return false;
   const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = fclose(file) == 0;
   return written && closed;
-}
-
-ObjectFileAccess gObjectFileAccess = {ReadWholeFileNoCase, WriteWholeFileNoCase};
-
-}  // namespace
-
-void SetObjectFileAccess(const ObjectFileAccess& access) { gObjectFileAccess = access; }
-
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-  out.clear();
-  return path != nullptr && gObjectFileAccess.readWhole(path, out);
-}
-
-bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
-  return path != nullptr && gObjectFileAccess.writeWhole(path, bytes);
 }

@@ -40,12 +40,3 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
 // Creates the file (replacing one that exists) and writes the bytes; false
 // when any step fails.
 bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes);
-
-// How the object files reach the disk. By default through the case-blind
-// open of the runtime's files; a platform with file calls of its own
-// installs its pair at start-up, before any object is loaded or saved.
-struct ObjectFileAccess {
-  bool (*readWhole)(const char* path, std::vector<uint8_t>& out);
-  bool (*writeWhole)(const char* path, const std::vector<uint8_t>& bytes);
-};
-void SetObjectFileAccess(const ObjectFileAccess& access);

@@ -6,6 +6,7 @@
 #include "netgame/NetSession.h"
 #include "platform/handheld/BitmapImage.h"
 #include "platform/handheld/BuiltinImages.h"
+#include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
 #include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/HandheldDisplay.h"
@@ -13,7 +14,6 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/sound/SoundSlots.h"
-#include "platform/handheld/variants/ObjectFileAccess.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/Isaac.h"
@@ -85,7 +85,7 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   // Installed first: the Back key may end the program inside the first
   // present call, before sound and network exist.
   SetPlatformTeardown(HandheldTeardown);
-  UseDeviceObjectFiles();
+  UseDeviceFiles();
   DeleteErrorLog();
   WriteErrorLog("GlobalInit");
 

@@ -1,26 +1,14 @@
 #include "runtime/files/FileCommands.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
-#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/FileOperations.h"
 
 namespace {
 
 constexpr long kCopyBlock = 4096;
-
-// Readies the opened target for the copy: refused when it is the source
-// itself (whatever name reached it), else emptied as "wb" would have.
-bool ClaimTarget(FILE* source, FILE* target) {
-  struct stat sourceInfo {};
-  struct stat targetInfo {};
-  if (fstat(fileno(source), &sourceInfo) != 0 || fstat(fileno(target), &targetInfo) != 0) return false;
-  if (sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino) return false;
-  // Devices and pipes have nothing to truncate.
-  return !S_ISREG(targetInfo.st_mode) || ftruncate(fileno(target), 0) == 0;
-}
 
 bool CopyBlocks(FILE* source, FILE* target) {
   if (fseek(source, 0, SEEK_END) != 0) return false;
@@ -38,38 +26,31 @@ bool CopyBlocks(FILE* source, FILE* target) {
 }  // namespace
 
 Number CopyFileCommand(const StringValue& source, const StringValue& target) {
-  FILE* in = OpenFileNoCase(source.CStr(), "rb");
+  FILE* in = Files().open(source.CStr(), "rb");
   if (in == nullptr) return -1;
-  // "ab" creates a missing target as "wb" would but empties nothing yet: the
-  // case-blind fallback may reach the source under another spelling.
-  FILE* out = OpenFileNoCase(target.CStr(), "ab");
+  FILE* out = Files().openCopyTarget(source.CStr(), in, target.CStr());
   if (out == nullptr) {
     fclose(in);
-    return -1;
-  }
-  if (!ClaimTarget(in, out)) {
-    fclose(in);
-    fclose(out);
     return -1;
   }
   bool copied = CopyBlocks(in, out);
   fclose(in);
   copied = fclose(out) == 0 && copied;
   if (!copied) {
-    remove(target.CStr());
+    Files().remove(target.CStr());
     return -1;
   }
   return 0;
 }
 
 Number FileExists(const StringValue& path) {
-  FILE* file = OpenFileNoCase(path.CStr(), "rb");
+  FILE* file = Files().open(path.CStr(), "rb");
   if (file == nullptr) return 0;
   fclose(file);
   return 1;
 }
 
-Number RemoveFileCommand(const StringValue& path) { return remove(path.CStr()) == 0 ? 0 : -1; }
+Number RemoveFileCommand(const StringValue& path) { return Files().remove(path.CStr()) ? 0 : -1; }
 
 bool IsDirectory(const char* path) {
   struct stat info {};

@@ -6,7 +6,7 @@
 
 #include "runtime/core/StaticObject.h"
 #include "runtime/files/MediaResolvers.h"
-#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/FileOperations.h"
 #include "runtime/files/ReadLine.h"
 
 namespace {
@@ -104,7 +104,7 @@ void IniStore::Read(const char* name) {
   fileName_ = name;
   char path[MediaResolver::kResultSize];
   const char* source = LookupResolver().Resolve(name, path) ? path : name;
-  FILE* file = OpenFileNoCase(source, "rb");
+  FILE* file = Files().open(source, "rb");
   if (file == nullptr) return;
   Parse(file);
   fclose(file);
@@ -119,7 +119,7 @@ void IniStore::Parse(FILE* file) {
 
 void IniStore::Write() {
   if (dirty_ == 0 || fileName_.Length() == 0) return;
-  FILE* file = OpenFileNoCase(fileName_.CStr(), "wb");
+  FILE* file = Files().open(fileName_.CStr(), "wb");
   if (file == nullptr) return;
   for (const IniSection& section : sections_) {
     fprintf(file, "[%s]\r\n", section.name.CStr());

@@ -7,7 +7,7 @@
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StaticObject.h"
 #include "runtime/files/MediaResolvers.h"
-#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/FileOperations.h"
 #include "runtime/files/ReadLine.h"
 #include "runtime/values/NumberConvert.h"
 #include "runtime/values/NumberText.h"
@@ -28,7 +28,7 @@ bool ValidIndex(int32_t index) { return static_cast<uint32_t>(index) < LineFileC
 
 void LineFileCache::WriteBack() {
   if (fileName_[0] == 0 || dirty_ == 0) return;
-  FILE* file = OpenFileNoCase(fileName_, "wb");
+  FILE* file = Files().open(fileName_, "wb");
   if (file == nullptr) return;
   for (int32_t i = 0; i <= last_; ++i) {
     fputs(lines_[i], file);
@@ -59,7 +59,7 @@ int32_t LineFileCache::Open(const char* name) {
 
 int32_t LineFileCache::Load() {
   char path[MediaResolver::kResultSize];
-  FILE* file = LookupResolver().Resolve(fileName_, path) ? OpenFileNoCase(path, "rb") : nullptr;
+  FILE* file = LookupResolver().Resolve(fileName_, path) ? Files().open(path, "rb") : nullptr;
   if (file == nullptr) {
     SetRuntimeError(kErrorLoadFailed);
     return kErrorLoadFailed;

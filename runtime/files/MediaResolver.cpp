@@ -1,16 +1,10 @@
 #include "runtime/files/MediaResolver.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "runtime/core/ErrorLog.h"
-#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/FileOperations.h"
 #include "runtime/files/PackCodec.h"
 #include "runtime/files/PackFile.h"
 
@@ -23,13 +17,6 @@ bool CopyResult(const std::string& path, char* result, size_t resultSize) {
   }
   memcpy(result, path.c_str(), path.size() + 1);
   return true;
-}
-
-// Whether path is still the resolver's own directory: a directory, not a
-// link, owned by this user.
-bool IsOwnDirectory(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
 
 }  // namespace
@@ -51,14 +38,14 @@ void MediaResolver::SetPackPath(const char* path) {
 }
 
 void MediaResolver::Reset() {
-  if (!lastExtract_.empty()) unlink(lastExtract_.c_str());
+  if (!lastExtract_.empty()) Files().remove(lastExtract_.c_str());
   lastExtract_.clear();
 }
 
 void MediaResolver::Close() {
   Reset();
-  if (!privateDirectory_.empty()) rmdir(privateDirectory_.c_str());
-  privateDirectory_.clear();
+  if (!extractFolder_.empty()) Files().removeExtractFolder(extractFolder_);
+  extractFolder_.clear();
 }
 
 bool MediaResolver::Resolve(const char* request, char* result, size_t resultSize) {
@@ -70,7 +57,7 @@ bool MediaResolver::Resolve(const char* request, char* result, size_t resultSize
   }
   // The result may overwrite the request: read it completely first.
   const std::string name(request);
-  if (FILE* plain = OpenFileNoCase(name.c_str(), "rb")) {
+  if (FILE* plain = Files().open(name.c_str(), "rb")) {
     fclose(plain);
     return CopyResult(name, result, resultSize);
   }
@@ -79,7 +66,7 @@ bool MediaResolver::Resolve(const char* request, char* result, size_t resultSize
 }
 
 bool MediaResolver::ExtractFromPack(const std::string& request, char* result, size_t resultSize) {
-  FILE* pack = OpenFileNoCase(packPath_.c_str(), "rb");
+  FILE* pack = Files().open(packPath_.c_str(), "rb");
   if (pack == nullptr) return false;
   PackEntry entry;
   std::vector<uint8_t> stored;
@@ -91,15 +78,11 @@ bool MediaResolver::ExtractFromPack(const std::string& request, char* result, si
   const int32_t decoded = codec.Decompress(stored.data(), static_cast<int32_t>(stored.size()));
   if (!codec.Succeeded()) return false;
 
-  // A cleaner of the temporary directory may have removed the private one;
-  // forget it then and make a new one.
-  if (!privateDirectory_.empty() && !IsOwnDirectory(privateDirectory_)) privateDirectory_.clear();
-  if (privateDirectory_.empty()) {
-    std::string pattern = TemporaryDirectory() + "/corvane-media-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return false;
-    privateDirectory_ = pattern;
+  if (!Files().prepareExtractFolder(extractFolder_)) {
+    extractFolder_.clear();
+    return false;
   }
-  const std::string path = privateDirectory_ + "/" + ExtractFileName(entry.name, entry.offset, entry.storedSize);
+  const std::string path = extractFolder_ + ExtractFileName(entry.name, entry.offset, entry.storedSize);
   if (path.size() >= kPathField || path.size() >= resultSize) return false;
   if (!WriteExtract(path, codec.Output(), decoded)) return false;
   lastExtract_ = path;
@@ -107,15 +90,11 @@ bool MediaResolver::ExtractFromPack(const std::string& request, char* result, si
 }
 
 bool MediaResolver::WriteExtract(const std::string& path, const uint8_t* bytes, int32_t length) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  int32_t written = 0;
-  while (written < length) {
-    const ssize_t step = write(fd, bytes + written, static_cast<size_t>(length - written));
-    if (step <= 0) break;
-    written += static_cast<int32_t>(step);
-  }
-  const bool complete = close(fd) == 0 && written == length;
-  if (!complete) unlink(path.c_str());
+  FILE* file = Files().createExtract(path.c_str());
+  if (file == nullptr) return false;
+  const size_t size = static_cast<size_t>(length);
+  const bool written = size == 0 || fwrite(bytes, 1, size, file) == size;
+  const bool complete = fclose(file) == 0 && written;
+  if (!complete) Files().remove(path.c_str());
   return complete;
 }

@@ -1,9 +1,9 @@
 // Turns a media name into a path that can be opened: the plain file when it
 // exists, otherwise an entry of the resolver's pack file, decoded into a
-// temporary file. Each resolver keeps its extracts in a private directory
-// (mkdtemp under the temporary directory) and holds at most one at a time:
-// every lookup first deletes the previous extract, so callers open the
-// returned path right away.
+// temporary file. Each resolver keeps its extracts in the extract folder the
+// platform's file operations give (on the host a private folder under the
+// temporary directory) and holds at most one at a time: every lookup first
+// deletes the previous extract, so callers open the returned path right away.
 #pragma once
 
 #include <cstddef>
@@ -30,12 +30,13 @@ class MediaResolver {
   bool Resolve(const char* request, char* result, size_t resultSize = kResultSize);
   // Deletes the last extract, if any.
   void Reset();
-  // Reset, then removes the private directory.
+  // Reset, then removes the extract folder when the platform made it.
   void Close();
 
   const std::string& PackPath() const { return packPath_; }
   const std::string& LastExtract() const { return lastExtract_; }
-  const std::string& PrivateDirectory() const { return privateDirectory_; }
+  // Ends in its separator; "" before the first extract.
+  const std::string& ExtractFolder() const { return extractFolder_; }
 
  private:
   bool ExtractFromPack(const std::string& request, char* result, size_t resultSize);
@@ -43,7 +44,7 @@ class MediaResolver {
 
   std::string packPath_;
   std::string lastExtract_;
-  std::string privateDirectory_;
+  std::string extractFolder_;
 };
 
 // File name of an extracted entry: "~sbx", then 'A' + offset mod 26 and

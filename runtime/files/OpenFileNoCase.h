@@ -1,5 +1,7 @@
 // Opening a file whose last path component may differ in letter case from
 // the name on disk, so scripts written on case-blind systems keep working.
+// Portable code reaches it through Files() (FileOperations.h), the host's
+// set of file operations.
 #pragma once
 
 #include <cstdio>

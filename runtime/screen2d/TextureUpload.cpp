@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/files/OpenFileNoCase.h"
+#include "runtime/files/FileOperations.h"
 #include "runtime/screen2d/ImageFilters.h"
 
 int32_t MaxTextureSide() {
@@ -58,7 +58,7 @@ void UploadMipmapChain(const TexelImage& image) {
 
 bool ReadBmpFile(const char* path, BmpImage& image) {
   if (path == nullptr) return false;
-  FILE* file = OpenFileNoCase(path, "rb");
+  FILE* file = Files().open(path, "rb");
   if (file == nullptr) return false;
   const bool read = ReadBmp(file, image);
   fclose(file);

@@ -22,6 +22,10 @@ class MediaResolverTest : public PrivateDirectoryTest {
     EXPECT_EQ(found, result[0] != 0) << request;
     return result;
   }
+  // The folder holding an extract folder (given with its separator).
+  static std::string FolderAbove(const std::string& folder) {
+    return std::filesystem::path(folder).parent_path().parent_path().string();
+  }
   static std::vector<std::string> FilesIn(const std::string& directory) {
     std::vector<std::string> names;
     if (std::filesystem::exists(directory))
@@ -46,7 +50,7 @@ TEST_F(MediaResolverTest, PlainFileWinsOverAPackEntry) {
   resolver.SetPackPath("media.pak");
   EXPECT_EQ(Resolve(resolver, "FROG.bmp"), "FROG.bmp");
   EXPECT_EQ(resolver.LastExtract(), "");
-  EXPECT_EQ(resolver.PrivateDirectory(), "");
+  EXPECT_EQ(resolver.ExtractFolder(), "");
 }
 
 TEST_F(MediaResolverTest, FindsEntriesByNameSuffixWithEitherDirectorySign) {
@@ -71,13 +75,13 @@ TEST_F(MediaResolverTest, FindsEntriesByNameSuffixWithEitherDirectorySign) {
         EXPECT_EQ(path, "") << c.request;
         continue;
       }
-      const std::string expected = resolver.PrivateDirectory() + "/" +
+      const std::string expected = resolver.ExtractFolder() +
                                    ExtractFileName(entries[c.entry].name, pack.offsets[c.entry], pack.sizes[c.entry]);
       EXPECT_EQ(path, expected) << c.request << (fromEnd ? " from end" : "");
       EXPECT_EQ(ReadFile(path), entries[c.entry].contents) << c.request;
     }
     // The private directory lives under the temporary directory.
-    EXPECT_EQ(std::filesystem::path(resolver.PrivateDirectory()).parent_path(), dir_);
+    EXPECT_EQ(FolderAbove(resolver.ExtractFolder()), dir_);
   }
 }
 
@@ -89,7 +93,7 @@ TEST_F(MediaResolverTest, KeepsOnlyTheLastExtract) {
   const std::string second = Resolve(resolver, "b.bmp");
   EXPECT_FALSE(Exists(first));
   EXPECT_TRUE(Exists(second));
-  EXPECT_EQ(FilesIn(resolver.PrivateDirectory()).size(), 1u);
+  EXPECT_EQ(FilesIn(resolver.ExtractFolder()).size(), 1u);
 
   // An empty request only deletes the previous extract.
   EXPECT_EQ(Resolve(resolver, ""), "");
@@ -97,8 +101,8 @@ TEST_F(MediaResolverTest, KeepsOnlyTheLastExtract) {
 
   Resolve(resolver, "a.bmp");
   resolver.SetPackPath("");
-  EXPECT_TRUE(FilesIn(resolver.PrivateDirectory()).empty());
-  const std::string privateDirectory = resolver.PrivateDirectory();
+  EXPECT_TRUE(FilesIn(resolver.ExtractFolder()).empty());
+  const std::string privateDirectory = resolver.ExtractFolder();
   resolver.Close();
   EXPECT_FALSE(Exists(privateDirectory));
 }
@@ -108,17 +112,18 @@ TEST_F(MediaResolverTest, MakesANewPrivateDirectoryWhenItsOwnIsGone) {
   MediaResolver resolver;
   resolver.SetPackPath("media.pak");
   ASSERT_NE(Resolve(resolver, "a.bmp"), "");
-  std::filesystem::remove_all(resolver.PrivateDirectory());
+  std::filesystem::remove_all(resolver.ExtractFolder());
   EXPECT_EQ(ReadFile(Resolve(resolver, "b.bmp")), "bbb");
-  EXPECT_EQ(std::filesystem::path(resolver.PrivateDirectory()).parent_path(), dir_);
+  EXPECT_EQ(FolderAbove(resolver.ExtractFolder()), dir_);
 
   // A link put where the directory was is not followed.
-  const std::string before = resolver.PrivateDirectory();
+  const std::string before = resolver.ExtractFolder();
   std::filesystem::remove_all(before);
+  const std::string link = before.substr(0, before.size() - 1);
   std::filesystem::create_directories("elsewhere");
-  std::filesystem::create_directory_symlink(dir_ + "/elsewhere", before);
+  std::filesystem::create_directory_symlink(dir_ + "/elsewhere", link);
   EXPECT_EQ(ReadFile(Resolve(resolver, "a.bmp")), "aaa");
-  EXPECT_NE(resolver.PrivateDirectory(), before);
+  EXPECT_NE(resolver.ExtractFolder(), before);
   EXPECT_TRUE(FilesIn("elsewhere").empty());
 }
 
@@ -130,7 +135,7 @@ TEST_F(MediaResolverTest, EntryNamesCannotLeaveThePrivateDirectory) {
   for (const char* request : {"../escape.bmp", "/tmp/abs.bmp"}) {
     const std::string path = Resolve(resolver, request);
     ASSERT_NE(path, "");
-    EXPECT_EQ(std::filesystem::path(path).parent_path(), resolver.PrivateDirectory());
+    EXPECT_EQ(std::filesystem::path(path).parent_path() / "", resolver.ExtractFolder());
     EXPECT_EQ(path.find("/../"), std::string::npos);
   }
   EXPECT_FALSE(Exists("../escape.bmp"));
@@ -144,7 +149,7 @@ TEST_F(MediaResolverTest, RefusesToWriteThroughAPlantedLink) {
   resolver.SetPackPath("media.pak");
   ASSERT_NE(Resolve(resolver, "a.bmp"), "");
   const std::string planted =
-      resolver.PrivateDirectory() + "/" + ExtractFileName("b.bmp", pack.offsets[1], pack.sizes[1]);
+      resolver.ExtractFolder() + ExtractFileName("b.bmp", pack.offsets[1], pack.sizes[1]);
   std::filesystem::create_symlink(dir_ + "/victim.txt", planted);
   EXPECT_EQ(Resolve(resolver, "b.bmp"), "");
   EXPECT_EQ(ReadFile("victim.txt"), "keep");
@@ -189,7 +194,7 @@ TEST_F(MediaResolverTest, RefusesHostilePacks) {
     MediaResolver resolver;
     resolver.SetPackPath("media.pak");
     EXPECT_EQ(Resolve(resolver, "a.bmp"), "") << c.what;
-    EXPECT_TRUE(FilesIn(resolver.PrivateDirectory()).empty()) << c.what;
+    EXPECT_TRUE(FilesIn(resolver.ExtractFolder()).empty()) << c.what;
   }
   // The unchanged pack does resolve.
   WriteFile("media.pak", good);
@@ -235,7 +240,7 @@ TEST_F(MediaResolverTest, LookupResolverWithAndWithoutStartUp) {
   SetMediaPackFiles("media.pak", "");
   const std::string extract = Resolve(LookupResolver(), "packed.txt");
   EXPECT_EQ(ReadFile(extract), "packed");
-  const std::string privateDirectory = LookupResolver().PrivateDirectory();
+  const std::string privateDirectory = LookupResolver().ExtractFolder();
   ReleaseMediaResolvers();
   EXPECT_FALSE(Exists(extract));
   EXPECT_FALSE(Exists(privateDirectory));

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine3d/MeshObject.h"
-#include "platform/handheld/variants/ObjectFileAccess.h"
+#include "platform/handheld/DeviceFiles.h"
+#include "runtime/files/FileOperations.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 #include "tests/platform/handheld/graphics3d/NativeTriangle.h"
 
@@ -14,7 +15,11 @@ class ObjectFileTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    UseDeviceObjectFiles();
+    UseDeviceFiles();
+  }
+  void TearDown() override {
+    SetFileOperations(kHostFileOperations);
+    GraphicsTest::TearDown();
   }
 };
 

@@ -11,10 +11,12 @@
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/HandheldRuntime.h"
 #include "platform/handheld/SoftRenderer2D.h"
+#include "platform/handheld/commands/Commands2D.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/GameEntry.h"
 #include "runtime/core/RuntimeErrorState.h"
+#include "runtime/files/LineFileCache.h"
 #include "runtime/values/NumberArray.h"
 
 void InitGameGlobals() {}
@@ -85,6 +87,24 @@ void GameMain() {
     for (int frame = 0; frame < 6; ++frame) {
       PresentFrame();
       WriteErrorLogNumber(ElapsedTimer());
+    }
+    EndProgramCommand();
+  }
+  if (mode == "media") {
+    // An image and a line file beside the program, and one of each from the
+    // pack in the program file: sprite sizes and first lines to the log.
+    LoadSpriteFile("beside.bmp", 1);
+    LoadSpriteFile("packed.bmp", 2);
+    for (const Number slot : {1, 2}) {
+      Number width = 0, height = 0;
+      SpriteSizeCommand(slot, width, height);
+      WriteErrorLogNumber(width);
+      WriteErrorLogNumber(height);
+    }
+    for (const char* name : {"notes.txt", "packnote.txt"}) {
+      StringValue line;
+      LineGet(name, 0, line);
+      WriteErrorLog(line.CStr());
     }
     EndProgramCommand();
   }

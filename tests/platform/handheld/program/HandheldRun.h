@@ -16,7 +16,7 @@ class HandheldRun {
   ProgramRun& Program() { return run_; }
   const std::string& Root() const { return root_; }
   // Runs the program with the profile lines added to the run's own, from the
-  // host folder given (the media lookup tests plain names there).
+  // host folder given (the program's files are the device's, whatever it is).
   ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 20,
                     const std::string& workingDirectory = ".");
 

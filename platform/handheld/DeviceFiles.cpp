@@ -1,0 +1,75 @@
+// The portable code's file operations over the device's file calls. The
+// device has no case-blind search to make (its names are case-blind) and no
+// links to guard against, and its temporary folder belongs to the program,
+// so extracts go straight into it and are replaced when they exist.
+#include "platform/handheld/DeviceFiles.h"
+
+#include <string>
+
+#include "platform/handheld/DeviceFileStream.h"
+#include "platform/handheld/FileAccess.h"
+#include "runtime/files/FileOperations.h"
+
+namespace {
+
+bool DeleteDeviceFile(const char* path) {
+  WCHAR wide[MAX_PATH];
+  return path != nullptr && DevicePath(path, wide) && DeleteFileW(wide) != 0;
+}
+
+// A device path's folders and name, with the separators and "." steps
+// that name nothing dropped and the case folded, as the device compares
+// names.
+std::u16string ComparablePath(const WCHAR* path) {
+  std::u16string comparable;
+  std::u16string part;
+  auto endPart = [&] {
+    if (!part.empty() && part != u".") comparable += u'\\' + part;
+    part.clear();
+  };
+  for (const WCHAR* c = path; *c != 0; ++c) {
+    if (*c == u'\\' || *c == u'/') {
+      endPart();
+    } else {
+      part += *c >= u'A' && *c <= u'Z' ? static_cast<WCHAR>(*c - u'A' + u'a') : *c;
+    }
+  }
+  endPart();
+  return comparable;
+}
+
+bool SameDeviceFile(const char* a, const char* b) {
+  WCHAR wideA[MAX_PATH], wideB[MAX_PATH];
+  return DevicePath(a, wideA) && DevicePath(b, wideB) && ComparablePath(wideA) == ComparablePath(wideB);
+}
+
+// The device has no call to empty an open file, so the target is opened
+// only once it is known not to be the source, and then created anew.
+FILE* OpenDeviceCopyTarget(const char* sourcePath, FILE* /*source*/, const char* targetPath) {
+  if (SameDeviceFile(sourcePath, targetPath)) return nullptr;
+  return OpenDeviceStream(targetPath, "wb");
+}
+
+// The folder the device gives for temporary files, ending in its separator.
+bool DeviceTemporaryFolder(std::string& folder) {
+  WCHAR wide[MAX_PATH] = {};
+  const DWORD units = GetTempPathW(MAX_PATH, wide);
+  if (units == 0 || units >= MAX_PATH) return false;
+  folder.clear();
+  for (DWORD i = 0; i < units; ++i) folder += static_cast<char>(wide[i] & 0xFF);
+  return true;
+}
+
+// The device's temporary folder is not the resolver's to remove.
+void KeepDeviceFolder(const std::string& /*folder*/) {}
+
+FILE* CreateDeviceExtract(const char* path) { return OpenDeviceStream(path, "wb"); }
+
+const FileOperations kDeviceFileOperations = {
+    OpenDeviceStream,      DeleteDeviceFile, OpenDeviceCopyTarget, DeviceTemporaryFolder,
+    KeepDeviceFolder,      CreateDeviceExtract,
+};
+
+}  // namespace
+
+void UseDeviceFiles() { SetFileOperations(kDeviceFileOperations); }

@@ -1,0 +1,73 @@
+// The host's files: the case-blind open, and extracts kept in a private
+// folder made with mkdtemp under the temporary directory, created without
+// following links and never over an existing file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/core/ErrorLog.h"
+#include "runtime/files/FileOperations.h"
+#include "runtime/files/OpenFileNoCase.h"
+
+namespace {
+
+bool RemoveHostFile(const char* path) { return remove(path) == 0; }
+
+// Readies the opened target for the copy: refused when it is the source
+// itself (whatever name reached it), else emptied as "wb" would have.
+bool ClaimTarget(FILE* source, FILE* target) {
+  struct stat sourceInfo {};
+  struct stat targetInfo {};
+  if (fstat(fileno(source), &sourceInfo) != 0 || fstat(fileno(target), &targetInfo) != 0) return false;
+  if (sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino) return false;
+  // Devices and pipes have nothing to truncate.
+  return !S_ISREG(targetInfo.st_mode) || ftruncate(fileno(target), 0) == 0;
+}
+
+FILE* OpenHostCopyTarget(const char* /*sourcePath*/, FILE* source, const char* targetPath) {
+  // "ab" creates a missing target as "wb" would but empties nothing yet: the
+  // case-blind fallback may reach the source under another spelling.
+  FILE* target = OpenFileNoCase(targetPath, "ab");
+  if (target != nullptr && !ClaimTarget(source, target)) {
+    fclose(target);
+    return nullptr;
+  }
+  return target;
+}
+
+// Whether folder is still the resolver's own: a directory, not a link,
+// owned by this user. The separator goes first, or lstat would follow a link.
+bool IsOwnDirectory(const std::string& folder) {
+  const std::string path = folder.substr(0, folder.size() - 1);
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+// A cleaner of the temporary directory may have removed the private folder;
+// a new one is made then.
+bool PreparePrivateFolder(std::string& folder) {
+  if (!folder.empty() && IsOwnDirectory(folder)) return true;
+  std::string pattern = TemporaryDirectory() + "/corvane-media-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  folder = pattern + "/";
+  return true;
+}
+
+void RemovePrivateFolder(const std::string& folder) { rmdir(folder.c_str()); }
+
+FILE* CreateExclusive(const char* path) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+}  // namespace
+
+extern const FileOperations kHostFileOperations = {
+    OpenFileNoCase, RemoveHostFile, OpenHostCopyTarget, PreparePrivateFolder, RemovePrivateFolder, CreateExclusive,
+};

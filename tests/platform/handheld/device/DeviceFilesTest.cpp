@@ -1,0 +1,207 @@
+// The portable code's files on the handheld: streams over the device's
+// files for each fopen mode, and media lookup of plain files and of a pack
+// appended to the program file, all by device paths while the host's
+// working directory is somewhere else.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/handheld/DeviceFiles.h"
+#include "platform/handheld/FileAccess.h"
+#include "runtime/files/FileOperations.h"
+#include "runtime/files/MediaResolver.h"
+#include "tests/files/TestPack.h"
+#include "tests/platform/handheld/device/HandheldFixture.h"
+
+namespace {
+
+class DeviceFilesTest : public HandheldTest {
+ protected:
+  void SetUp() override {
+    HandheldTest::SetUp();
+    char pattern[] = "/tmp/hhdevfilesXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    base = pattern;
+    root = base + "/root";
+    // The host's working directory holds none of the device's files.
+    std::filesystem::create_directories(base + "/elsewhere");
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(base + "/elsewhere");
+    Profile("root " + root);
+    strcpy(RuntimeCurrentDirectory, "\\Program Files\\Game");
+    UseDeviceFiles();
+  }
+  void TearDown() override {
+    SetFileOperations(kHostFileOperations);
+    RuntimeCurrentDirectory[0] = 0;
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(base);
+    HandheldTest::TearDown();
+  }
+  // Host file behind a device path under the root.
+  std::string HostPathOf(const std::string& devicePath) const {
+    std::string path = root;
+    for (char c : devicePath) path += c == '\\' ? '/' : c;
+    return path;
+  }
+  void HostFile(const std::string& devicePath, const std::string& bytes) const {
+    const std::string path = HostPathOf(devicePath);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string HostBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Everything a stream gives from where it stands.
+  static std::string Rest(FILE* file) {
+    std::string bytes;
+    for (int c; (c = fgetc(file)) != EOF;) bytes += static_cast<char>(c);
+    return bytes;
+  }
+  // The arguments after the path of the last CreateFileW call.
+  static std::string LastOpenArguments() {
+    const std::vector<std::string> opens = CallsTo("CreateFileW");
+    if (opens.empty()) return "";
+    const std::string& line = opens.back();
+    const size_t start = line.find("\", ") + 3;
+    return line.substr(start, line.find(')', start) - start);
+  }
+
+  std::string base, root;
+  std::filesystem::path previous;
+};
+
+// Each mode against a file holding "abc" (or none): the CreateFileW
+// arguments it opens with, what is written ("X" at the position reached by
+// seeking to `seek` from the start, -1: none) and what the file then holds.
+TEST_F(DeviceFilesTest, StreamsOpenTheDeviceFileAsTheModeAsks) {
+  const struct {
+    const char* mode;
+    bool exists;
+    const char* arguments;  // access, share, disposition
+    long seek;
+    const char* after;      // null: the open fails
+  } cases[] = {
+      {"rb", true, "0x80000000, 1, 3", -1, "abc"},
+      {"rb", false, "0x80000000, 1, 3", -1, nullptr},
+      {"wb", true, "0x40000000, 0, 2", 0, "X"},
+      {"wb", false, "0x40000000, 0, 2", 0, "X"},
+      {"ab", true, "0x40000000, 0, 4", 0, "abcX"},
+      {"ab", false, "0x40000000, 0, 4", 0, "X"},
+      {"r+b", true, "0xc0000000, 1, 3", 1, "aXc"},
+      {"w+", true, "0xc0000000, 0, 2", 0, "X"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string("mode ") + c.mode + (c.exists ? " old" : " new") + ".txt";
+    if (c.exists) HostFile("\\Program Files\\Game\\" + name, "abc");
+    FILE* file = Files().open(name.c_str(), c.mode);
+    EXPECT_EQ(LastOpenArguments(), c.arguments) << c.mode;
+    if (c.after == nullptr) {
+      EXPECT_EQ(file, nullptr) << c.mode;
+      continue;
+    }
+    ASSERT_NE(file, nullptr) << c.mode << " " << name;
+    if (c.seek >= 0) {
+      ASSERT_EQ(fseek(file, c.seek, SEEK_SET), 0);
+      EXPECT_EQ(fputs("X", file), 1) << c.mode;
+    } else {
+      EXPECT_EQ(Rest(file), "abc");
+    }
+    EXPECT_EQ(fclose(file), 0);
+    EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\" + name)), c.after) << c.mode;
+  }
+}
+
+TEST_F(DeviceFilesTest, ReadStreamsSeekFromEitherEnd) {
+  HostFile("\\data.bin", "0123456789");
+  FILE* file = Files().open("/DATA.BIN", "rb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(fseek(file, 0, SEEK_END), 0);
+  EXPECT_EQ(ftell(file), 10);
+  ASSERT_EQ(fseek(file, -3, SEEK_END), 0);
+  EXPECT_EQ(Rest(file), "789");
+  ASSERT_EQ(fseek(file, 2, SEEK_SET), 0);
+  EXPECT_EQ(fgetc(file), '2');
+  fclose(file);
+}
+
+// The device has no call to empty an open file: a copy onto its own source,
+// under any spelling, is refused before the target is created anew.
+TEST_F(DeviceFilesTest, CopiesReplaceTheTargetButNeverTheirSource) {
+  HostFile("\\Program Files\\Game\\a.txt", "source");
+  HostFile("\\Program Files\\Game\\b.txt", "a longer old target");
+  for (const char* target : {"A.TXT", "\\program files\\game\\.\\a.txt", "C:/Program Files//Game/a.txt"}) {
+    FILE* source = Files().open("a.txt", "rb");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Files().openCopyTarget("a.txt", source, target), nullptr) << target;
+    fclose(source);
+  }
+  FILE* source = Files().open("a.txt", "rb");
+  FILE* target = Files().openCopyTarget("a.txt", source, "b.txt");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\b.txt")), "") << "emptied on opening";
+  fclose(target);
+  fclose(source);
+  EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\a.txt")), "source");
+}
+
+// A pack appended to a program file at a device path; the plain file is
+// found by a relative name from the program's folder, the entry extracted
+// into the device's temporary folder and deleted through the device by the
+// next lookup.
+TEST_F(DeviceFilesTest, ResolverFindsPlainFilesAndProgramPackEntriesOnTheDevice) {
+  const TestPack pack = BuildPack({{"frog.bmp", "packed frog"}, {"toad.wav", "packed toad"}}, true, "MZ program");
+  HostFile("\\Program Files\\Game\\game.exe", pack.bytes);
+  HostFile("\\Program Files\\Game\\frog.bmp", "plain frog");
+  MediaResolver resolver;
+  resolver.SetPackPath("\\Program Files\\Game\\game.exe");
+  char result[MediaResolver::kResultSize];
+
+  ASSERT_TRUE(resolver.Resolve("FROG.BMP", result));
+  EXPECT_STREQ(result, "FROG.BMP") << "a plain file wins";
+  EXPECT_TRUE(CallsTo("GetTempPathW").empty()) << "nothing extracted";
+
+  ASSERT_TRUE(resolver.Resolve("media/toad.wav", result));
+  const std::string extract = "\\Temp\\" + ExtractFileName("toad.wav", pack.offsets[1], pack.sizes[1]);
+  EXPECT_EQ(result, extract);
+  // The device's loaders and the portable ones both open it.
+  HANDLE device = OpenFileWide(result, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  char bytes[32] = {};
+  DWORD got = 0;
+  ReadFile(device, bytes, sizeof bytes, &got, nullptr);
+  CloseHandle(device);
+  EXPECT_EQ(std::string(bytes, got), "packed toad");
+  FILE* portable = Files().open(result, "rb");
+  ASSERT_NE(portable, nullptr);
+  EXPECT_EQ(Rest(portable), "packed toad");
+  fclose(portable);
+  const char* tmp = getenv("TMPDIR");
+  const std::string hostExtract = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/" +
+                                  ExtractFileName("toad.wav", pack.offsets[1], pack.sizes[1]);
+  EXPECT_EQ(HostBytes(hostExtract), "packed toad");
+
+  device::ClearJournal();
+  ASSERT_TRUE(resolver.Resolve("frog.bmp", result));
+  EXPECT_FALSE(std::filesystem::exists(hostExtract));
+  const std::vector<std::string> deletes = CallsTo("DeleteFileW");
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_NE(deletes[0].find("DeleteFileW(\"" + extract + "\") = 1"), std::string::npos) << deletes[0];
+
+  // The extract of the last lookup goes with the resolver.
+  ASSERT_TRUE(resolver.Resolve("TOAD.WAV", result));
+  EXPECT_TRUE(std::filesystem::exists(hostExtract));
+  resolver.Close();
+  EXPECT_FALSE(std::filesystem::exists(hostExtract));
+  EXPECT_FALSE(resolver.Resolve("missing.bmp", result));
+}
+
+}  // namespace
