@@ -1,15 +1,14 @@
 #include "netgame/HttpDownload.h"
 
-#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "runtime/files/FileOperations.h"
 #include "runtime/values/NumberConvert.h"
 
 bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size) {
@@ -105,8 +104,7 @@ bool ReceiveResponse(NLsocket socket, char* buffer, FILE* file, HttpResponseScan
   }
 }
 
-// A new file beside the target that receives the body, with the
-// permissions a plain create of the target would give; its name goes to
+// A new file beside the target that receives the body; its name goes to
 // partName. Null when it cannot be made.
 FILE* OpenPartFile(const char* target, std::string& partName) {
   // Names are this process's own; one left by an earlier process with the
@@ -115,17 +113,7 @@ FILE* OpenPartFile(const char* target, std::string& partName) {
   static std::atomic<unsigned> serial{0};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     partName = std::string(target) + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-    const int fd = open(partName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-      close(fd);
-      unlink(partName.c_str());
-    }
-    return file;
+    if (FILE* file = Files().createNew(partName.c_str())) return file;
   }
   return nullptr;
 }
@@ -162,8 +150,8 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
   if (file != nullptr) {
     if (fclose(file) != 0) result = false;
     // Only a whole body replaces what the target held.
-    if (result && rename(partName.c_str(), fileName) != 0) result = false;
-    if (!result) unlink(partName.c_str());
+    if (result && !Files().replace(partName.c_str(), fileName)) result = false;
+    if (!result) Files().remove(partName.c_str());
   }
   if (socket != NL_INVALID) nlClose(socket);
   // Sockets opened later, such as a game session's, must not block.

@@ -68,8 +68,10 @@ bool DeviceModeOf(const char* mode, DeviceOpenMode& out) {
     default:
       return false;
   }
-  for (const char* c = mode + 1; *c != 0; ++c)
+  for (const char* c = mode + 1; *c != 0; ++c) {
     if (*c == '+') out.access = GENERIC_READ | GENERIC_WRITE;
+    if (*c == 'x' && mode[0] == 'w') out.disposition = CREATE_NEW;
+  }
   return true;
 }
 

@@ -10,7 +10,8 @@
 
 // The CreateFileW arguments for an fopen mode: "r" reads an existing file,
 // "w" creates or empties one, "a" opens or creates one and writes at its
-// end; "+" adds the other direction, "b" and "t" change nothing.
+// end; "+" adds the other direction, "x" after "w" refuses a file that
+// exists, "b" and "t" change nothing.
 struct DeviceOpenMode {
   DWORD access = 0;
   DWORD share = 0;

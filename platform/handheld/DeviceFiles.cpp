@@ -65,9 +65,27 @@ void KeepDeviceFolder(const std::string& /*folder*/) {}
 
 FILE* CreateDeviceExtract(const char* path) { return OpenDeviceStream(path, "wb"); }
 
+FILE* CreateNewDeviceFile(const char* path) { return OpenDeviceStream(path, "wbx"); }
+
+// The device's file calls cannot rename: the bytes are copied over the
+// target, then the source is deleted.
+bool ReplaceDeviceFile(const char* from, const char* to) {
+  FILE* source = OpenDeviceStream(from, "rb");
+  if (source == nullptr) return false;
+  FILE* target = OpenDeviceCopyTarget(from, source, to);
+  bool copied = target != nullptr;
+  char block[4096];
+  for (size_t got; copied && (got = fread(block, 1, sizeof block, source)) > 0;)
+    copied = fwrite(block, 1, got, target) == got;
+  copied = copied && ferror(source) == 0;
+  fclose(source);
+  if (target != nullptr && fclose(target) != 0) copied = false;
+  return copied && DeleteDeviceFile(from);
+}
+
 const FileOperations kDeviceFileOperations = {
-    OpenDeviceStream,      DeleteDeviceFile, OpenDeviceCopyTarget, DeviceTemporaryFolder,
-    KeepDeviceFolder,      CreateDeviceExtract,
+    OpenDeviceStream,     DeleteDeviceFile,    OpenDeviceCopyTarget, DeviceTemporaryFolder,
+    KeepDeviceFolder,     CreateDeviceExtract, CreateNewDeviceFile,  ReplaceDeviceFile,
 };
 
 }  // namespace

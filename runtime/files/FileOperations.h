@@ -25,6 +25,12 @@ struct FileOperations {
   void (*removeExtractFolder)(const std::string& folder);
   // Creates a new extract file for writing; null when it cannot.
   FILE* (*createExtract)(const char* path);
+  // Creates a file that does not exist yet, for writing; null when it
+  // exists or cannot be made.
+  FILE* (*createNew)(const char* path);
+  // Puts the closed file `from` in the place of `to` and removes `from`;
+  // false when it could not be done.
+  bool (*replace)(const char* from, const char* to);
 };
 
 const FileOperations& Files();

@@ -66,8 +66,23 @@ FILE* CreateExclusive(const char* path) {
   return file;
 }
 
+// With the permissions a plain create would give.
+FILE* CreateNewHostFile(const char* path) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    close(fd);
+    unlink(path);
+  }
+  return file;
+}
+
+bool RenameHostFile(const char* from, const char* to) { return rename(from, to) == 0; }
+
 }  // namespace
 
 extern const FileOperations kHostFileOperations = {
-    OpenFileNoCase, RemoveHostFile, OpenHostCopyTarget, PreparePrivateFolder, RemovePrivateFolder, CreateExclusive,
+    OpenFileNoCase,      RemoveHostFile,  OpenHostCopyTarget, PreparePrivateFolder,
+    RemovePrivateFolder, CreateExclusive, CreateNewHostFile,  RenameHostFile,
 };

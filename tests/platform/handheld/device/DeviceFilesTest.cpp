@@ -17,6 +17,8 @@
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/MediaResolver.h"
 #include "tests/files/TestPack.h"
+#include "netgame/HttpDownload.h"
+#include "tests/netgame/TinyHttpServer.h"
 #include "tests/platform/handheld/device/HandheldFixture.h"
 
 namespace {
@@ -202,6 +204,34 @@ TEST_F(DeviceFilesTest, ResolverFindsPlainFilesAndProgramPackEntriesOnTheDevice)
   resolver.Close();
   EXPECT_FALSE(std::filesystem::exists(hostExtract));
   EXPECT_FALSE(resolver.Resolve("missing.bmp", result));
+}
+
+// A download on the handheld lands in the device's folder: the body goes to
+// a part file there that replaces the target only once it is whole, so a
+// failed download leaves the old file, and no part file stays behind.
+TEST_F(DeviceFilesTest, DownloadsReplaceTheDeviceTargetOnlyWhenWhole) {
+  const struct {
+    const char* response;
+    bool ok;
+    const char* holds;
+  } cases[] = {
+      {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", true, "abc"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nxyz", false, "abc"},
+      {"HTTP/1.0 404 Not Found\r\n\r\nxyz", false, "abc"},
+  };
+  HostFile("\\Program Files\\Game\\got.txt", "old");
+  for (const auto& c : cases) {
+    TinyServer server(DOWNLOAD_TEST_PORT, {c.response});
+    ASSERT_TRUE(server.Listening());
+    EXPECT_EQ(HttpGetToFile("127.0.0.1", "/got.txt", DOWNLOAD_TEST_PORT, "got.txt"), c.ok) << c.response;
+    server.Finish();
+    EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\got.txt")), c.holds) << c.response;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(HostPathOf("\\Program Files\\Game")),
+                            std::filesystem::directory_iterator()),
+              1)
+        << c.response;
+  }
+  EXPECT_FALSE(std::filesystem::exists(base + "/elsewhere/got.txt"));
 }
 
 }  // namespace
