@@ -33,7 +33,7 @@ class PolygonBatch {
   int32_t slot = -1;  // sprite slot of the batch; negative: untextured
 
  private:
-  void Resize(int32_t capacity);
+  void Resize(int64_t capacity);
 
   PolygonVertex* vertices_ = nullptr;
   int32_t count_ = 0;

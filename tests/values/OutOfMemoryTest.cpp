@@ -2,7 +2,6 @@
 // error 7 when memory runs out, never with an uncaught exception. The
 // dying child limits its own address space to make memory run out.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,45 +11,12 @@
 #include "runtime/values/StringCommands.h"
 #include "runtime/values/StringList.h"
 #include "runtime/values/StringValue.h"
+#include "tests/values/AddressSpaceLimit.h"
 #include "tests/values/FatalErrorProbe.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANE_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
 using OutOfMemoryTest = FatalErrorTest;
-
-rlimit gOpenLimit;
-
-// Bytes of address space the process holds now.
-size_t AddressSpaceInUse() {
-  unsigned long pages = 0;
-  FILE* statm = fopen("/proc/self/statm", "r");
-  if (statm != nullptr) {
-    if (fscanf(statm, "%lu", &pages) != 1) pages = 0;
-    fclose(statm);
-  }
-  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Lets the process grow by `headroom` bytes at most. The end path lifts the
-// limit again before it logs the error code, which needs memory too.
-void LimitAddressSpace(size_t headroom) {
-  getrlimit(RLIMIT_AS, &gOpenLimit);
-  rlimit tight = gOpenLimit;
-  tight.rlim_cur = AddressSpaceInUse() + headroom;
-  setrlimit(RLIMIT_AS, &tight);
-  SetPlatformTeardown([] {
-    setrlimit(RLIMIT_AS, &gOpenLimit);
-    WriteErrorLogNumber(gRuntimeErrorState.errorCode);
-  });
-}
 
 constexpr size_t kHeadroom = size_t{64} << 20;
 
