@@ -4,10 +4,11 @@
 
 #include "runtime/values/NumberConvert.h"
 
-// Constant-initialised, so they exist before any static constructor runs.
-SpriteImage SpriteImages[kSpriteCount];
-FontTable FontTables[kFontCount];
+// Constant-initialised, so they exist before any static constructor runs;
+// destroyed at exit in the reverse order: sprites, fonts, close button.
 SpriteImage CloseButtonSprite;
+FontTable FontTables[kFontCount];
+SpriteImage SpriteImages[kSpriteCount];
 int32_t CurrentFontSlot = 0;
 uint8_t SpritesChangedFlag = 0;
 
