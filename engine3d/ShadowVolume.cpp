@@ -1,10 +1,9 @@
-// Depth-pass shadow volumes of a mesh: edge adjacency (once per mesh),
-// triangles facing the light and silhouette edges (every draw), and the
-// extruded volume drawn into the stencil.
+// Depth-pass shadow volumes of a mesh: triangles facing the light and
+// silhouette edges (every draw), and the extruded volume drawn into the
+// stencil.
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
@@ -13,11 +12,6 @@ namespace {
 
 int32_t TriangleCount(const MeshObjectX& mesh) {
   return mesh.frames.Empty() ? 0 : mesh.frames[0].drawVertices.Count() / 3;
-}
-
-bool SamePlace(const float a[3], const MeshVertex& v) {
-  return std::fabs(a[0] - v.x) <= 0.00001f && std::fabs(a[1] - v.y) <= 0.00001f &&
-         std::fabs(a[2] - v.z) <= 0.00001f;
 }
 
 Vector3f At(const MeshVertex& v) { return {v.x, v.y, v.z}; }
@@ -29,46 +23,6 @@ void VertexAtInfinity(Vector3f p, Vector3f light) {
 }
 
 }  // namespace
-
-void MeshObjectX::BuildAdjacency() {
-  if (!shadowEdges.Empty() || frames.Empty()) return;
-  const MeshFrame& frame = frames[0];
-  const int32_t triangles = frame.drawVertices.Count() / 3;
-  shadowEdges.Reserve(3 * triangles);
-  for (int32_t i = 0; i < 3 * triangles; ++i) shadowEdges.Append(ShadowEdge{-1, 0});
-  if (triangles == 0) return;
-
-  // Vertices at the same place share one identity: the first corner there.
-  EngineList<int32_t> identity;
-  identity.Reserve(3 * triangles);
-  for (int32_t i = 0; i < 3 * triangles; ++i) {
-    int32_t found = -1;
-    for (int32_t c = 0; c < frame.corners.Count() && found < 0; ++c) {
-      float position[3];
-      frame.CornerPosition(frame.corners[c], position);
-      if (SamePlace(position, frame.drawVertices[i])) found = c;
-    }
-    identity.Append(found);
-  }
-  auto id = [&](int32_t triangle, int32_t corner) { return identity[3 * triangle + corner % 3]; };
-  for (int32_t g = 0; g + 1 < triangles; ++g) {
-    for (int32_t m = 0; m < 3; ++m) {
-      if (shadowEdges[3 * g + m].neighbour != -1) continue;
-      const int32_t p = id(g, m);
-      const int32_t q = id(g, m + 1);
-      for (int32_t h = g + 1; h < triangles; ++h) {
-        for (int32_t e = 0; e < 3; ++e) {
-          const int32_t r = id(h, e);
-          const int32_t t = id(h, e + 1);
-          if ((r == p && t == q) || (r == q && t == p)) {
-            shadowEdges[3 * g + m].neighbour = h;
-            shadowEdges[3 * h + e].neighbour = g;
-          }
-        }
-      }
-    }
-  }
-}
 
 void MeshObjectX::ComputeFacing(const MeshVertex* vertices, const float light[3]) {
   const int32_t triangles = TriangleCount(*this);

@@ -111,6 +111,20 @@ void BM_BareStripDecode(benchmark::State& state) {
   SetCounters(state);
 }
 
+// Shadow-volume edge adjacency of a loaded strip, built on its first
+// shadowed draw: should grow about as n log n with the corner count.
+void BM_ShadowAdjacencyOfStrip(benchmark::State& state) {
+  const int corners = static_cast<int>(state.range(0));
+  if (!Engine().LoadObjectFile(3, StripFile(corners).c_str())) return state.SkipWithError("the strip did not load");
+  MeshObjectX& mesh = Engine().slots[3].meshes[0];
+  for (auto _ : state) {
+    mesh.shadowEdges.Clear();
+    mesh.BuildAdjacency();
+    benchmark::DoNotOptimize(mesh.shadowEdges.Items());
+  }
+  SetCounters(state);
+}
+
 // The costliest text file of 81 KB that still loads: one fan of 10,000
 // corners in as many frames as the size bound admits, padded with blanks
 // to 81 KB. Run alone to see its peak memory
@@ -148,4 +162,5 @@ void StripSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_LoadStripObject)->Apply(StripSizes);
 BENCHMARK(BM_BuildStripObjectAtRunTime)->Apply(StripSizes);
 BENCHMARK(BM_BareStripDecode)->Apply(StripSizes);
+BENCHMARK(BM_ShadowAdjacencyOfStrip)->Apply(StripSizes);
 BENCHMARK(BM_LoadHostileTextAtTheBound)->Unit(benchmark::kMillisecond);
