@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine3d/MeshObjectX.h"
+#include "tests/SanitizerBuild.h"
 
 namespace {
 
@@ -98,8 +99,11 @@ TEST(ShadowAdjacency, MatchesTheRuleWalkedPairByPair) {
 }
 
 // A 100 x 200 grid of squares, two triangles each: 40,000 triangles, every
-// inner edge shared by two of them.
+// inner edge shared by two of them. Comparing every pair takes seconds here.
 TEST(ShadowAdjacency, LargeMeshesBuildWithoutComparingEveryPair) {
+#if defined(CORVANE_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "a time bound means nothing at the sanitizer's speed";
+#endif
   constexpr int kColumns = 100, kRows = 200;
   MeshObjectX mesh;
   mesh.frames.Append(MeshFrame());
@@ -119,7 +123,7 @@ TEST(ShadowAdjacency, LargeMeshesBuildWithoutComparingEveryPair) {
     }
   const auto start = std::chrono::steady_clock::now();
   const std::vector<int32_t> neighbour = BuiltNeighbours(mesh);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   int open = 0;
   for (const int32_t n : neighbour) open += n < 0;
   EXPECT_EQ(open, 2 * (kColumns + kRows)) << "only the border's edges are open";

@@ -12,14 +12,7 @@
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/RuntimeErrorState.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANE_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "tests/SanitizerBuild.h"
 
 inline rlimit gOpenLimit;
 

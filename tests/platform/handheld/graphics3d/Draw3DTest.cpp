@@ -5,7 +5,11 @@
 // against the matrices the engine gave the GL.
 #include <GL/gl.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -265,6 +269,64 @@ TEST_F(Draw3DTest, FogIsASwitchAndLeave3DKeepsThe3DState) {
   EXPECT_FLOAT_EQ(projection[11], -1.0f) << "still the perspective";
   gScreen->SetViewport(0, 0, 0, 0);
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+// Every numeric argument of the 3D commands given what a hostile script can
+// pass, each followed by a draw of a mesh and a sprite: the software GL and
+// the engine stay inside their buffers (the sanitizer build checks every
+// access) and each call finishes at once.
+TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
+  using Args = std::array<Number, 9>;
+  const Number nan = std::numeric_limits<Number>::quiet_NaN(), inf = std::numeric_limits<Number>::infinity();
+  const Number hostile[] = {nan, inf, -inf, 1e30f, -1e30f, 3e9f, -3e9f, 4096, -1};
+  Solid(SpriteImages[2], 4, 4, kRed);
+  SpritesChangedFlag = 1;
+  LoadTriangles(1, Square(), {0xFF0000, 0x0000FF});
+  struct Command {
+    const char* name;
+    int arity;
+    std::function<void(const Args&)> call;
+  };
+  const std::vector<Command> commands = {
+      {"Begin3D", 3, [](const Args& a) { Begin3D(a[0], a[1], a[2]); }},
+      {"SetCamera3D", 6, [](const Args& a) { SetCamera3D(a[0], a[1], a[2], a[3], a[4], a[5]); }},
+      {"SetCameraUp3D", 3, [](const Args& a) { SetCameraUp3D(a[0], a[1], a[2]); }},
+      {"SetLight3D", 9, [](const Args& a) { SetLight3D(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]); }},
+      {"SetHeadLight3D", 2, [](const Args& a) { SetHeadLight3D(a[0], a[1]); }},
+      {"SetFog3D", 4, [](const Args& a) { SetFog3D(a[0], a[1], a[2], a[3]); }},
+      {"SetCulling3D", 1, [](const Args& a) { SetCulling3D(a[0]); }},
+      {"SetNormalMode3D", 1, [](const Args& a) { SetNormalMode3D(a[0]); }},
+      {"SetTextures3D", 2, [](const Args& a) { SetTextures3D(a[0], a[1]); }},
+      {"SetTextureOffset3D", 2, [](const Args& a) { SetTextureOffset3D(a[0], a[1]); }},
+      {"AddRotation3D", 4, [](const Args& a) { AddRotation3D(a[0], a[1], a[2], a[3]); }},
+      {"SetMovement3D", 3, [](const Args& a) { SetMovement3D(a[0], a[1], a[2]); }},
+      {"SetScaling3D", 3, [](const Args& a) { SetScaling3D(a[0], a[1], a[2]); }},
+      {"DrawObject3D", 5, [](const Args& a) { DrawObject3D(a[0], a[1], a[2], a[3], a[4]); }},
+      {"DrawObjectFrame3D", 2, [](const Args& a) { DrawObjectFrame3D(a[0], a[1]); }},
+      {"DrawSprite3D", 5, [](const Args& a) { DrawSprite3D(a[0], a[1], a[2], a[3], a[4]); }},
+      {"PrintText3DCommand", 4, [](const Args& a) { PrintText3DCommand("Hostile", a[0], a[1], a[2], a[3]); }},
+      {"DrawLine3D", 8, [](const Args& a) { DrawLine3D(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); }},
+      {"DrawPoint3D", 5, [](const Args& a) { DrawPoint3D(a[0], a[1], a[2], a[3], a[4]); }},
+  };
+  // Sane arguments: object 1, sprite 2, frame 0, points near the origin.
+  const Args sane = {1, 0, 0, 0, 0, 1, 0, 0, 2};
+  for (const Command& command : commands) {
+    for (int position = 0; position < command.arity; ++position) {
+      for (const Number value : hostile) {
+        Args args = sane;
+        args[position] = value;
+        Enter3D();
+        const auto start = std::chrono::steady_clock::now();
+        command.call(args);
+        DrawObject3D(1, 0, 0, 0, 0);
+        DrawSprite3D(2, 0, 0, 0, 1);
+        glFlush();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+            << command.name << " argument " << position << " = " << value;
+        Leave3D();
+      }
+    }
+  }
 }
 
 }  // namespace
