@@ -2,7 +2,7 @@
 // SDL's clock.
 #pragma once
 
-#include "runtime/BuildSettings.h"
+#include "runtime/commands/FrameCommands.h"
 
 struct FrameClock {
   double start;
@@ -16,8 +16,3 @@ extern FrameClock gFrameClock;
 void RestartFrameClock();
 // The newer stamp becomes the older one and now the newer one.
 void StampPresent();
-
-// Milliseconds since the present before the last one; 1 when none passed.
-Number FrameTimer();
-// Milliseconds since start-up finished.
-Number ElapsedTimer();

@@ -2,8 +2,4 @@
 // buffers swapped at the frame limit, and the next frame prepared.
 #pragma once
 
-#include "runtime/BuildSettings.h"
-
-void PresentFrame();
-// The frame-limit command: frames per second, truncated.
-void SetFrameLimit(Number fps);
+#include "runtime/commands/FrameCommands.h"

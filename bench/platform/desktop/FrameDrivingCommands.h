@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/desktop/RuntimeCommands.h"
+#include "game/RuntimeCommands.h"
 
 class FrameDrivingCommands final : public GameCommands {
  public:

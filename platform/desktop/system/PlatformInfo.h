@@ -1,15 +1,13 @@
-// The platform query with which a script learns where it runs.
+// The platform query with which a script learns where it runs. The
+// desktop's answers: "" answers "LINUX", "DEVICE" "DESKTOP", "ID" the first
+// IDE disk's identity ("FA17ED" when it cannot be read).
 #pragma once
 
 #include <cstddef>
 #include <ctime>
 
+#include "runtime/commands/SystemCommands.h"
 #include "runtime/values/StringValue.h"
-
-// The question is upper-cased (ASCII) in place first: "" answers "LINUX",
-// "DEVICE" "DESKTOP", "TIME" the local time, "ID" the first IDE disk's
-// identity ("FA17ED" when it cannot be read), anything else "NO_DATA".
-StringValue QueryPlatform(StringValue& question);
 
 // "year-month-day hour:minute:second", every number without leading zeros.
 StringValue TimeText(const struct tm& time);

@@ -1,7 +1,5 @@
-// Runs a command line through the system shell.
+// Runs a command line through the system shell: RunShellCommand answers the
+// status system() gives for the command.
 #pragma once
 
-#include "runtime/values/StringValue.h"
-
-// The status system() answers for the command.
-Number RunShellCommand(const StringValue& command);
+#include "runtime/commands/SystemCommands.h"

@@ -1,10 +1,10 @@
-// The handheld program's game routine: Pondle over the handheld commands.
+// The game routine of both programs: Pondle over the runtime's commands.
 #include "game/GameGlobals.h"
-#include "platform/handheld/PondleCommands.h"
+#include "game/RuntimeCommands.h"
 #include "runtime/core/GameEntry.h"
 
 void GameMain() {
-  static PondleCommands commands;
+  static RuntimeCommands commands;
   static PondleGame game(commands, GlobalGameArrays());
   game.GameMain();
 }

@@ -1,4 +1,5 @@
-// The game's commands as the desktop runtime provides them.
+// The game's commands as the runtime provides them: each forwards to the
+// command of the same name, which the program's platform implements.
 #pragma once
 
 #include "game/GameCommands.h"

@@ -1,15 +1,14 @@
-#include "platform/desktop/RuntimeCommands.h"
+#include "game/RuntimeCommands.h"
 
 #include <utility>
 
 #include "engine3d/Commands3D.h"
-#include "platform/desktop/FrameClock.h"
-#include "platform/desktop/PresentFrame.h"
-#include "platform/desktop/commands/Commands2D.h"
-#include "platform/desktop/commands/InputCommands.h"
-#include "platform/desktop/commands/InputWaits.h"
-#include "platform/desktop/commands/SoundCommands.h"
-#include "platform/desktop/system/PlatformInfo.h"
+#include "runtime/commands/Commands2D.h"
+#include "runtime/commands/FrameCommands.h"
+#include "runtime/commands/InputCommands.h"
+#include "runtime/commands/InputWaits.h"
+#include "runtime/commands/SoundCommands.h"
+#include "runtime/commands/SystemCommands.h"
 
 void RuntimeCommands::PresentFrame() { ::PresentFrame(); }
 void RuntimeCommands::SetFrameLimit(Number fps) { ::SetFrameLimit(fps); }

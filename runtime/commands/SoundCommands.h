@@ -1,0 +1,18 @@
+// The language's sound, music and movie commands: the same commands on
+// every platform, each implemented by its platform's command layer. A play
+// identifier names the sound and the channel that plays it.
+#pragma once
+
+#include "runtime/BuildSettings.h"
+#include "runtime/values/StringValue.h"
+
+// Loads a WAV (resolved as media) into a sound slot.
+void LoadSoundFile(StringValue name, Number slot, Number count);
+// Plays a slot once; answers the play identifier.
+Number PlaySoundSlot(Number slot, Number pan, Number volume);
+// 1 while the channel a play identifier names is playing.
+Number SoundPlaying(Number identifier);
+void StopAllSounds();
+void PlayMusicCommand(const StringValue& name);
+Number PlayMovieCommand(const StringValue& name);
+Number LoopMovieCommand(const StringValue& name);
