@@ -94,7 +94,9 @@ void NetThreadState::ReadConnection() {
 
 bool NetThreadState::ServePlayers() {
   const NLsocket fresh = nlAcceptConnection(session_.listenSocket);
-  if (fresh != NL_INVALID) {
+  if (fresh != NL_INVALID && accepted_.size() >= kConnectionLimit) {
+    nlClose(fresh);
+  } else if (fresh != NL_INVALID) {
     accepted_.push_back(fresh);
     nlGroupAddSocket(group_, fresh);
   } else {

@@ -31,6 +31,10 @@ class NetThreadState {
   // Players one connection may register: more than one machine seats, and a
   // socket cannot fill the host's player list; later joins get no answer.
   static constexpr int32_t kPlayersPerConnection = 32;
+  // Connections the host keeps open at once: far more machines than a game
+  // seats, and a flood of new sources cannot make the host hold a channel
+  // for each. Connections beyond it are closed as they are accepted.
+  static constexpr size_t kConnectionLimit = 256;
 
   explicit NetThreadState(NetSession& session);
   // Closes the accepted sockets and the group.

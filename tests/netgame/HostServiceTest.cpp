@@ -265,6 +265,27 @@ TEST_F(HostService, OneConnectionRegistersABoundedNumberOfPlayers) {
   EXPECT_EQ(Join(*mallory, "M again"), 102 + NetThreadState::kPlayersPerConnection);
 }
 
+// A flood of new sources cannot make the host hold a channel for each: the
+// connection beyond the limit gets nothing, and a machine that leaves frees
+// a place for the next.
+TEST_F(HostService, ConnectionsBeyondTheLimitAreClosedUntilOneEnds) {
+  Listen(9);
+  std::vector<std::unique_ptr<RawMachine>> machines;
+  for (size_t i = 0; i < NetThreadState::kConnectionLimit; ++i) {
+    machines.push_back(Machine());
+    ASSERT_EQ(Join(*machines.back(), "M"), static_cast<int32_t>(101 + i));
+  }
+  auto late = Machine();
+  NetMessage answer;
+  ASSERT_TRUE(late->Send(MakeMessage(kNetJoin, 0, 0, RecordBytes("Late", 0))));
+  EXPECT_FALSE(Serve(*late, answer, 20)) << "the connection beyond the limit was served";
+  EXPECT_EQ(PeerCount(), static_cast<int32_t>(NetThreadState::kConnectionLimit));
+  machines.front().reset();
+  RunPasses(5);
+  auto next = Machine();
+  EXPECT_EQ(Join(*next, "Next"), static_cast<int32_t>(101 + NetThreadState::kConnectionLimit));
+}
+
 TEST_F(HostService, BusyMachinesBeyondThePollLimitDoNotLockOutALaterJoin) {
   Listen(8);
   std::vector<std::unique_ptr<RawMachine>> busy;
