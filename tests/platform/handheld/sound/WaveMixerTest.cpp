@@ -214,7 +214,9 @@ TEST_F(WaveMixerTest, PausedEffectsHoldTheirPlace) {
   Bytes audio = Capture(kFirstWrites + 588);
   EXPECT_EQ(audio.back(), 128);
   mixer.ResumeEffects();
-  audio = Capture(audio.size() + 5 * 588);
+  // Every buffer the device holds may have been mixed before the resume: the
+  // one after them is mixed after it.
+  audio = Capture(audio.size() + (WaveMixer::kBuffers + 1) * 588);
   // The first frame mixed after the resume shows sample 0.
   const auto first = std::find_if(audio.begin() + kFirstWrites + 588, audio.end(), [](uint8_t b) { return b != 128; });
   ASSERT_NE(first, audio.end());
