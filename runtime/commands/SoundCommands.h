@@ -1,6 +1,5 @@
 // The language's sound, music and movie commands: the same commands on
-// every platform, each implemented by its platform's command layer. A play
-// identifier names the sound and the channel that plays it.
+// every platform, each implemented by its platform's command layer.
 #pragma once
 
 #include "runtime/BuildSettings.h"
@@ -8,7 +7,7 @@
 
 // Loads a WAV (resolved as media) into a sound slot.
 void LoadSoundFile(StringValue name, Number slot, Number count);
-// Plays a slot once; answers the play identifier.
+// Plays a slot once; answers the identifier SoundPlaying asks about.
 Number PlaySoundSlot(Number slot, Number pan, Number volume);
 // 1 while the channel a play identifier names is playing.
 Number SoundPlaying(Number identifier);
