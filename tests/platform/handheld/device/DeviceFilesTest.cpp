@@ -12,12 +12,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "netgame/HttpDownload.h"
 #include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
+#include "runtime/core/ErrorLog.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/MediaResolver.h"
 #include "tests/files/TestPack.h"
-#include "netgame/HttpDownload.h"
 #include "tests/netgame/TinyHttpServer.h"
 #include "tests/platform/handheld/device/HandheldFixture.h"
 
@@ -27,8 +28,9 @@ class DeviceFilesTest : public HandheldTest {
  protected:
   void SetUp() override {
     HandheldTest::SetUp();
-    char pattern[] = "/tmp/hhdevfilesXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // The run's own temporary directory, so parallel runs never meet.
+    std::string pattern = TemporaryDirectory() + "/hhdevfilesXXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     base = pattern;
     root = base + "/root";
     // The host's working directory holds none of the device's files.
