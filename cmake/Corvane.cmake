@@ -27,6 +27,38 @@ function(corvane_portable_library name)
   endforeach()
 endfunction()
 
+# Most of a test file's compile time goes on the GoogleTest header, so it is
+# compiled once for each kind of test program (desktop, handheld, or plain for
+# the emulated device's own tests and the program runners) and reused by every
+# test program of that kind. The compiler takes a precompiled header only when
+# the flags match, position-independent code included, so the one that holds it
+# is compiled as executables are.
+set(CORVANE_TEST_KINDS ${CORVANE_VARIANTS} plain)
+function(corvane_test_headers)
+  foreach(kind IN LISTS CORVANE_TEST_KINDS)
+    set(target test_header_${kind})
+    add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/tests/TestHeader.cpp)
+    if(NOT kind STREQUAL "plain")
+      corvane_variant_settings(${target} ${kind})
+    endif()
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    target_link_libraries(${target} PRIVATE GTest::gtest)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  endforeach()
+endfunction()
+
+# Makes TARGET a GoogleTest program of KIND (desktop, handheld or plain): the
+# variant's settings, GoogleTest with its main, and the kind's precompiled
+# GoogleTest header.
+function(corvane_test_program target kind)
+  if(NOT kind STREQUAL "plain")
+    corvane_variant_settings(${target} ${kind})
+  endif()
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  target_precompile_headers(${target} REUSE_FROM test_header_${kind})
+endfunction()
+
 # A GoogleTest program per variant, run by CTest. Tests name the variant's
 # expected values side by side and pick them through kHandheld.
 function(corvane_portable_test name)
@@ -37,11 +69,11 @@ function(corvane_portable_test name)
   foreach(variant IN LISTS ARG_VARIANTS)
     set(target ${name}_${variant})
     add_executable(${target} ${ARG_SOURCES})
-    corvane_variant_settings(${target} ${variant})
+    corvane_test_program(${target} ${variant})
     foreach(dep IN LISTS ARG_DEPENDS)
       target_link_libraries(${target} PRIVATE ${dep}_${variant})
     endforeach()
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     # The tests of one program share its temporary directory (the error log
     # lives there), so they take turns; different programs run in parallel.
     gtest_discover_tests(${target} TEST_PREFIX "${variant}." DISCOVERY_TIMEOUT 60
