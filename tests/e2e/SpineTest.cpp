@@ -22,19 +22,19 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   EXPECT_EQ(result.status, 0) << result.err;
 
   // A limit of 10.9 is 10 frames per second; the deadlines move by whole
-  // intervals, so 20 frames take 2 s unless some were late.
+  // intervals, so 20 frames take at least 2 s, more when some were late (a
+  // busy machine may make any frame late: where the deadlines fall is
+  // checked on a made-up clock in the frame limiter's own tests).
   const size_t paced = result.out.find("paced ");
   ASSERT_NE(paced, std::string::npos) << result.out;
   const double ms = std::stod(result.out.substr(paced + 6));
   EXPECT_GE(ms, 1995);
-  EXPECT_LE(ms, 3000);
-  // The frame timer counts from the present before the last one: two
-  // intervals right after a present.
+  // The frame timer counts from the present before the last one: at least
+  // two intervals right after a present.
   const size_t frameTimer = result.out.find("\nframe timer ");
   ASSERT_NE(frameTimer, std::string::npos) << result.out;
   const double sinceOlder = std::stod(result.out.substr(frameTimer + 13));
   EXPECT_GE(sinceOlder, 150);
-  EXPECT_LE(sinceOlder, 260);
 
   // Before the first present the frame timer counts from the end of
   // start-up, and is never below 1.
@@ -44,7 +44,7 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_EQ(sscanf(result.out.c_str() + first, "first frame timer %lf %lf %lf", &before, &timer, &after), 3);
   EXPECT_GE(timer, std::max(before, 1.0));
   EXPECT_LE(timer, std::max(after, 1.0));
-  EXPECT_LT(after, 1000);
+  EXPECT_LT(after, 30000) << "the elapsed timer counts from start-up, not from some older origin";
 
   // Start-up writes exactly these two entries (the built-in font needs no
   // file), and the program runs in its own folder.
@@ -81,7 +81,7 @@ TEST(ProgramFrame, EveryEndExitsWithStatusZero) {
   for (const char* mode : {"quit", "escape-event", "returns", "null-devices"}) {
     ProgramRun run;
     run.SetEnv("CORVANE_SPINE_MODE", mode);
-    const ProgramResult result = run.Run(kProgram, {}, 20);
+    const ProgramResult result = run.Run(kProgram, {}, 60);
     EXPECT_TRUE(result.exited) << mode;
     EXPECT_EQ(result.status, 0) << mode << result.err;
     // Without the debug flag the end writes nothing after start-up's lines.

@@ -90,11 +90,13 @@ void GameMain() {
   fflush(stdout);
   if (strcmp(mode, "frames") == 0) {
     SetFrameLimit(10.9);
-    // The first frame still ends at the old deadline, and may end late; the
-    // count starts from a frame that waited its whole interval.
-    PresentFrame();
+    // The first frame still ends at the old deadline, and may end late. The
+    // count starts before the next one, whose wait ends on a deadline of the
+    // new grid not before now: twenty frames more end at least 2 s later,
+    // however late this process reads the clock.
     PresentFrame();
     const Number first = ElapsedTimer();
+    PresentFrame();
     for (int i = 0; i < 20; ++i) PresentFrame();
     const Number paced = ElapsedTimer() - first;
     printf("frame timer %g\n", static_cast<double>(FrameTimer()));

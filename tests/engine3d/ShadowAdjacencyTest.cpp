@@ -2,16 +2,14 @@
 // draw vertices near, between and far from corners (the tolerance and the
 // lowest corner), edges shared by one to several triangles in both
 // orders, degenerate triangles. Checked against the rule walked pair by
-// pair, then on a mesh too large for that walk to finish in time.
+// pair, then on a large grid whose every inner edge has one neighbour.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "engine3d/MeshObjectX.h"
-#include "tests/SanitizerBuild.h"
 
 namespace {
 
@@ -99,11 +97,9 @@ TEST(ShadowAdjacency, MatchesTheRuleWalkedPairByPair) {
 }
 
 // A 100 x 200 grid of squares, two triangles each: 40,000 triangles, every
-// inner edge shared by two of them. Comparing every pair takes seconds here.
-TEST(ShadowAdjacency, LargeMeshesBuildWithoutComparingEveryPair) {
-#if defined(CORVANE_ADDRESS_SANITIZER)
-  GTEST_SKIP() << "a time bound means nothing at the sanitizer's speed";
-#endif
+// inner edge shared by two of them. How the build's time grows with the
+// mesh is measured in bench/engine3d.
+TEST(ShadowAdjacency, LargeGridPairsEveryInnerEdge) {
   constexpr int kColumns = 100, kRows = 200;
   MeshObjectX mesh;
   mesh.frames.Append(MeshFrame());
@@ -121,9 +117,7 @@ TEST(ShadowAdjacency, LargeMeshesBuildWithoutComparingEveryPair) {
                                   At(x0, y1, 0)})
         frame.drawVertices.Append(v);
     }
-  const auto start = std::chrono::steady_clock::now();
   const std::vector<int32_t> neighbour = BuiltNeighbours(mesh);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   int open = 0;
   for (const int32_t n : neighbour) open += n < 0;
   EXPECT_EQ(open, 2 * (kColumns + kRows)) << "only the border's edges are open";

@@ -3,7 +3,9 @@
 // (timed from the platform rules) misses its platform and falls back, the
 // water rising until the game-over screen, the title again, and Escape.
 // Screenshots are checked against where the scene rules put the frog, the
-// platforms and the texts; the score line tells the frog's row.
+// platforms and the texts; the score line tells the frog's row. The game runs
+// on real time and a busy machine may slow its frames: the test waits for
+// each screen it expects, with deadlines far beyond any such delay.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +37,8 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 void SleepUntil(Clock::time_point when) { std::this_thread::sleep_until(when); }
+// How long a screen the game must come to may take.
+constexpr auto kPatience = std::chrono::seconds(60);
 
 // The program in its own temporary directory, started from "/" so that it
 // must find its media through its own folder.
@@ -165,32 +170,44 @@ TEST(PondleEndToEnd, TitlePlayDrownTitleAndEscape) {
 
   RunningProgram game;
   Window window = 0;
-  for (int i = 0; i < 200 && window == 0; ++i) {
+  for (const auto deadline = Clock::now() + kPatience; window == 0 && Clock::now() < deadline;) {
     ASSERT_TRUE(game.Alive()) << "the program ended before its window appeared";
     window = x.FindWindow("Pondle");
     if (window == 0) std::this_thread::sleep_for(milliseconds(50));
   }
   ASSERT_NE(window, 0u) << "no window named Pondle";
   // The game's clock starts right after the window opened and its loading
-  // screen showed; the test's idea of it may be a few frames off.
+  // screen showed; the test's idea of it may be a few frames off, and only
+  // aims the jump below.
   const Clock::time_point clockStart = Clock::now() + milliseconds(100);
+
+  // Captures until a shot shows what `faults` looks for (it names what is
+  // missing, nothing when all is there), or the program ends, or patience
+  // runs out; the last shot either way.
+  auto captureUntil = [&](const std::function<std::string(const Shot&)>& faults,
+                          Clock::duration patience = kPatience) {
+    const auto deadline = Clock::now() + patience;
+    Shot shot = x.Capture(window);
+    while (!faults(shot).empty() && Clock::now() < deadline && game.Alive()) {
+      std::this_thread::sleep_for(milliseconds(50));
+      shot = x.Capture(window);
+    }
+    return shot;
+  };
 
   // Title: everything under the water and the veil, the frog in the middle
   // of row 0, the camera settled two rows above it.
-  SleepUntil(clockStart + milliseconds(4000));
-  const Shot title = x.Capture(window);
-  Save(title, "title.ppm");
-  ASSERT_EQ(title.width, 640);
-  ASSERT_EQ(title.height, 480);
-  EXPECT_GT(ColourCount(title), 100) << "the title screen is blank";
-  EXPECT_TRUE(text.Shows(title, "Pondle!", caption("Pondle!"), 240)) << "no title text";
-  {
+  auto titleFaults = [&](const Shot& shot) {
+    std::string faults;
+    if (shot.width != 640 || shot.height != 480) return std::string("a window not of 640 x 480; ");
+    if (ColourCount(shot) <= 100) faults += "the title screen is blank; ";
+    if (!text.Shows(shot, "Pondle!", caption("Pondle!"), 240)) faults += "no title text; ";
     // Under the water and the veil the frog is only a greener shade and the
     // platforms a redder one.
     const double camera = scene::SettledCamera(0);
-    const double frog = Stats(title, FrogHead(0.5, 0, camera), GreenerThanWater).share;
-    const double beside = Stats(title, FrogHead(0.25, 0, camera), GreenerThanWater).share;
-    EXPECT_GT(frog, beside + 0.4) << "no frog in the middle of row 0 under the water";
+    const double frog = Stats(shot, FrogHead(0.5, 0, camera), GreenerThanWater).share;
+    const double beside = Stats(shot, FrogHead(0.25, 0, camera), GreenerThanWater).share;
+    if (frog <= beside + 0.4) faults += "no frog in the middle of row 0 under the water; ";
     const struct {
       const char* what;
       Region platform, nothing;  // the platform, and a place at its height or below with nothing
@@ -200,10 +217,14 @@ TEST(PondleEndToEnd, TitlePlayDrownTitleAndEscape) {
         {"row 2", PlatformFront(0, 0.15, 2, camera), PlatformFront(-1.5, 0.15, 2, camera)},
     };
     for (const auto& p : platforms) {
-      const int red = Stats(title, p.platform, Wood).mean.r, waterRed = Stats(title, p.nothing, Wood).mean.r;
-      EXPECT_GT(red, waterRed + 6) << "no " << p.what << " platform under the water";
+      const int red = Stats(shot, p.platform, Wood).mean.r, waterRed = Stats(shot, p.nothing, Wood).mean.r;
+      if (red <= waterRed + 6) faults += std::string("no ") + p.what + " platform under the water; ";
     }
-  }
+    return faults;
+  };
+  const Shot title = captureUntil(titleFaults);
+  Save(title, "title.ppm");
+  ASSERT_EQ(titleFaults(title), "");
 
   // Enter ends the title and, still held in the first frame of play, makes
   // the frog jump. It reaches row 1 about five frames (0.45 s) later; press
@@ -219,43 +240,55 @@ TEST(PondleEndToEnd, TitlePlayDrownTitleAndEscape) {
   ASSERT_GT(missTo - missFrom, 800) << "row 1 never leaves a gap long enough to aim at";
   const Clock::time_point press = clockStart + milliseconds(static_cast<int>((missFrom + missTo) / 2 - 450));
   SleepUntil(press);
+  // Held until a frame of play shows: the first one sees it still held and
+  // starts the jump. Let go at once then, before the jump ends, or the frog
+  // would jump again.
+  auto showsTitle = [&](const Shot& shot) { return text.Shows(shot, "Pondle!", caption("Pondle!"), 240); };
   x.SendKey(window, "Return", true);
-  std::this_thread::sleep_for(milliseconds(300));
+  captureUntil([&](const Shot& shot) { return std::string(showsTitle(shot) ? "the title" : ""); });
   x.SendKey(window, "Return", false);
 
   // Play: the frog is back on row 0 (or, were the test's timing off, on row
-  // 1); the best row shows that it got up there.
-  SleepUntil(press + milliseconds(4500));
-  ASSERT_TRUE(game.Alive()) << "the program ended during play";
-  const Shot play = x.Capture(window);
+  // 1); the best row shows that it got up there. Until it has settled the
+  // score line and the frog may be between the two.
+  int row = -1;
+  auto playFaults = [&](const Shot& shot) {
+    if (ColourCount(shot) <= 100) return std::string("the play screen is blank; ");
+    // Row numbers of the 3D scene may show through the blanks of " Best: ".
+    const bool bestIs1 = text.Shows(shot, "1", 18 * cell, 0);
+    const bool fellBack = bestIs1 && text.Shows(shot, "Position: 0", 0, 0);
+    const bool onRow1 = bestIs1 && text.Shows(shot, "Position: 1", 0, 0);
+    if (!fellBack && !onRow1) return std::string("the score line shows neither row 0 nor row 1 after the jump; ");
+    row = fellBack ? 0 : 1;
+    const double camera = scene::SettledCamera(row);
+    std::string faults;
+    if (fellBack) {
+      // It rose and fell straight down the middle.
+      if (Stats(shot, FrogHead(0.5, 0, camera), FrogGreen).share <= 0.3) faults += "no frog in the middle of row 0; ";
+    } else {
+      bool seen = false;  // riding along with row 1, anywhere on it
+      for (double at = 0.05; at < 1 && !seen; at += 0.05)
+        seen = Stats(shot, FrogHead(at, 1, camera), FrogGreen).share > 0.3;
+      if (!seen) faults += "no frog on row 1; ";
+    }
+    // Row 0 spans the playfield; row 2 is narrow (a tenth) and still in the middle.
+    if (Stats(shot, PlatformFront(-1.5, 0.4, 0, camera), Wood).share <= 0.5) faults += "no row 0 platform on the left; ";
+    if (Stats(shot, PlatformFront(1.5, 0.4, 0, camera), Wood).share <= 0.5) faults += "no row 0 platform on the right; ";
+    if (Stats(shot, PlatformFront(0, 0.15, 2, camera), Wood).share <= 0.5) faults += "no row 2 platform in the middle; ";
+    return faults;
+  };
+  const Shot play = captureUntil(playFaults);
   Save(play, "play.ppm");
-  EXPECT_GT(ColourCount(play), 100) << "the play screen is blank";
-  // Row numbers of the 3D scene may show through the blanks of " Best: ".
-  const bool bestIs1 = text.Shows(play, "1", 18 * cell, 0);
-  const bool fellBack = bestIs1 && text.Shows(play, "Position: 0", 0, 0);
-  const bool onRow1 = bestIs1 && text.Shows(play, "Position: 1", 0, 0);
-  ASSERT_TRUE(fellBack || onRow1) << "the score line shows neither row 0 nor row 1 after the jump";
-  const int row = fellBack ? 0 : 1;
-  const double camera = scene::SettledCamera(row);
-  if (fellBack) {
-    // It rose and fell straight down the middle.
-    EXPECT_GT(Stats(play, FrogHead(0.5, 0, camera), FrogGreen).share, 0.3) << "no frog in the middle of row 0";
-  } else {
-    bool seen = false;  // riding along with row 1, anywhere on it
-    for (double at = 0.05; at < 1 && !seen; at += 0.05) seen = Stats(play, FrogHead(at, 1, camera), FrogGreen).share > 0.3;
-    EXPECT_TRUE(seen) << "no frog on row 1";
-  }
-  // Row 0 spans the playfield; row 2 is narrow (a tenth) and still in the middle.
-  EXPECT_GT(Stats(play, PlatformFront(-1.5, 0.4, 0, camera), Wood).share, 0.5) << "no row 0 platform on the left";
-  EXPECT_GT(Stats(play, PlatformFront(1.5, 0.4, 0, camera), Wood).share, 0.5) << "no row 0 platform on the right";
-  EXPECT_GT(Stats(play, PlatformFront(0, 0.15, 2, camera), Wood).share, 0.5) << "no row 2 platform in the middle";
+  ASSERT_TRUE(game.Alive()) << "the program ended during play";
+  ASSERT_EQ(playFaults(play), "");
 
   // The water starts a row below row 0 and rises a row every 12 s: it is over
-  // row 0 + 0.5 after 18 s of play (row 1 + 0.5 after 30 s).
+  // row 0 + 0.5 after 18 s of play (row 1 + 0.5 after 30 s). Play began after
+  // the press, so the game cannot end sooner than that after it.
   const double drownMs = 12000 * (row + 1.5);
   SleepUntil(press + milliseconds(static_cast<int>(drownMs - 1500)));
   double blubAt = -1;
-  while (blubAt < 0 && MsSince(press) < drownMs + 3000) {
+  while (blubAt < 0 && MsSince(press) < drownMs + 60000) {
     ASSERT_TRUE(game.Alive()) << "the program ended while the water rose";
     const Shot shot = x.Capture(window);
     if (text.Shows(shot, "Blub!", caption("Blub!"), 240)) {
@@ -267,18 +300,24 @@ TEST(PondleEndToEnd, TitlePlayDrownTitleAndEscape) {
   ASSERT_GE(blubAt, 0) << "the water did not end the game";
   EXPECT_GT(blubAt, drownMs - 300) << "the game ended before the water reached the frog";
 
-  // Enter leaves the game-over screen; the title comes back.
-  x.SendKey(window, "Return", true);
-  std::this_thread::sleep_for(milliseconds(300));
-  x.SendKey(window, "Return", false);
-  std::this_thread::sleep_for(milliseconds(700));
-  const Shot again = x.Capture(window);
+  // Enter leaves the game-over screen; the title comes back. The game reads
+  // the key once a frame, and a frame slower than the press misses it:
+  // press again while the title stays away. Once seen, the game waits for
+  // the key to go up and shows the title in its next frame.
+  Shot again = x.Capture(window);
+  for (const auto deadline = Clock::now() + kPatience; !showsTitle(again) && Clock::now() < deadline;) {
+    x.SendKey(window, "Return", true);
+    std::this_thread::sleep_for(milliseconds(300));
+    x.SendKey(window, "Return", false);
+    again = captureUntil([&](const Shot& shot) { return std::string(showsTitle(shot) ? "" : "no title"); },
+                         std::chrono::seconds(10));
+  }
   Save(again, "title-again.ppm");
-  EXPECT_TRUE(text.Shows(again, "Pondle!", caption("Pondle!"), 240)) << "the title did not come back";
+  EXPECT_TRUE(showsTitle(again)) << "the title did not come back";
   EXPECT_FALSE(text.Shows(again, "Blub!", caption("Blub!"), 240));
 
   x.SendKey(window, "Escape", true);
-  game.Wait(5000);
+  game.Wait(60000);
   ASSERT_TRUE(game.Exited()) << "Escape did not end the program";
   EXPECT_TRUE(WIFEXITED(game.WaitStatus()) && WEXITSTATUS(game.WaitStatus()) == 0) << "wait status " << game.WaitStatus();
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Plays the real program for a couple of seconds with the made media, on a
-# private X display: leaves the title with Enter (the frog jumps), checks
-# that the frog and the wooden platforms show, ends with Escape and expects
-# exit status 0 and an error log without load failures.
+# Plays the real program with the made media, on a private X display:
+# leaves the title with Enter (the frog jumps), checks that the frog and the
+# wooden platforms show, ends with Escape and expects exit status 0 and an
+# error log without load failures. A busy machine may slow every step, so
+# each waits for what it needs, up to a minute.
 # Usage: PondleRun.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -27,7 +28,7 @@ TMPDIR=$tmp SDL_AUDIODRIVER=dummy env _="$program" "$program" >"$tmp/out.txt" 2>
 game=$!
 
 window=""
-for _try in $(seq 1 100); do
+for _try in $(seq 1 600); do
   window=$(xdotool search --name '^Pondle$' 2>/dev/null | head -n 1 || true)
   [[ -n "$window" ]] && break
   kill -0 "$game" 2>/dev/null || fail "the program ended before its window appeared"
@@ -35,26 +36,34 @@ for _try in $(seq 1 100); do
 done
 [[ -n "$window" ]] || fail "no window"
 
-sleep 0.5
-xdotool keydown --window "$window" Return
-sleep 0.3
-xdotool keyup --window "$window" Return
-sleep 1
-kill -0 "$game" 2>/dev/null || fail "the program ended during play"
+# Counts frog-green and wood-brown pixels in the window.
+count_colours() {
+  import -window "$window" -depth 8 ppm:"$tmp/shot.ppm"
+  read -r green brown < <(tail -c $((640 * 480 * 3)) "$tmp/shot.ppm" | od -An -tu1 -v -w3 |
+    awk '{ r = $1; g = $2; b = $3;
+           if (g > r + 40 && g > b + 40) green++;
+           if (r > g && g > b && r - b > 60) brown++ }
+         END { print green + 0, brown + 0 }')
+}
 
-# Count frog-green and wood-brown pixels in the window.
-import -window "$window" -depth 8 ppm:"$tmp/shot.ppm"
-read -r green brown < <(tail -c $((640 * 480 * 3)) "$tmp/shot.ppm" | od -An -tu1 -v -w3 |
-  awk '{ r = $1; g = $2; b = $3;
-         if (g > r + 40 && g > b + 40) green++;
-         if (r > g && g > b && r - b > 60) brown++ }
-       END { print green + 0, brown + 0 }')
+# The game reads the key once a frame, so a slow frame can miss a press:
+# Enter again until play shows (in play it only makes the frog jump).
+green=0 brown=0
+for _try in $(seq 1 100); do
+  xdotool keydown --window "$window" Return
+  sleep 0.3
+  xdotool keyup --window "$window" Return
+  sleep 0.3
+  kill -0 "$game" 2>/dev/null || fail "the program ended during play"
+  count_colours
+  ((green > 200 && brown > 2000)) && break
+done
 ((green > 200)) || fail "no frog to be seen ($green green pixels)"
 ((brown > 2000)) || fail "no wooden platforms to be seen ($brown brown pixels)"
 
 xdotool key --window "$window" Escape
 status=""
-for _try in $(seq 1 100); do
+for _try in $(seq 1 600); do
   if ! kill -0 "$game" 2>/dev/null; then
     status=0
     wait "$game" || status=$?

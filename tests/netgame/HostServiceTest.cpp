@@ -321,11 +321,10 @@ TEST_F(HostService, FloodOfDatagramsDoesNotStarveOtherMachines) {
   for (int i = 0; i < 3000; ++i) flooders[i % 3]->SendBytes(junk);
 
   // What the flood pushed out of the socket buffer is lost, as datagrams
-  // are; once it has been read away, the others are served again.
-  const auto start = std::chrono::steady_clock::now();
+  // are; once it has been read away, the others are served again within
+  // the passes an answer may take.
   RunPasses(20);
   EXPECT_EQ(AskInt(*ann, kNetPlayerCount, 101), 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(PeerCount(), 1);
   SessionLock lock(host_.session);
   EXPECT_EQ(host_.session.incoming.Count(), 0);

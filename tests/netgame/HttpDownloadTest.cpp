@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "netgame/HttpDownload.h"
+#include "tests/HangGuard.h"
 #include "tests/netgame/NetTestSupport.h"
 #include "tests/netgame/TinyHttpServer.h"
 
@@ -128,10 +129,11 @@ TEST(HttpDownload, WaitsWhileTheServerKeepsTheStreamOpen) {
   ASSERT_TRUE(server.Listening());
   const std::string file = TempPath("held.txt");
   auto download = std::async(std::launch::async, [&] { return HttpGetCommand("127.0.0.1", "/", port, file.c_str()); });
-  EXPECT_EQ(download.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout)
+  ASSERT_TRUE(server.WaitUntilDelivered());
+  EXPECT_EQ(download.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
       << "the body arrived, but the stream has not ended";
   server.Finish();  // the server closes its end
-  ASSERT_EQ(download.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+  ASSERT_EQ(download.wait_for(std::chrono::seconds(60)), std::future_status::ready);
   EXPECT_EQ(download.get(), 1);
   EXPECT_EQ(ReadFile(file), "abc");
 }
@@ -183,7 +185,7 @@ TEST(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
 
 TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
   const NLushort port = TestPort(86);
-  TinyServer server(port, {kAbcResponse}, Ending::kClose, 300);
+  TinyServer server(port, {kAbcResponse}, Ending::kClose);
   const std::string file = TempPath("injected.txt");
   EXPECT_EQ(HttpGetCommand("127.0.0.1", "/a HTTP/1.0\r\nX-Evil: 1\r\n\r\nGET /b", port, file.c_str()), 0);
   EXPECT_EQ(HttpGetCommand("127.0.0.1\nEvil: 1", "/", port, file.c_str()), 0);
@@ -205,9 +207,9 @@ TEST(HttpDownload, LaterSocketsDoNotBlock) {
   const NLaddress address = Loopback(TestPort(88));
   ASSERT_TRUE(nlConnect(socket, &address));
   char byte;
-  const auto start = std::chrono::steady_clock::now();
+  HangGuard guard;
+  guard.Step("a read from a silent server");  // a blocking read waits for ever
   EXPECT_EQ(nlRead(socket, &byte, 1), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   nlClose(socket);
   nlShutdown();
 }

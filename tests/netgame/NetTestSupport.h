@@ -19,8 +19,12 @@ inline NLushort TestPort(int n) { return static_cast<NLushort>(NETGAME_TEST_PORT
 
 inline NLaddress Loopback(NLushort port) { return NLaddress{0x7F000001, port, NL_TRUE}; }
 
+// How long a wait for what must come may last: far beyond any busy
+// machine's delay, so that only what never comes fails.
+inline constexpr int kGenerousWaitMs = 60000;
+
 // Polls pred every millisecond for at most timeoutMs.
-inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 3000) {
+inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = kGenerousWaitMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!pred()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -73,7 +77,7 @@ class RawMachine {
   }
   bool Send(const NetMessage& message) { return SendBytes(Encoded(message)); }
   // The next well-formed message within the time, skipping nothing.
-  bool Receive(NetMessage& message, int timeoutMs = 3000) {
+  bool Receive(NetMessage& message, int timeoutMs = kGenerousWaitMs) {
     uint8_t bytes[kNetMessageSize];
     NLint got = 0;
     const bool arrived = WaitUntil(
@@ -95,7 +99,8 @@ class RawMachine {
     return answer.to;
   }
   // Sends a request and waits for an answer; false when none comes.
-  bool Ask(uint8_t type, int32_t from, const std::vector<uint8_t>& payload, NetMessage& answer, int timeoutMs = 3000) {
+  bool Ask(uint8_t type, int32_t from, const std::vector<uint8_t>& payload, NetMessage& answer,
+           int timeoutMs = kGenerousWaitMs) {
     return Send(MakeMessage(type, 0, from, payload)) && Receive(answer, timeoutMs) && answer.type == type;
   }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool FetchWithin(NetSession& session, int32_t id, NetMessage& message, int timeoutMs = 3000) {
+bool FetchWithin(NetSession& session, int32_t id, NetMessage& message, int timeoutMs = kGenerousWaitMs) {
   return WaitUntil([&] { return session.FetchMessage(id, message); }, timeoutMs);
 }
 
@@ -214,10 +214,10 @@ void HostInChild(NLushort port, int readyPipe) {
       const char ready = 'r';
       if (write(readyPipe, &ready, 1) == 1) {
         NetMessage got;
-        if (FetchWithin(host.session, 101, got, 5000)) {
+        if (FetchWithin(host.session, 101, got)) {
           NetMessage pong = Text(101, got.from, "pong");
           host.session.SendToHost(pong);
-          status = FetchWithin(host.session, 101, got, 5000) ? 0 : 2;  // the guest's thanks
+          status = FetchWithin(host.session, 101, got) ? 0 : 2;  // the guest's thanks
         }
       }
     }
@@ -235,7 +235,7 @@ TEST(Session, HostAndGuestInTwoProcesses) {
   close(pipeEnds[1]);
   pollfd ready{pipeEnds[0], POLLIN, 0};
   char byte = 0;
-  const bool hosting = poll(&ready, 1, 5000) == 1 && read(pipeEnds[0], &byte, 1) == 1;
+  const bool hosting = poll(&ready, 1, kGenerousWaitMs) == 1 && read(pipeEnds[0], &byte, 1) == 1;
   close(pipeEnds[0]);
   {
     TestSession guest;
@@ -245,7 +245,7 @@ TEST(Session, HostAndGuestInTwoProcesses) {
       NetMessage ping = Text(103, 101, "ping");
       ASSERT_TRUE(guest.session.SendToHost(ping));
       NetMessage got;
-      ASSERT_TRUE(FetchWithin(guest.session, 103, got, 5000));
+      ASSERT_TRUE(FetchWithin(guest.session, 103, got));
       EXPECT_STREQ(got.payload, "pong");
       EXPECT_EQ(got.from, 101);
       NetMessage thanks = Text(103, 101, "thanks");
@@ -255,7 +255,7 @@ TEST(Session, HostAndGuestInTwoProcesses) {
     }
   }
   int status = -1;
-  const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 8000);
+  const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 3 * kGenerousWaitMs);
   if (!ended) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);

@@ -5,11 +5,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
@@ -25,11 +28,12 @@ enum class Ending {
 };
 
 // Serves one connection on 127.0.0.1: records the request, sends the
-// pieces with a pause between them, then ends it as told.
+// pieces with a pause between them, then ends it as told. It waits for the
+// connection until it is finished; a connection made before that is served.
 class TinyServer {
  public:
-  TinyServer(NLushort port, std::vector<std::string> pieces, Ending ending = Ending::kClose, int acceptWaitMs = 3000)
-      : pieces_(std::move(pieces)), ending_(ending), acceptWaitMs_(acceptWaitMs) {
+  TinyServer(NLushort port, std::vector<std::string> pieces, Ending ending = Ending::kClose)
+      : pieces_(std::move(pieces)), ending_(ending) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
@@ -52,11 +56,21 @@ class TinyServer {
   }
   const std::string& Request() const { return request_; }
   bool Connected() const { return connected_; }
+  // Waits until every piece has been sent and taken in by the client's end
+  // of the connection; false when that does not happen within a minute.
+  bool WaitUntilDelivered() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!delivered_ && std::chrono::steady_clock::now() < deadline) usleep(1000);
+    return delivered_;
+  }
 
  private:
   void Serve() {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (poll(&waiting, 1, acceptWaitMs_) <= 0) return;
+    for (;;) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (poll(&waiting, 1, 50) > 0) break;
+      if (done_) return;
+    }
     const int client = accept(listener_, nullptr, nullptr);
     if (client < 0) return;
     connected_ = true;
@@ -65,7 +79,7 @@ class TinyServer {
     char buffer[8192];
     while (request_.find("\r\n\r\n") == std::string::npos && request_.size() < sizeof(buffer)) {
       pollfd readable{client, POLLIN, 0};
-      if (poll(&readable, 1, 3000) <= 0) break;
+      if (poll(&readable, 1, 60000) <= 0) break;
       const ssize_t got = recv(client, buffer, sizeof(buffer), 0);
       if (got <= 0) break;
       request_.append(buffer, static_cast<size_t>(got));
@@ -74,7 +88,11 @@ class TinyServer {
       send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
       usleep(30000);
     }
-    for (int i = 0; ending_ == Ending::kHold && !done_ && i < 400; ++i) usleep(5000);  // at most 2 s
+    // Nothing left unacknowledged in the send queue: the client's end has it all.
+    int unsent = 0;
+    while (ioctl(client, SIOCOUTQ, &unsent) == 0 && unsent > 0 && !done_) usleep(1000);
+    delivered_ = true;
+    while (ending_ == Ending::kHold && !done_) usleep(1000);
     if (ending_ == Ending::kReset) {
       const linger abort{1, 0};  // closing now sends RST instead of FIN
       setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
@@ -86,9 +104,9 @@ class TinyServer {
   bool listening_ = false;
   std::vector<std::string> pieces_;
   Ending ending_;
-  int acceptWaitMs_;
   std::atomic<bool> done_{false};
   std::atomic<bool> connected_{false};
+  std::atomic<bool> delivered_{false};
   std::string request_;
   std::thread thread_;
 };

@@ -3,7 +3,10 @@
 // with a source colour key (plain, and run-length accelerated), and 200
 // sprites stretched to 48 x 40 through StretchBlitSprite beside
 // SDL_SoftStretch. Both sides draw the same pixels at the same places into
-// the same kind of surface; compare the times per frame.
+// the same kind of surface; compare the times per frame. Last, a filled
+// rectangle through the pixel blend, the screen's size and one of 2 x 10^9
+// square (a hostile script's), beside SDL_FillRect of the whole screen:
+// the huge one must cost what the screen-sized one does.
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -182,5 +185,34 @@ BENCHMARK(BM_Stretched_SdlSoftStretch);
 // The keyed stretch, for reference: SDL has no keyed stretch of its own.
 void BM_Stretched_KeyedStretchBlitSprite(benchmark::State& state) { StretchedSprites(state, true); }
 BENCHMARK(BM_Stretched_KeyedStretchBlitSprite);
+
+// A rectangle of side `side` centred on the screen.
+void FilledRectangle(benchmark::State& state, int32_t side) {
+  Screen screen;
+  const int32_t left = kScreenWidth / 2 - side / 2, top = kScreenHeight / 2 - side / 2;
+  for (auto _ : state) {
+    ApplyPixelOpRect(gDisplay, left, top, side, side, 0x07E0);
+    benchmark::DoNotOptimize(screen.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+}
+
+void BM_Filled_ScreenSized(benchmark::State& state) { FilledRectangle(state, kScreenHeight); }
+BENCHMARK(BM_Filled_ScreenSized);
+
+void BM_Filled_TwoBillionSquare(benchmark::State& state) { FilledRectangle(state, 2000000000); }
+BENCHMARK(BM_Filled_TwoBillionSquare);
+
+void BM_Filled_SdlFillRect(benchmark::State& state) {
+  Screen screen;
+  SDL_Surface* target = screen.Surface();
+  for (auto _ : state) {
+    SDL_FillRect(target, nullptr, 0x07E0);
+    benchmark::DoNotOptimize(screen.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_Filled_SdlFillRect);
 
 }  // namespace

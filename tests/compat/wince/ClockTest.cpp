@@ -1,5 +1,4 @@
-#include <chrono>
-
+#include "tests/HangGuard.h"
 #include "tests/compat/wince/DeviceFixture.h"
 
 namespace {
@@ -32,14 +31,16 @@ TEST_F(DeviceTest, SleepAdvancesVirtualTimeAndIsJournalled) {
 }
 
 // A program that sleeps only waits for time to pass: on the virtual clock
-// the clock moves on at once, so a long idle costs no real time.
+// the clock moves on at once, so even weeks of idling end.
 TEST_F(DeviceTest, SleepOnTheVirtualClockTakesNoRealTime) {
   Profile("clock virtual\nclock-step-us 0");
+  constexpr DWORD kThreeWeeks = 21u * 24 * 60 * 60 * 1000;
   const DWORD before = GetTickCount();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 50; ++i) Sleep(1000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  EXPECT_EQ(GetTickCount() - before, 50000u);
+  HangGuard guard;
+  guard.Step("Sleep of three weeks on the virtual clock");
+  Sleep(kThreeWeeks);
+  Sleep(1000);
+  EXPECT_EQ(GetTickCount() - before, kThreeWeeks + 1000);
 }
 
 TEST_F(DeviceTest, TickCountStartsWhereSetAndWraps) {

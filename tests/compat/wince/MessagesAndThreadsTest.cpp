@@ -159,7 +159,7 @@ TEST_F(MessagesTest, CompletionPostedToSuspendedThreadIsSeenAfterResume) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(g_doneSeen, 0) << "a suspended thread must not run";
   EXPECT_EQ(ResumeThread(thread), 1u);
-  for (int i = 0; i < 200 && g_doneSeen == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 12000 && g_doneSeen == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(g_doneSeen, 1);
 
   g_stop = true;

@@ -107,17 +107,29 @@ TEST(ProgramRun, ViewerShowsFrameMemoryAndTurnsClicksIntoPen) {
   std::remove(pen.c_str());
   pid_t child = Start("display window\nscale 2\njournal " + journal + "\n");
   std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
+  for (int i = 0; i < 600 && window.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (ReadAll(journal).find("GXEndDraw") != std::string::npos)
       window = Shell("xdotool search --name 'Corvane handheld' 2>/dev/null | head -1");
   }
   ASSERT_FALSE(window.empty());
   window.erase(window.find_last_not_of("\n") + 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a redraw after mapping
-  Shell("import -window " + window + " -depth 8 " + shot);
+  // The window shows the frame memory once it has redrawn after mapping.
+  const auto shows = [&](const std::vector<uint32_t>& pixels, int width, int height) {
+    if (width != 480 || height != 640 || pixels.size() != 480u * 640) return false;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (pixels[y * width + x] != ShownRgb(TestPatternPixel(x / 2, y / 2))) return false;
+    return true;
+  };
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels = ReadPpm(shot, &width, &height);
+  std::vector<uint32_t> pixels;
+  for (int i = 0; i < 600; ++i) {
+    Shell("import -window " + window + " -depth 8 " + shot);
+    pixels = ReadPpm(shot, &width, &height);
+    if (shows(pixels, width, height)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   Shell("xdotool mousemove --window " + window + " 21 41 click 1");
   EXPECT_EQ(ExitStatus(child), 0);
 

@@ -132,7 +132,7 @@ TEST_F(SoundTest, SoundPlayingFollowsTheChannel) {
   const Number clip = PlaySoundSlot(0, 0, 1);
   ASSERT_EQ(clip, 0);
   EXPECT_EQ(SoundPlaying(clip), 1);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (SoundPlaying(clip) == 1 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(SoundPlaying(clip), 0) << "the 50 ms clip ended";

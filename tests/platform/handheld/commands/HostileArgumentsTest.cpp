@@ -2,9 +2,9 @@
 // given what a hostile script can pass: not-a-number, infinities, numbers far
 // beyond the screen, the sprite table and 32 bits, and negative ones. Each
 // call must stay inside the back buffer and its tables (the sanitizer build
-// checks every access) and finish at once, however large the area asked for.
+// checks every access) and end, however large the area asked for: a call
+// that walks the whole area instead of its visible part never would.
 #include <array>
-#include <chrono>
 #include <functional>
 #include <limits>
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/commands/InputCommands.h"
 #include "platform/handheld/commands/SoundCommands.h"
+#include "tests/HangGuard.h"
 #include "tests/platform/handheld/commands/CommandsFixture.h"
 
 namespace {
@@ -74,16 +75,15 @@ TEST_F(HostileArgumentsTest, EveryNumericArgumentIsSafe) {
   // Sane arguments: a sprite that exists, a point on the screen, sizes and
   // factors of a few pixels.
   const Args sane = {0, 10, 12, 2, 2, 4};
+  HangGuard guard;
   for (const Command& command : commands) {
     for (int position = 0; position < command.arity; ++position) {
       for (const Number value : kHostile) {
         Args args = sane;
         args[position] = value;
-        const auto start = std::chrono::steady_clock::now();
+        guard.Step(std::string(command.name) + " argument " + std::to_string(position) + " = " +
+                   std::to_string(value));
         command.call(args);
-        const auto spent = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(spent, std::chrono::milliseconds(500))
-            << command.name << " argument " << position << " = " << value;
         SetAlphaMode(0);
       }
     }

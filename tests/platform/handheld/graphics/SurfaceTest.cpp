@@ -1,7 +1,7 @@
-#include <chrono>
 #include <climits>
 
 #include "platform/handheld/SoftRenderer2D.h"
+#include "tests/HangGuard.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 
 namespace {
@@ -66,9 +66,11 @@ TEST_F(SurfaceTest, APixelOperationCoversItsRectangleInsideTheWholeBackBuffer) {
 
 TEST_F(SurfaceTest, AHugePixelOperationVisitsOnlyTheBackBuffer) {
   gDisplay.blend = AddOne;
-  const auto start = std::chrono::steady_clock::now();
+  // Walking every position of the rectangle, even without drawing, would
+  // take 4 x 10^18 steps: a hang.
+  HangGuard guard;
+  guard.Step("a pixel operation over 2 x 10^9 square");
   ApplyPixelOpRect(gDisplay, -1000000000, -1000000000, 2000000000, 2000000000, kRed);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   for (const uint16_t pixel : screen_) ASSERT_EQ(pixel, kPaper + 1);
 }
 

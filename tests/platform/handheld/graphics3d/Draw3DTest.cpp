@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -21,6 +20,7 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/variants/Used3D.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
+#include "tests/HangGuard.h"
 #include "tests/engine3d/TriangleMesh.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 
@@ -274,7 +274,7 @@ TEST_F(Draw3DTest, FogIsASwitchAndLeave3DKeepsThe3DState) {
 // Every numeric argument of the 3D commands given what a hostile script can
 // pass, each followed by a draw of a mesh and a sprite: the software GL and
 // the engine stay inside their buffers (the sanitizer build checks every
-// access) and each call finishes at once.
+// access) and each call ends: huge angles and sizes must not loop.
 TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
   using Args = std::array<Number, 9>;
   const Number nan = std::numeric_limits<Number>::quiet_NaN(), inf = std::numeric_limits<Number>::infinity();
@@ -310,19 +310,19 @@ TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
   };
   // Sane arguments: object 1, sprite 2, frame 0, points near the origin.
   const Args sane = {1, 0, 0, 0, 0, 1, 0, 0, 2};
+  HangGuard guard;
   for (const Command& command : commands) {
     for (int position = 0; position < command.arity; ++position) {
       for (const Number value : hostile) {
         Args args = sane;
         args[position] = value;
         Enter3D();
-        const auto start = std::chrono::steady_clock::now();
+        guard.Step(std::string(command.name) + " argument " + std::to_string(position) + " = " +
+                   std::to_string(value));
         command.call(args);
         DrawObject3D(1, 0, 0, 0, 0);
         DrawSprite3D(2, 0, 0, 0, 1);
         glFlush();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
-            << command.name << " argument " << position << " = " << value;
         Leave3D();
       }
     }

@@ -43,7 +43,7 @@ class SoundTest : public ::testing::Test {
   // Plays queued headers until at least `count` bytes were captured (the
   // mixing thread refills them as they come back).
   static Bytes Capture(size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (device::CapturedAudio().size() < count && std::chrono::steady_clock::now() < deadline)
       if (!device::CompleteNextWaveHeader()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Bytes captured = device::CapturedAudio();

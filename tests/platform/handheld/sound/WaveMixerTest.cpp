@@ -240,7 +240,7 @@ TEST_F(WaveMixerTest, PausedDeviceConsumesNothingAndStillCloses) {
   EXPECT_EQ(mixer.PlayEffect(sound), 2u);
   EXPECT_EQ(mixer.IsPlaying(2), 1);
   auto closed = std::async(std::launch::async, [this] { return mixer.Close(); });
-  ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "Close hangs on a paused mixer";
+  ASSERT_EQ(closed.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "Close hangs on a paused mixer";
   EXPECT_EQ(closed.get(), 1);
 }
 
