@@ -1,14 +1,12 @@
 #include "netgame/HttpDownload.h"
 
 #include <strings.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <optional>
 
-#include "runtime/files/FileOperations.h"
+#include "runtime/files/WholeFileWrite.h"
 #include "runtime/values/NumberConvert.h"
 
 bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size) {
@@ -104,20 +102,6 @@ bool ReceiveResponse(NLsocket socket, char* buffer, FILE* file, HttpResponseScan
   }
 }
 
-// A new file beside the target that receives the body; its name goes to
-// partName. Null when it cannot be made.
-FILE* OpenPartFile(const char* target, std::string& partName) {
-  // Names are this process's own; one left by an earlier process with the
-  // same id is stepped over.
-  constexpr int kNameAttempts = 8;
-  static std::atomic<unsigned> serial{0};
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    partName = std::string(target) + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-    if (FILE* file = Files().createNew(partName.c_str())) return file;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName) {
@@ -129,14 +113,15 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
   nlEnable(NL_BLOCKING_IO);
 
   bool result = false;
-  FILE* file = nullptr;
-  std::string partName;
+  // The body goes to a new file that replaces the target only when whole.
+  std::optional<WholeFileWrite> target;
   NLsocket socket = NL_INVALID;
   NLaddress address;
   if (nlGetAddrFromName(host, &address) && nlSetAddrPort(&address, port)) {
     socket = nlOpen(0, NL_RELIABLE);
     if (socket != NL_INVALID && nlConnect(socket, &address)) {
-      file = fileName != nullptr ? OpenPartFile(fileName, partName) : nullptr;
+      if (fileName != nullptr) target.emplace(fileName);
+      FILE* file = target ? target->File() : nullptr;
       const NLint length = static_cast<NLint>(strlen(buffer));
       if (nlWrite(socket, buffer, length) == length) {
         HttpResponseScanner scanner;
@@ -147,12 +132,7 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
     }
   }
 
-  if (file != nullptr) {
-    if (fclose(file) != 0) result = false;
-    // Only a whole body replaces what the target held.
-    if (result && !Files().replace(partName.c_str(), fileName)) result = false;
-    if (!result) Files().remove(partName.c_str());
-  }
+  if (target && !target->Finish(result)) result = false;
   if (socket != NL_INVALID) nlClose(socket);
   // Sockets opened later, such as a game session's, must not block.
   nlDisable(NL_BLOCKING_IO);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 
 #include "compat/wince/DeviceCore.h"
@@ -136,6 +137,16 @@ BOOL DeleteFileW(LPCWSTR path) {
   bool deleted = host && unlink(host->c_str()) == 0;
   JournalCall("DeleteFileW", Quote(path), deleted ? "1" : "0");
   return deleted;
+}
+
+// RENAME_NOREPLACE keeps the device's rule that the new name must be free
+// without a gap between testing it and taking it.
+BOOL MoveFileW(LPCWSTR existing, LPCWSTR newName) {
+  std::optional<std::string> from = HostPath(WideView(existing));
+  std::optional<std::string> to = HostPath(WideView(newName));
+  bool moved = from && to && renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0;
+  JournalCall("MoveFileW", Quote(existing) + ", " + Quote(newName), moved ? "1" : "0");
+  return moved;
 }
 
 // The answer is the units needed with the zero when the buffer is too small.

@@ -14,6 +14,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD put, void* over
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL DeleteFileW(LPCWSTR path);
+// Renames a file; fails when the new name exists already or the old one
+// does not. Nothing is copied, so it needs no room on the device.
+BOOL MoveFileW(LPCWSTR existing, LPCWSTR newName);
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 
 inline constexpr DWORD GENERIC_READ = 0x80000000;

@@ -67,20 +67,25 @@ FILE* CreateDeviceExtract(const char* path) { return OpenDeviceStream(path, "wb"
 
 FILE* CreateNewDeviceFile(const char* path) { return OpenDeviceStream(path, "wbx"); }
 
-// The device's file calls cannot rename: the bytes are copied over the
-// target, then the source is deleted.
+bool MoveDeviceFile(const char* from, const char* to) {
+  WCHAR wideFrom[MAX_PATH], wideTo[MAX_PATH];
+  return DevicePath(from, wideFrom) && DevicePath(to, wideTo) && MoveFileW(wideFrom, wideTo) != 0;
+}
+
+// The device's move refuses a name that exists, so an old target is first
+// moved aside under a name of the new file's own, then deleted once the new
+// file has its place. Renames store no bytes, so a full device does not stop
+// them, and at every step the old or the new file is whole under some name;
+// a failed move puts the old one back.
 bool ReplaceDeviceFile(const char* from, const char* to) {
-  FILE* source = OpenDeviceStream(from, "rb");
-  if (source == nullptr) return false;
-  FILE* target = OpenDeviceCopyTarget(from, source, to);
-  bool copied = target != nullptr;
-  char block[4096];
-  for (size_t got; copied && (got = fread(block, 1, sizeof block, source)) > 0;)
-    copied = fwrite(block, 1, got, target) == got;
-  copied = copied && ferror(source) == 0;
-  fclose(source);
-  if (target != nullptr && fclose(target) != 0) copied = false;
-  return copied && DeleteDeviceFile(from);
+  const std::string aside = std::string(from) + ".old";
+  const bool movedAside = MoveDeviceFile(to, aside.c_str());
+  if (MoveDeviceFile(from, to)) {
+    if (movedAside) DeleteDeviceFile(aside.c_str());
+    return true;
+  }
+  if (movedAside) MoveDeviceFile(aside.c_str(), to);
+  return false;
 }
 
 const FileOperations kDeviceFileOperations = {

@@ -14,6 +14,7 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/sound/SoundSlots.h"
+#include "platform/handheld/sound/WaveReader.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/Isaac.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr uint32_t kPathBufferSize = 512;
 constexpr DWORD kModulePathUnits = 260;
-constexpr uint32_t kMixerRate = 22050;
 constexpr uint16_t kCloseButtonKey = 0xF810;
 const char* const kLoadingText = "Loading...";
 constexpr Number kLoadingLength = 10;
@@ -109,7 +109,7 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   ShowLoading();
 
   IsaacSeed(GetTickCount());
-  gMixer.Open(kMixerRate, 1);
+  gMixer.Open(kStartUpMixerRate, 1);
   CreateNetSession();
   gScreen->OpenScreen(0, start.screenWidth, start.screenHeight, 16, start.frameLimit);
   RestartFrameClock();

@@ -28,8 +28,8 @@ struct FileOperations {
   // Creates a file that does not exist yet, for writing; null when it
   // exists or cannot be made.
   FILE* (*createNew)(const char* path);
-  // Puts the closed file `from` in the place of `to` and removes `from`;
-  // false when it could not be done.
+  // Puts the closed file `from` in the place of `to`, which need not exist;
+  // false when it could not be done, and `to` then holds what it held.
   bool (*replace)(const char* from, const char* to);
 };
 

@@ -78,7 +78,12 @@ FILE* CreateNewHostFile(const char* path) {
   return file;
 }
 
-bool RenameHostFile(const char* from, const char* to) { return rename(from, to) == 0; }
+// The new file keeps the permissions the old one had.
+bool RenameHostFile(const char* from, const char* to) {
+  struct stat old {};
+  if (stat(to, &old) == 0) chmod(from, old.st_mode & 07777);
+  return rename(from, to) == 0;
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "runtime/files/MediaResolvers.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/ReadLine.h"
+#include "runtime/files/WholeFileWrite.h"
 
 namespace {
 
@@ -117,16 +118,19 @@ void IniStore::Parse(FILE* file) {
   parser.Finish();
 }
 
-void IniStore::Write() {
-  if (dirty_ == 0 || fileName_.Length() == 0) return;
-  FILE* file = Files().open(fileName_.CStr(), "wb");
-  if (file == nullptr) return;
-  for (const IniSection& section : sections_) {
-    fprintf(file, "[%s]\r\n", section.name.CStr());
-    for (int32_t i = 0; i < section.pairs.Count(); ++i)
-      fprintf(file, "%s=%s\r\n", section.pairs[i].key.CStr(), section.pairs[i].value.CStr());
+bool IniStore::Write() {
+  if (dirty_ == 0 || fileName_.Length() == 0) return true;
+  WholeFileWrite write(fileName_.CStr());
+  if (FILE* file = write.File()) {
+    for (const IniSection& section : sections_) {
+      fprintf(file, "[%s]\r\n", section.name.CStr());
+      for (int32_t i = 0; i < section.pairs.Count(); ++i)
+        fprintf(file, "%s=%s\r\n", section.pairs[i].key.CStr(), section.pairs[i].value.CStr());
+    }
   }
-  fclose(file);
+  if (write.Finish(true)) return true;
+  LogFailedWriteBack(fileName_.CStr());
+  return false;
 }
 
 int32_t IniStore::FindSection(const char* name) const {
@@ -189,7 +193,9 @@ void IniStore::AddSection(const IniSection& section) {
 
 void OpenIniFile(const StringValue& name) {
   IniStore& store = Store();
-  store.Write();
+  // Changes that could not be saved are kept for a later try; the other
+  // file is not read over them.
+  if (!store.Write()) return;
   store.Read(name.CStr());
 }
 

@@ -46,8 +46,10 @@ class IniStore {
   void Read(const char* name);
   // Parses INI text into the store (appending sections).
   void Parse(FILE* file);
-  // Writes the store to its file name when something changed.
-  void Write();
+  // Writes the store to its file name when something changed. False (and
+  // an error-log entry) when the file could not be written: it then holds
+  // what it held, and the store stays changed.
+  bool Write();
   // Sets, adds or (with an empty value) removes one value.
   void Put(const StringValue& section, const StringValue& key, const StringValue& value);
   // The value, or null when the section or the key is missing.
@@ -72,7 +74,8 @@ class IniStore {
   uint8_t dirty_ = 0;
 };
 
-// The INI commands the scripts call.
+// The INI commands the scripts call. OpenIniFile keeps the store as it is
+// when its changes cannot be written back.
 void OpenIniFile(const StringValue& name);
 // A copy of the value, or "NO_DATA".
 StringValue ReadIniValue(const StringValue& section, const StringValue& key);

@@ -9,6 +9,7 @@
 #include "runtime/files/MediaResolvers.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/ReadLine.h"
+#include "runtime/files/WholeFileWrite.h"
 #include "runtime/values/NumberConvert.h"
 #include "runtime/values/NumberText.h"
 
@@ -26,15 +27,18 @@ bool ValidIndex(int32_t index) { return static_cast<uint32_t>(index) < LineFileC
 
 }  // namespace
 
-void LineFileCache::WriteBack() {
-  if (fileName_[0] == 0 || dirty_ == 0) return;
-  FILE* file = Files().open(fileName_, "wb");
-  if (file == nullptr) return;
-  for (int32_t i = 0; i <= last_; ++i) {
-    fputs(lines_[i], file);
-    fputs("\r\n", file);
+bool LineFileCache::WriteBack() {
+  if (fileName_[0] == 0 || dirty_ == 0) return true;
+  WholeFileWrite write(fileName_);
+  if (FILE* file = write.File()) {
+    for (int32_t i = 0; i <= last_; ++i) {
+      fputs(lines_[i], file);
+      fputs("\r\n", file);
+    }
   }
-  fclose(file);
+  if (write.Finish(true)) return true;
+  LogFailedWriteBack(fileName_);
+  return false;
 }
 
 void LineFileCache::Clear() {
@@ -46,7 +50,12 @@ void LineFileCache::Clear() {
 
 int32_t LineFileCache::Open(const char* name) {
   if (name != nullptr && strcmp(name, fileName_) == 0) return 0;
-  WriteBack();
+  // Changes that could not be saved stay cached, so that a later switch or
+  // the program end can try again; the other file is not opened meanwhile.
+  if (!WriteBack()) {
+    SetRuntimeError(kErrorLoadFailed);
+    return kErrorLoadFailed;
+  }
   Clear();
   if (name == nullptr) return 0;
   if (strlen(name) >= sizeof fileName_) {
@@ -91,8 +100,10 @@ int32_t LineFileCache::Put(const char* name, int32_t index, const char* text) {
     SetRuntimeError(kErrorOutOfRange);
     return kErrorOutOfRange;
   }
-  // A file that cannot be read still takes the put; the write-back creates it.
-  Open(name);
+  // A file that cannot be read still takes the put; the write-back creates
+  // it. Not so while the cache holds another file it could not save.
+  const int32_t status = Open(name);
+  if (status != 0 && (name == nullptr || strcmp(name, fileName_) != 0)) return status;
   snprintf(lines_[index], kLineSize, "%s", text != nullptr ? text : "");
   if (index > last_) last_ = index;
   dirty_ = 1;

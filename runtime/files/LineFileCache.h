@@ -19,11 +19,15 @@ class LineFileCache {
   // Switches the cache to the named file (null: just writes back and
   // empties). 0, or 3 (error 3 recorded) when the file cannot be found or
   // read; the name stays cached even then, so later puts create the file.
+  // Also 3 when the cached changes cannot be written back: the cache then
+  // keeps its file, still changed, and the named one is not opened.
   int32_t Open(const char* name);
   // Status 0, 3 (no file: "NO_FILE") or 7 (index outside 0..255, error 7
   // recorded: "NO_DATA"). An empty line gives "NO_DATA".
   int32_t Get(const char* name, int32_t index, StringValue& result);
-  // Status 0 or 7. A text longer than a line slot is cut to 1023 bytes.
+  // Status 0 or 7, or 3 when the cache holds another file whose changes
+  // cannot be written back (the text is not stored). A text longer than a
+  // line slot is cut to 1023 bytes.
   int32_t Put(const char* name, int32_t index, const char* text);
 
   const char* FileName() const { return fileName_; }
@@ -31,7 +35,9 @@ class LineFileCache {
   bool Dirty() const { return dirty_ != 0; }
 
  private:
-  void WriteBack();
+  // False (and an error-log entry) when a changed file could not be
+  // written; the file then holds what it held.
+  bool WriteBack();
   void Clear();
   int32_t Load();
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/files/MediaResolvers.h"
+#include "tests/files/FileSizeLimit.h"
 #include "tests/files/PrivateDirectory.h"
 #include "tests/files/TestPack.h"
 
@@ -108,6 +111,44 @@ TEST_F(IniStoreTest, PackEntryIsWrittenBackUnderTheScriptsName) {
   SetMediaPackFiles("", "");
   SaveIniAtExit();
   EXPECT_EQ(ReadFile("settings.ini"), "[video]\r\nwidth=800\r\n");
+}
+
+// 200 keys of about 110 bytes each: more than a 16 KiB disk holds.
+std::string TwoHundredKeys(const std::string& value) {
+  std::string text = "[save]\r\n";
+  for (int i = 0; i < 200; ++i) text += "key" + std::to_string(i) + "=" + value + "\r\n";
+  return text;
+}
+
+// A write-back that runs out of room, at the next open or at the end, leaves
+// the old file byte for byte and no new file beside it; the store keeps its
+// changes (and its file), and the next write-back with room writes them.
+TEST_F(IniStoreTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
+  const std::string oldValue(100, 'o'), newValue(100, 'n');
+  for (const bool atEnd : {false, true}) {
+    WriteFile("save.ini", TwoHundredKeys(oldValue));
+    WriteFile("other.ini", "[s]\r\nk=v\r\n");
+    DeleteErrorLog();
+    OpenIniFile("save.ini");
+    for (int i = 0; i < 200; ++i) WriteIniValueCommand("save", ("key" + std::to_string(i)).c_str(), newValue.c_str());
+    {
+      FileSizeLimit full(16384);
+      if (atEnd) {
+        SaveIniAtExit();
+      } else {
+        OpenIniFile("other.ini");
+      }
+    }
+    EXPECT_EQ(ReadFile("save.ini"), TwoHundredKeys(oldValue)) << atEnd;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "save, other and the log";
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# write failed: save.ini\r\n");
+    if (!atEnd) {
+      EXPECT_STREQ(ReadIniValue("save", "key199").CStr(), newValue.c_str()) << "the changes are still held";
+      OpenIniFile("other.ini");
+      EXPECT_STREQ(ReadIniValue("s", "k").CStr(), "v");
+      EXPECT_EQ(ReadFile("save.ini"), TwoHundredKeys(newValue));
+    }
+  }
 }
 
 TEST_F(IniStoreTest, ExitHandlerCreatesAMissingFile) {

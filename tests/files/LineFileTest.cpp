@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/MediaResolvers.h"
+#include "tests/files/FileSizeLimit.h"
 #include "tests/files/PrivateDirectory.h"
 #include "tests/files/TestPack.h"
 
@@ -119,6 +122,47 @@ TEST_F(LineFileTest, ReadsFromAPackAndWritesBesideIt) {
   FlushLineFile();
   SetMediaPackFiles("", "");
   EXPECT_EQ(ReadFile("scores.txt"), "10\r\n25\r\n");
+}
+
+// 40 lines of 500 bytes ended by CR LF: 20,080 bytes, so that a write-back
+// stopped at 16 KiB would cut a line.
+std::string FortyLines(char fill) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::to_string(i) + std::string(500 - 2 - std::to_string(i).size(), fill) + "\r\n";
+  return text;
+}
+
+// A write-back that runs out of room, at a switch to another file or at the
+// end, leaves the old file byte for byte and no new file beside it; the
+// cache keeps the changes, and the next write-back with room writes them.
+TEST_F(LineFileTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
+  const std::string old = FortyLines('o'), changed = FortyLines('n');
+  for (const bool atEnd : {false, true}) {
+    WriteFile("save.txt", old);
+    WriteFile("other.txt", "x\n");
+    DeleteErrorLog();
+    StringValue line;
+    for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, changed.substr(i * 500, 498).c_str());
+    {
+      FileSizeLimit full(16384);
+      ClearRuntimeError();
+      if (atEnd) {
+        FlushLineFile();
+      } else {
+        EXPECT_EQ(LineGet("other.txt", 0, line), 3) << "the other file is not opened";
+        EXPECT_STREQ(line.CStr(), "NO_FILE");
+        EXPECT_EQ(ErrorCode(), kErrorLoadFailed);
+        EXPECT_EQ(LinePut("other.txt", 0, "y"), 3) << "nor written into the cached one";
+      }
+    }
+    EXPECT_EQ(ReadFile("save.txt"), old) << atEnd;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "save, other and the log";
+    const std::string failure = "# write failed: save.txt\r\n";
+    EXPECT_EQ(ReadFile(ErrorLogPath()), atEnd ? failure : failure + failure) << "one entry a try";
+    EXPECT_EQ(Get("save.txt", 39), changed.substr(39 * 500, 498)) << "the changes are still cached";
+    EXPECT_EQ(Get("other.txt", 0), "x");
+    EXPECT_EQ(ReadFile("save.txt"), changed) << atEnd;
+  }
 }
 
 TEST_F(LineFileTest, ExitHandlerWritesTheCacheBack) {

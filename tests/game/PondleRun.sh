@@ -4,15 +4,32 @@
 # wooden platforms show, ends with Escape and expects exit status 0 and an
 # error log without load failures. A busy machine may slow every step, so
 # each waits for what it needs, up to a minute.
-# Usage: PondleRun.sh PROGRAM
+# With --hostile-frog-wav the program runs from a copy of its folder whose
+# frog.wav claims 1 sample a second, which the sound load must refuse.
+# Usage: PondleRun.sh PROGRAM [--hostile-frog-wav]
 set -euo pipefail
 program=$1
-if [[ "${2:-}" != "--display-ready" ]]; then
-  exec xvfb-run -a -s "-screen 0 800x600x24 +extension GLX +render -noreset" "$0" "$program" --display-ready
+hostile=${2:-}
+if [[ -z "${PONDLE_DISPLAY_READY:-}" ]]; then
+  PONDLE_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 800x600x24 +extension GLX +render -noreset" "$0" "$@"
 fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+
+if [[ "$hostile" == "--hostile-frog-wav" ]]; then
+  mkdir "$tmp/game"
+  for file in "$(dirname "$program")"/*; do
+    [[ "$(basename "$file")" == frog.wav ]] || ln -s "$(realpath "$file")" "$tmp/game/"
+  done
+  rm "$tmp/game/$(basename "$program")"
+  cp "$program" "$tmp/game/"
+  program="$tmp/game/$(basename "$program")"
+  # RIFF, WAVE, "fmt " of PCM, 2 channels, 1 Hz, 4 bytes a second, 4 bytes a
+  # frame, 16 bits; "data" of 4 bytes.
+  printf 'RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x01\0\0\0\x04\0\0\0\x04\0\x10\0data\x04\0\0\0\0\0\0\0' \
+    >"$tmp/game/frog.wav"
+fi
 fail() {
   echo "FAIL: $*" >&2
   echo "--- stderr" >&2

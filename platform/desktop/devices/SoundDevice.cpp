@@ -1,5 +1,6 @@
 #include "platform/desktop/devices/SoundDevice.h"
 
+#include "platform/desktop/devices/WavHeaderCheck.h"
 #include "runtime/values/NumberConvert.h"
 
 SoundDevice* gSoundDevice = nullptr;
@@ -25,7 +26,12 @@ void SoundSlot::Free() {
 void SoundSlot::Load(const char* path) {
   Free();
   SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file != nullptr) chunk_ = Mix_LoadWAV_RW(file, 1);
+  if (file == nullptr) return;
+  if (WavHeaderPlayable(file)) {
+    chunk_ = Mix_LoadWAV_RW(file, 1);
+  } else {
+    SDL_RWclose(file);
+  }
 }
 
 SoundSlot* SoundSlotTable::Slot(int index) { return InRange(index, kCount) ? &slots_[index] : nullptr; }

@@ -33,8 +33,8 @@ class SoundSlot {
   ~SoundSlot() { Free(); }
 
   void Free();
-  // Replaces the chunk with the WAV at path; an unreadable file leaves the
-  // slot empty.
+  // Replaces the chunk with the WAV at path; an unreadable file, or a WAV
+  // whose header the mixer library could not convert, leaves the slot empty.
   void Load(const char* path);
   Mix_Chunk* Chunk() const { return chunk_; }
 

@@ -84,7 +84,7 @@ bool ReadWave(LPCWSTR path, WaveSamples& out) {
   const uint32_t channels = Le16(format + 2);
   const uint32_t rate = Le32(format + 4);
   const uint32_t bits = Le16(format + 14);
-  if (channels == 0 || (bits != 8 && bits != 16) || rate == 0) return false;
+  if (channels == 0 || (bits != 8 && bits != 16) || rate < kLowestWaveRate) return false;
   const uint32_t bytesPerSample = bits / 8;
   const uint64_t dataBytes = std::min<uint64_t>(size, file.BytesLeft());
   const uint64_t frames = dataBytes / (uint64_t{channels} * bytesPerSample);

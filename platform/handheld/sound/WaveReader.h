@@ -11,6 +11,11 @@
 
 // Samples are at most this many, so their 24.8 length fits 32 bits.
 inline constexpr uint32_t kMaxWaveSamples = 1u << 24;
+// The rate the handheld start-up opens the mixer at.
+inline constexpr uint32_t kStartUpMixerRate = 22050;
+// The lowest rate whose 8.8 step at that rate is not 0: a slower sample
+// would never advance, and so play for ever and hold its channel.
+inline constexpr uint32_t kLowestWaveRate = (kStartUpMixerRate + 255) / 256;
 
 struct WaveSamples {
   std::unique_ptr<uint8_t[]> data;

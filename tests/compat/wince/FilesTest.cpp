@@ -67,6 +67,23 @@ TEST_F(FilesTest, WrittenFilesKeepTheMatchedFolderAndReadBackAtEnd) {
   EXPECT_FALSE(DeleteFileW(u"\\my documents\\NEW.BIN"));
 }
 
+// A move renames without regard to case and refuses a name that exists; a
+// full disk does not stop it, since nothing is written.
+TEST_F(FilesTest, MovesRenameButNeverOverAnExistingFile) {
+  std::ofstream(root + "/My Documents/old.txt") << "old";
+  Profile("write-limit 0");
+  EXPECT_FALSE(MoveFileW(u"\\my documents\\saves\\LEVEL1.txt", u"\\My Documents\\OLD.TXT"));
+  EXPECT_FALSE(MoveFileW(u"\\My Documents\\missing.txt", u"\\My Documents\\new.txt"));
+  ASSERT_TRUE(MoveFileW(u"\\my documents\\saves\\LEVEL1.txt", u"\\MY DOCUMENTS\\moved.txt"));
+  std::stringstream moved, old;
+  moved << std::ifstream(root + "/My Documents/moved.txt").rdbuf();
+  old << std::ifstream(root + "/My Documents/old.txt").rdbuf();
+  EXPECT_EQ(moved.str(), "hello");
+  EXPECT_EQ(old.str(), "old");
+  struct stat info;
+  EXPECT_NE(stat((root + "/My Documents/Saves/Level1.TXT").c_str(), &info), 0);
+}
+
 TEST_F(FilesTest, FullDiskStoresWhatFitsAndFails) {
   Profile("write-limit 4");
   HANDLE file = CreateFileW(u"\\log.txt", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);

@@ -93,6 +93,31 @@ TEST_F(SoundTest, AFileThatIsNoWavLeavesTheSlotEmpty) {
   EXPECT_EQ(PlaySoundSlot(3, 0, 1), -1);
 }
 
+// Headers the mixer library's converter overran the stack on, or decodes
+// unchecked, are failed loads; the shapes it converts still load.
+TEST_F(SoundTest, HostileWavHeadersLeaveTheSlotEmpty) {
+  const struct {
+    WavShape shape;
+    bool loads;
+  } cases[] = {
+      {{1, 2, 0, 16}, false},          {{1, 2, 1, 16}, false},         {{1, 2, 10, 16}, false},
+      {{1, 1, 200, 8}, false},         {{1, 6, 345, 8}, false},        {{1, 2, 100000000, 16}, false},
+      {{1, 2, 0xFFFFFFFF, 16}, false}, {{1, 0, 22050, 16}, false},     {{1, 3, 22050, 16}, false},
+      {{1, 64, 44100, 16}, false},     {{1, 1024, 192000, 16}, false}, {{1, 2, 22050, 24}, false},
+      {{1, 2, 22050, 0}, false},       {{2, 2, 22050, 4}, false},      {{0x11, 1, 22050, 4}, false},
+      {{3, 2, 22050, 32}, false},      {{1, 1, 1000, 8}, true},        {{1, 6, 1000, 8}, true},
+      {{1, 2, 22050, 16}, true},       {{1, 4, 44100, 16}, true},      {{1, 1, 384000, 8}, true},
+  };
+  const std::string path = TemporaryDirectory() + "/shape.wav";
+  for (const auto& c : cases) {
+    const WavShape& s = c.shape;
+    ASSERT_TRUE(WriteWavShapeFile(path, s));
+    gSoundSlotTable->Slot(4)->Load(longClip.c_str());
+    LoadSoundFile(StringValue(path.c_str()), 4, 0);
+    EXPECT_EQ(ChunkOf(4) != nullptr, c.loads) << s.tag << " " << s.channels << " " << s.rate << " " << s.bits;
+  }
+}
+
 TEST_F(SoundTest, PlayIdentifiersNameSlotAndChannel) {
   for (int slot : {0, 2, 127}) gSoundSlotTable->Slot(slot)->Load(longClip.c_str());
   EXPECT_EQ(PlaySoundSlot(0, 0, 1), 0);

@@ -1,5 +1,5 @@
-// A PCM WAV file written byte by byte: 44100 Hz, 16-bit, stereo, a quiet
-// square wave of the given length.
+// WAV files written byte by byte: a well-formed clip of a quiet square wave,
+// and files of any header with a short run of samples.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +31,34 @@ inline bool WriteWavFile(const std::string& path, uint32_t frames) {
     WriteLittle(file, sample, 2);
     WriteLittle(file, sample, 2);
   }
+  return fclose(file) == 0;
+}
+
+struct WavShape {
+  uint16_t tag;
+  uint16_t channels;
+  uint32_t rate;
+  uint16_t bits;
+};
+
+// "RIFF" "WAVE", a 16-byte "fmt " chunk of that shape and 4000 data bytes.
+inline bool WriteWavShapeFile(const std::string& path, const WavShape& shape) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  constexpr uint32_t kDataBytes = 4000;
+  const uint32_t frameBytes = shape.channels * ((shape.bits + 7) / 8);
+  fputs("RIFF", file);
+  WriteLittle(file, 36 + kDataBytes, 4);
+  fputs("WAVEfmt ", file);
+  WriteLittle(file, 16, 4);
+  WriteLittle(file, shape.tag, 2);
+  WriteLittle(file, shape.channels, 2);
+  WriteLittle(file, shape.rate, 4);
+  WriteLittle(file, shape.rate * frameBytes, 4);
+  WriteLittle(file, frameBytes, 2);
+  WriteLittle(file, shape.bits, 2);
+  fputs("data", file);
+  WriteLittle(file, kDataBytes, 4);
+  for (uint32_t i = 0; i < kDataBytes; ++i) fputc(static_cast<int>(i * 7 & 0xFF), file);
   return fclose(file) == 0;
 }

@@ -17,6 +17,8 @@
 #include "platform/handheld/FileAccess.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/files/FileOperations.h"
+#include "runtime/files/IniStore.h"
+#include "runtime/files/LineFileCache.h"
 #include "runtime/files/MediaResolver.h"
 #include "tests/files/TestPack.h"
 #include "tests/netgame/TinyHttpServer.h"
@@ -76,6 +78,17 @@ class DeviceFilesTest : public HandheldTest {
     const std::string& line = opens.back();
     const size_t start = line.find("\", ") + 3;
     return line.substr(start, line.find(')', start) - start);
+  }
+
+  // The device as set up, with at most `bytes` more for all writes (none:
+  // no limit).
+  void WriteLimit(const std::string& bytes) const {
+    device::Reset();
+    Profile("root " + root + (bytes.empty() ? "" : "\nwrite-limit " + bytes));
+  }
+  size_t FilesIn(const std::string& devicePath) const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(HostPathOf(devicePath)),
+                                             std::filesystem::directory_iterator()));
   }
 
   std::string base, root;
@@ -234,6 +247,69 @@ TEST_F(DeviceFilesTest, DownloadsReplaceTheDeviceTargetOnlyWhenWhole) {
         << c.response;
   }
   EXPECT_FALSE(std::filesystem::exists(base + "/elsewhere/got.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// Lines or keys of about 100 bytes each: more than 2000 bytes in all.
+std::string Entry(const char* prefix, int i, char fill) { return prefix + std::to_string(i) + "=" + std::string(90, fill); }
+std::string Numbered(const char* prefix, int count, char fill) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += Entry(prefix, i, fill) + "\r\n";
+  return text;
+}
+
+// Write-backs that run out of room on the device leave the old files byte
+// for byte and nothing beside them; the line get of another file answers
+// that it was not opened. With room again the changes are written whole.
+TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
+  const std::string folder = "\\Program Files\\Game\\";
+  HostFile(folder + "save.txt", Numbered("line", 40, 'o'));
+  HostFile(folder + "save.ini", "[s]\r\n" + Numbered("key", 50, 'o'));
+  HostFile(folder + "other.txt", "x\r\n");
+  const std::string newLines = Numbered("line", 40, 'n');
+  for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, Entry("line", i, 'n').c_str());
+  OpenIniFile("save.ini");
+  for (int i = 0; i < 50; ++i)
+    WriteIniValueCommand("s", ("key" + std::to_string(i)).c_str(), std::string(90, 'n').c_str());
+
+  WriteLimit("2000");
+  StringValue line;
+  EXPECT_EQ(LineGet("other.txt", 0, line), 3);
+  OpenIniFile("other.ini");
+  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.txt")), Numbered("line", 40, 'o'));
+  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'o'));
+  EXPECT_EQ(FilesIn(folder), 3u);
+
+  WriteLimit("");
+  EXPECT_EQ(LineGet("other.txt", 0, line), 0);
+  EXPECT_STREQ(line.CStr(), "x");
+  OpenIniFile("other.ini");
+  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.txt")), newLines);
+  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'n'));
+  EXPECT_EQ(FilesIn(folder), 3u);
+  FlushLineFile();
+}
+
+// A whole body over an old target of 1200 bytes, with room for none, part or
+// all of it: the target holds the old bytes or the new ones, never a mix or
+// nothing, and the answer says which.
+TEST_F(DeviceFilesTest, DownloadsOutOfRoomLeaveTheOldTargetWhole) {
+  const std::string target = "\\Program Files\\Game\\got.bin";
+  const std::string old(1200, 'o'), body(1200, 'n');
+  for (const char* limit : {"0", "600", "1199", "1200", "1800", "2399"}) {
+    HostFile(target, old);
+    WriteLimit(limit);
+    TinyServer server(DOWNLOAD_TEST_PORT, {"HTTP/1.0 200 OK\r\nContent-Length: 1200\r\n\r\n" + body});
+    ASSERT_TRUE(server.Listening());
+    const bool whole = HttpGetToFile("127.0.0.1", "/got.bin", DOWNLOAD_TEST_PORT, "got.bin");
+    server.Finish();
+    EXPECT_EQ(whole, std::stoi(limit) >= 1200) << limit;
+    EXPECT_EQ(HostBytes(HostPathOf(target)), whole ? body : old) << limit;
+    EXPECT_EQ(FilesIn("\\Program Files\\Game"), 1u) << limit;
+  }
 }
 
 }  // namespace

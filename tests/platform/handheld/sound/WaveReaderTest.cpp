@@ -91,6 +91,9 @@ std::vector<WaveCase> WaveCases() {
   cases.push_back({"no data chunk", noData, false, 0, 0, {}});
 
   cases.push_back({"rate 0 is refused", T::Wave(1, 0, 8, {1, 2}), false, 0, 0, {}});
+  // Below 87 Hz the step at 22050 Hz is 0: the sample would never end.
+  cases.push_back({"rate 86 is refused", T::Wave(1, 86, 8, {1, 2}), false, 0, 0, {}});
+  cases.push_back({"rate 87 steps 1/256 a sample", T::Wave(1, 87, 8, {1, 2}), true, 87, 2, {1, 2}});
   cases.push_back({"24-bit is refused", T::Wave(1, 22050, 24, Bytes(9)), false, 0, 0, {}});
   cases.push_back({"no channels is refused", T::Wave(0, 22050, 8, Bytes(9)), false, 0, 0, {}});
   return cases;

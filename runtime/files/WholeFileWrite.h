@@ -1,0 +1,31 @@
+// Writes a file whole or not at all. The bytes go to a new file beside the
+// target, which takes the target's place only once every write and the close
+// succeeded; otherwise the target keeps what it held and the new file is
+// removed. So a full disk or a crash never leaves a cut target behind.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class WholeFileWrite {
+ public:
+  // Creates the new file beside `target`; File() is null when it cannot.
+  explicit WholeFileWrite(const char* target);
+  WholeFileWrite(const WholeFileWrite&) = delete;
+  WholeFileWrite& operator=(const WholeFileWrite&) = delete;
+  // An unfinished write is dropped.
+  ~WholeFileWrite() { Finish(false); }
+
+  FILE* File() const { return file_; }
+  // Closes the new file; with `keep`, and when nothing failed, it replaces
+  // the target. Otherwise it is removed. True when the target was replaced.
+  bool Finish(bool keep);
+
+ private:
+  std::string target_;
+  std::string newName_;
+  FILE* file_ = nullptr;
+};
+
+// The error-log entry for a write-back that left its file as it was.
+void LogFailedWriteBack(const char* target);
