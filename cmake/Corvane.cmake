@@ -32,7 +32,8 @@ endfunction()
 # the emulated device's own tests and the program runners) and reused by every
 # test program of that kind. The compiler takes a precompiled header only when
 # the flags match, position-independent code included, so the one that holds it
-# is compiled as executables are.
+# is compiled as executables are, and every test program defines _REENTRANT
+# (as -pthread does; SDL's flags bring it) whether it uses SDL or not.
 set(CORVANE_TEST_KINDS ${CORVANE_VARIANTS} plain)
 function(corvane_test_headers)
   foreach(kind IN LISTS CORVANE_TEST_KINDS)
@@ -43,6 +44,7 @@ function(corvane_test_headers)
     endif()
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(${target} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    target_compile_definitions(${target} PRIVATE _REENTRANT)
     target_link_libraries(${target} PRIVATE GTest::gtest)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   endforeach()
@@ -56,6 +58,7 @@ function(corvane_test_program target kind)
     corvane_variant_settings(${target} ${kind})
   endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
   target_precompile_headers(${target} REUSE_FROM test_header_${kind})
 endfunction()
 

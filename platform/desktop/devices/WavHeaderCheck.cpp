@@ -21,25 +21,34 @@ bool ReadExactly(SDL_RWops* file, void* buffer, size_t count) {
 }  // namespace
 
 bool ReadWavFormat(SDL_RWops* file, WavFormat& format) {
+  const int start = SDL_RWtell(file);
+  const int end = SDL_RWseek(file, 0, RW_SEEK_END);
+  if (start < 0 || end < start || SDL_RWseek(file, start, RW_SEEK_SET) != start) return false;
   uint8_t riff[12];
   if (!ReadExactly(file, riff, sizeof riff) || memcmp(riff, "RIFF", 4) != 0 || memcmp(riff + 8, "WAVE", 4) != 0)
     return false;
+  bool haveFormat = false;
   for (;;) {
     uint8_t header[8];
     if (!ReadExactly(file, header, sizeof header)) return false;
     const uint32_t size = Le32(header + 4);
-    if (memcmp(header, "fmt ", 4) == 0) {
+    // The library's loader allocates each chunk it passes at its stated size
+    // before reading it: a chunk larger than what is left is refused here.
+    const int here = SDL_RWtell(file);
+    if (here < 0 || size > static_cast<uint32_t>(end - here)) return false;
+    if (memcmp(header, "data", 4) == 0) return haveFormat;
+    if (memcmp(header, "fmt ", 4) == 0 && !haveFormat) {
       uint8_t bytes[kFormatBytes];
       if (size < kFormatBytes || !ReadExactly(file, bytes, sizeof bytes)) return false;
       format.tag = Le16(bytes);
       format.channels = Le16(bytes + 2);
       format.rate = Le32(bytes + 4);
       format.bits = Le16(bytes + 14);
-      return true;
+      haveFormat = true;
+      if (SDL_RWseek(file, static_cast<int>(size - kFormatBytes), RW_SEEK_CUR) < 0) return false;
+    } else if (SDL_RWseek(file, static_cast<int>(size), RW_SEEK_CUR) < 0) {
+      return false;
     }
-    // Seek offsets are ints: a chunk too large for one seek is no chunk the
-    // file can hold anyway.
-    if (size > INT32_MAX || SDL_RWseek(file, static_cast<int>(size), RW_SEEK_CUR) < 0) return false;
   }
 }
 

@@ -16,8 +16,9 @@ struct WavFormat {
 };
 
 // Reads "RIFF" size "WAVE" and the chunks after it, without padding, up to
-// the first "fmt " chunk, from the file's current position. False when the
-// file ends first or is not a WAV.
+// the "data" chunk, from the file's current position; the format is the first
+// "fmt " chunk's. False when the file is not a WAV, ends first, has no format
+// before its data, or has a chunk that claims more bytes than are left.
 bool ReadWavFormat(SDL_RWops* file, WavFormat& format);
 // Uncompressed PCM of 8 or 16 bits, 1, 2, 4 or 6 channels, at a rate the
 // converter reaches from any of those shapes.

@@ -10,6 +10,7 @@
 
 #include "platform/desktop/commands/SoundCommands.h"
 #include "platform/desktop/devices/SoundDevice.h"
+#include "platform/desktop/devices/WavHeaderCheck.h"
 #include "runtime/core/ErrorLog.h"
 #include "tests/platform/desktop/devices/WavFile.h"
 
@@ -115,6 +116,31 @@ TEST_F(SoundTest, HostileWavHeadersLeaveTheSlotEmpty) {
     gSoundSlotTable->Slot(4)->Load(longClip.c_str());
     LoadSoundFile(StringValue(path.c_str()), 4, 0);
     EXPECT_EQ(ChunkOf(4) != nullptr, c.loads) << s.tag << " " << s.channels << " " << s.rate << " " << s.bits;
+  }
+}
+
+// The mixer library's loader allocates each chunk at the size it claims
+// before reading it, so a claim beyond the file's end must be refused before
+// the file reaches it (the load would fail too, after the allocation).
+TEST_F(SoundTest, ChunksClaimingMoreThanTheFileHoldsLeaveTheSlotEmpty) {
+  const struct {
+    uint32_t dataClaim;
+    uint32_t listClaim;
+    bool loads;
+  } cases[] = {
+      {0, 0, true},          {4000, 4, true},     {4001, 0, false},
+      {0x9D000000, 0, false}, {0, 0x7FFFFFFF, false}, {0xFFFFFFFF, 4, false},
+  };
+  const std::string path = TemporaryDirectory() + "/claims.wav";
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteWavShapeFile(path, {1, 2, 22050, 16}, c.dataClaim, c.listClaim));
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(WavHeaderPlayable(file), c.loads) << c.dataClaim << " " << c.listClaim;
+    SDL_RWclose(file);
+    gSoundSlotTable->Slot(4)->Load(longClip.c_str());
+    LoadSoundFile(StringValue(path.c_str()), 4, 0);
+    EXPECT_EQ(ChunkOf(4) != nullptr, c.loads) << c.dataClaim << " " << c.listClaim;
   }
 }
 

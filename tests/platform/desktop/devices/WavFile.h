@@ -41,15 +41,25 @@ struct WavShape {
   uint16_t bits;
 };
 
-// "RIFF" "WAVE", a 16-byte "fmt " chunk of that shape and 4000 data bytes.
-inline bool WriteWavShapeFile(const std::string& path, const WavShape& shape) {
+// "RIFF" "WAVE", a 16-byte "fmt " chunk of that shape and 4000 data bytes,
+// after a "LIST" chunk of `listClaim` bytes when that is not 0; the "data"
+// chunk claims `dataClaim` bytes (0: the 4000 it holds). The file holds only
+// what is written, whatever the chunks claim.
+inline bool WriteWavShapeFile(const std::string& path, const WavShape& shape, uint32_t dataClaim = 0,
+                              uint32_t listClaim = 0) {
   FILE* file = fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   constexpr uint32_t kDataBytes = 4000;
   const uint32_t frameBytes = shape.channels * ((shape.bits + 7) / 8);
   fputs("RIFF", file);
-  WriteLittle(file, 36 + kDataBytes, 4);
-  fputs("WAVEfmt ", file);
+  WriteLittle(file, 36 + kDataBytes + (listClaim != 0 ? 12 : 0), 4);
+  fputs("WAVE", file);
+  if (listClaim != 0) {
+    fputs("LIST", file);
+    WriteLittle(file, listClaim, 4);
+    fputs("INFO", file);
+  }
+  fputs("fmt ", file);
   WriteLittle(file, 16, 4);
   WriteLittle(file, shape.tag, 2);
   WriteLittle(file, shape.channels, 2);
@@ -58,7 +68,7 @@ inline bool WriteWavShapeFile(const std::string& path, const WavShape& shape) {
   WriteLittle(file, frameBytes, 2);
   WriteLittle(file, shape.bits, 2);
   fputs("data", file);
-  WriteLittle(file, kDataBytes, 4);
+  WriteLittle(file, dataClaim != 0 ? dataClaim : kDataBytes, 4);
   for (uint32_t i = 0; i < kDataBytes; ++i) fputc(static_cast<int>(i * 7 & 0xFF), file);
   return fclose(file) == 0;
 }
