@@ -22,8 +22,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!device::StartViewer(!device::TheProfile().window))
-    std::fprintf(stderr, "the device's screen cannot be shown; running without it\n");
+  // A program asked to show its screen that cannot do so ends here, rather
+  // than run on unseen with no way to reach it.
+  if (std::string why; !device::StartViewer(!device::TheProfile().window, &why)) {
+    std::fprintf(stderr, "the device's screen cannot be shown: %s\n", why.c_str());
+    return 1;
+  }
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
   std::u16string wide = device::Widen(commandLine);
