@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compat/wince/DeviceControl.h"
+#include "compat/wince/DevicePaths.h"
 #include "compat/wince/ProcessEnd.h"
 #include "compat/wince/Profile.h"
 #include "compat/wince/TextUnits.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The device's temporary folder is there before the program's first log
+  // entry.
+  device::MakeTempFolder();
   // A program asked to show its screen that cannot do so ends here, rather
   // than run on unseen with no way to reach it.
   if (std::string why; !device::StartViewer(!device::TheProfile().window, &why)) {

@@ -117,9 +117,9 @@ std::vector<uint32_t> ReadPpm(const std::string& path, int* width, int* height) 
 // pixel, and a click becomes a pen tap at the device pixel under it.
 TEST(ProgramRun, ViewerShowsFrameMemoryAndTurnsClicksIntoPen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/with-display)";
-  std::string journal = Tmp() + "/journal-window.txt", shot = Tmp() + "/shot.ppm", pen = Tmp() + "/pen.txt";
+  std::string journal = Tmp() + "/journal-window.txt", shot = Tmp() + "/shot.ppm", pen = Tmp() + "/Temp/pen.txt";
   std::remove(pen.c_str());
-  pid_t child = Start("display window\nscale 2\njournal " + journal + "\n");
+  pid_t child = Start("root " + Tmp() + "\ndisplay window\nscale 2\njournal " + journal + "\n");
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
