@@ -6,9 +6,12 @@
 
 #include "compat/wince/DeviceControl.h"
 #include "compat/wince/DevicePaths.h"
+#include "compat/wince/Journal.h"
 #include "compat/wince/ProcessEnd.h"
 #include "compat/wince/Profile.h"
+#include "compat/wince/Script.h"
 #include "compat/wince/TextUnits.h"
+#include "compat/wince/WaveDevice.h"
 #include "compat/wince/Viewer.h"
 
 // Registered before any static object of the program is built, so the
@@ -16,6 +19,10 @@
 __attribute__((constructor(101))) static void RegisterProcessEnd() { std::atexit(device::AtProcessEnd); }
 
 int main(int argc, char** argv) {
+  // Nobody reads a running program's journal or played sound in memory: it
+  // keeps what its profile writes out (a journal file, audio dumps), and a
+  // long play holds steady memory.
+  device::KeepJournalInMemory(false);
   if (const char* profile = std::getenv("CORVANE_DEVICE"); profile && *profile) {
     std::string error;
     if (!device::ConfigureFromFile(profile, &error)) {
@@ -23,6 +30,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  device::KeepPlayedSound(device::ScriptDumpsSound());
   // The device's temporary folder is there before the program's first log
   // entry.
   device::MakeTempFolder();
