@@ -26,9 +26,13 @@ ClockState& State() {
   return state;
 }
 
+// The start is read before now, in statements of their own: on the first read
+// of a process, making the state takes the start, which must not come after
+// the now it is subtracted from.
 uint64_t RealMicros() {
-  int64_t nanos = Steady::now().time_since_epoch().count() - State().realStartNanos.load();
-  return static_cast<uint64_t>(nanos) / 1000;
+  const int64_t start = State().realStartNanos.load();
+  const int64_t now = Steady::now().time_since_epoch().count();
+  return now > start ? static_cast<uint64_t>(now - start) / 1000 : 0;
 }
 
 }  // namespace

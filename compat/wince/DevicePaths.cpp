@@ -1,10 +1,10 @@
 #include "compat/wince/DevicePaths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "compat/wince/Profile.h"
@@ -63,9 +63,10 @@ bool SamePath(const std::vector<std::u16string>& a, const std::vector<std::u16st
 
 }  // namespace
 
-std::string TempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
+std::string MakeTempFolder() {
+  const std::string folder = *HostPath(u"\\Temp");
+  mkdir(folder.c_str(), 0755);
+  return folder;
 }
 
 std::string ModuleHostPath() {
@@ -83,12 +84,7 @@ std::optional<std::string> HostPath(std::u16string_view devicePath) {
     if (part == u"..") return std::nullopt;
   if (SamePath(parts, Components(TheProfile().modulePath))) return ModuleHostPath();
   std::string host = RootFolder();
-  size_t first = 0;
-  if (!parts.empty() && EqualIgnoringCase(parts[0], u"Temp")) {
-    host = TempFolder();
-    first = 1;
-  }
-  for (size_t i = first; i < parts.size(); ++i) {
+  for (size_t i = 0; i < parts.size(); ++i) {
     if (parts[i] == u".") continue;
     host += "/" + MatchEntry(host, Narrow(parts[i]));
   }

@@ -2,9 +2,8 @@
 // host's entries without regard to case (a name not found is kept as given,
 // for files about to be created). A path without a leading separator is
 // taken from the device root, since the device has no current folder.
-// "\Temp" is the host's $TMPDIR (else /tmp), and the module path maps to the
-// profile's module file. Paths of 260 units or more, and paths that climb
-// with "..", name nothing.
+// The module path maps to the profile's module file. Paths of 260 units or
+// more, and paths that climb with "..", name nothing.
 #pragma once
 
 #include <optional>
@@ -14,7 +13,9 @@
 namespace device {
 
 std::optional<std::string> HostPath(std::u16string_view devicePath);
-std::string TempFolder();
+// The device's temporary folder, \Temp under the device root, made when it
+// is missing; the host path either way.
+std::string MakeTempFolder();
 std::string ModuleHostPath();
 
 }  // namespace device

@@ -152,7 +152,7 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR newName) {
 // The answer is the units needed with the zero when the buffer is too small.
 DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
   constexpr std::u16string_view kTemp = u"\\Temp\\";
-  mkdir(TempFolder().c_str(), 0755);
+  MakeTempFolder();
   DWORD answer = CopyTerminated(kTemp, buffer, size) ? static_cast<DWORD>(kTemp.size()) : kTemp.size() + 1;
   JournalCall("GetTempPathW", Dec(size), Dec(answer));
   return answer;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -15,7 +16,8 @@ namespace {
 
 struct JournalState {
   std::mutex mutex;
-  int fd = -1;
+  std::atomic<int> fd{-1};
+  std::atomic<bool> keepLines{true};
   std::vector<std::string> lines;
 };
 
@@ -34,16 +36,24 @@ void Append(std::string line) {
       if (put <= 0) break;
       done += put;
     }
-  } else {
+  } else if (state.keepLines) {
     state.lines.push_back(std::move(line));
   }
 }
 
 std::string ThreadTag() { return IsProcessMainThread() ? "main" : "t" + Hex(ThisThreadId()); }
 
+// Whether a line would be kept, so that none is built for nothing; a line
+// that arrives while a file is being opened may go either way.
+bool Kept() {
+  const JournalState& state = State();
+  return state.fd >= 0 || state.keepLines;
+}
+
 }  // namespace
 
 void JournalCall(std::string_view call, std::string_view arguments, std::string_view result) {
+  if (!Kept()) return;
   std::string line = ThreadTag();
   line += ' ';
   line += call;
@@ -57,7 +67,11 @@ void JournalCall(std::string_view call, std::string_view arguments, std::string_
   Append(std::move(line));
 }
 
-void JournalNote(std::string_view text) { Append(ThreadTag() + " # " + std::string(text)); }
+void JournalNote(std::string_view text) {
+  if (Kept()) Append(ThreadTag() + " # " + std::string(text));
+}
+
+void KeepJournalInMemory(bool keep) { State().keepLines = keep; }
 
 void OpenJournalFile(const std::string& path) {
   JournalState& state = State();

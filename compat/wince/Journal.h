@@ -16,6 +16,10 @@ namespace device {
 void JournalCall(std::string_view call, std::string_view arguments, std::string_view result);
 void JournalNote(std::string_view text);  // a line of the device's own
 void OpenJournalFile(const std::string& path);
+// Whether calls are kept in memory while no journal file is open: yes for
+// tests that drive the device in their own process, which read them back;
+// a program's run keeps only the journal file its profile names.
+void KeepJournalInMemory(bool keep);
 std::vector<std::string> JournalLines();
 void ClearJournalLines();
 

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "compat/wince/DeviceControl.h"
+#include "compat/wince/DevicePaths.h"
+#include "compat/wince/Journal.h"
 #include "compat/wince/ProcessEnd.h"
 #include "compat/wince/Profile.h"
+#include "compat/wince/Script.h"
 #include "compat/wince/TextUnits.h"
+#include "compat/wince/WaveDevice.h"
 #include "compat/wince/Viewer.h"
 
 // Registered before any static object of the program is built, so the
@@ -15,6 +19,10 @@
 __attribute__((constructor(101))) static void RegisterProcessEnd() { std::atexit(device::AtProcessEnd); }
 
 int main(int argc, char** argv) {
+  // Nobody reads a running program's journal or played sound in memory: it
+  // keeps what its profile writes out (a journal file, audio dumps), and a
+  // long play holds steady memory.
+  device::KeepJournalInMemory(false);
   if (const char* profile = std::getenv("CORVANE_DEVICE"); profile && *profile) {
     std::string error;
     if (!device::ConfigureFromFile(profile, &error)) {
@@ -22,8 +30,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!device::StartViewer(!device::TheProfile().window))
-    std::fprintf(stderr, "the device's screen cannot be shown; running without it\n");
+  device::KeepPlayedSound(device::ScriptDumpsSound());
+  // The device's temporary folder is there before the program's first log
+  // entry.
+  device::MakeTempFolder();
+  // A program asked to show its screen that cannot do so ends here, rather
+  // than run on unseen with no way to reach it.
+  if (std::string why; !device::StartViewer(!device::TheProfile().window, &why)) {
+    std::fprintf(stderr, "the device's screen cannot be shown: %s\n", why.c_str());
+    return 1;
+  }
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
   std::u16string wide = device::Widen(commandLine);

@@ -113,4 +113,11 @@ bool RunActionNow(const std::string& action, std::string* error) {
   return fail("unknown action");
 }
 
+bool ScriptDumpsSound() {
+  DeviceLock lock(DeviceMutex());
+  for (const ScriptedAction& step : TheProfile().script)
+    if (step.action.rfind("audio-dump ", 0) == 0) return true;
+  return false;
+}
+
 }  // namespace device

@@ -12,5 +12,7 @@ void RunFlipActions(uint64_t flip);
 // Runs one action now; false with a reason when it is malformed or has no
 // window to go to.
 bool RunActionNow(const std::string& action, std::string* error);
+// Whether the script writes audio dumps, which need every byte played kept.
+bool ScriptDumpsSound();
 
 }  // namespace device

@@ -8,6 +8,7 @@
 
 #include "compat/wince/DeviceControl.h"
 #include "compat/wince/DeviceCore.h"
+#include "compat/wince/DisplayHold.h"
 #include "compat/wince/FrameMemory.h"
 #include "compat/wince/Keys.h"
 #include "compat/wince/Profile.h"
@@ -91,14 +92,24 @@ void HandleEvent(const SDL_Event& event) {
 
 }  // namespace
 
-bool StartViewer(bool headless) {
-  if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+bool StartViewer(bool headless, std::string* why) {
+  DisplayHold hold;
+  if (headless)
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  else if (!hold.Open(why))
+    return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *why = SDL_GetError();
+    return false;
+  }
   const Profile& p = TheProfile();
   ViewerState& state = State();
   state.scale = p.scale;
   state.screen = SDL_SetVideoMode(p.screenWidth * p.scale, p.screenHeight * p.scale, 32, SDL_SWSURFACE);
-  if (!state.screen) return false;
+  if (!state.screen) {
+    *why = SDL_GetError();
+    return false;
+  }
   SDL_WM_SetCaption("Corvane handheld", nullptr);
   PresentToViewer();
   return true;

@@ -10,10 +10,13 @@
 // Page Down = 0xB6, 0xB1, 0xB3, 0xB0.
 #pragma once
 
+#include <string>
+
 namespace device {
 
-// Opens the window; `headless` selects SDL's dummy video driver.
-bool StartViewer(bool headless);
+// Opens the window; `headless` selects SDL's dummy video driver. False, with
+// the reason in `why`, when the window cannot be opened.
+bool StartViewer(bool headless, std::string* why);
 // Reads host events and redraws when due; the main thread calls it from
 // message peeks. Nothing happens while no viewer runs.
 void PumpViewer();

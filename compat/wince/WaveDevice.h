@@ -17,5 +17,9 @@ void PullWaveBytes(uint8_t* out, size_t count);
 void ResetWaveDevice();
 // Writes every byte played so far to a host file; false when it cannot.
 bool DumpCapturedAudio(const std::string& path);
+// Whether played bytes and header lengths are kept for the capture: yes for
+// tests that drive the device in their own process; a program's run keeps
+// them only when its profile dumps them.
+void KeepPlayedSound(bool keep);
 
 }  // namespace device

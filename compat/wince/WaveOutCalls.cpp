@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <vector>
@@ -33,6 +34,13 @@ WaveState& State() {
   return state;
 }
 
+// Outside the wave state, which a reset replaces.
+std::atomic<bool> gKeepPlayed{true};
+
+void Capture(const uint8_t* from, const uint8_t* to) {
+  if (gKeepPlayed) State().captured.insert(State().captured.end(), from, to);
+}
+
 void Notify(UINT message, WAVEHDR* header) {
   PostThreadMessageW(State().callbackThread, message, reinterpret_cast<WPARAM>(kDevice),
                      reinterpret_cast<LPARAM>(header));
@@ -49,7 +57,7 @@ void FinishOldest() {
   WAVEHDR* header = state.queue.front();
   state.queue.pop_front();
   state.headOffset = 0;
-  state.headerLengths.push_back(header->dwBufferLength);
+  if (gKeepPlayed) state.headerLengths.push_back(header->dwBufferLength);
   FinishHeader(header);
 }
 
@@ -72,8 +80,8 @@ bool CompleteOldestHeader() {
   WaveState& state = State();
   if (!state.open || state.paused || state.queue.empty()) return false;
   const WAVEHDR* header = state.queue.front();
-  state.captured.insert(state.captured.end(), header->lpData + state.headOffset,
-                        header->lpData + header->dwBufferLength);
+  Capture(reinterpret_cast<const uint8_t*>(header->lpData) + state.headOffset,
+          reinterpret_cast<const uint8_t*>(header->lpData) + header->dwBufferLength);
   FinishOldest();
   return true;
 }
@@ -87,7 +95,7 @@ void PullWaveBytes(uint8_t* out, size_t count) {
     size_t take = std::min<size_t>(count - filled, header->dwBufferLength - state.headOffset);
     const uint8_t* from = reinterpret_cast<const uint8_t*>(header->lpData) + state.headOffset;
     std::copy_n(from, take, out + filled);
-    state.captured.insert(state.captured.end(), from, from + take);
+    Capture(from, from + take);
     filled += take;
     state.headOffset += take;
     if (state.headOffset == header->dwBufferLength) FinishOldest();
@@ -106,6 +114,8 @@ void ResetWaveDevice() {
 }
 
 bool CompleteNextWaveHeader() { return CompleteOldestHeader(); }
+
+void KeepPlayedSound(bool keep) { gKeepPlayed = keep; }
 
 std::vector<uint8_t> CapturedAudio() {
   DeviceLock lock(DeviceMutex());

@@ -14,11 +14,11 @@ void SetFrameLimit(Number fps) {
 }
 
 Number FrameTimer() {
-  const float difference = gHandheldApp->Milliseconds() - gFrameClock.olderPresent;
-  return difference > 0 ? difference : 1;
+  const double difference = gHandheldApp->PreciseMilliseconds() - gFrameClock.olderPresent;
+  return difference > 0 ? static_cast<Number>(difference) : 1;
 }
 
-Number ElapsedTimer() { return gHandheldApp->Milliseconds() - gFrameClock.start; }
+Number ElapsedTimer() { return static_cast<Number>(gHandheldApp->PreciseMilliseconds() - gFrameClock.start); }
 
 void SetViewportCommand(Number x, Number y, Number width, Number height) {
   SetSurfaceClip(gDisplay, ToInt(x), ToInt(y), ToInt(width), ToInt(height));

@@ -35,8 +35,10 @@ class HandheldApp {
   // Empties the window's queue; answers 0.
   uint8_t PumpMessages();
   static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // Milliseconds since the clock started.
+  // Milliseconds since the clock started; the precise form feeds the frame
+  // schedule and the timers, which narrow only their answers.
   float Milliseconds();
+  double PreciseMilliseconds();
   // Frames per second as a 16-bit number; 0 or less gives a 2 ms period.
   void SetFrameRate(int16_t framesPerSecond);
   // Shows the back buffer, starts the next one and waits for the next frame
@@ -73,7 +75,6 @@ class HandheldApp {
   uint32_t counterFlag = 0;
 
  private:
-  double PreciseMilliseconds();
   void StartClock();
   [[noreturn]] void QuitFromPump();
 

@@ -8,12 +8,13 @@
 #include "platform/handheld/HandheldApp.h"
 #include "platform/handheld/variants/Used3D.h"
 
-// Milliseconds of HandheldApp::Milliseconds: when start-up finished, and the
-// two latest present calls.
+// Milliseconds of the application's clock: when start-up finished, and the
+// two latest present calls. Kept in double, as the clock gives them, and
+// narrowed only where a timer hands its answer to the script.
 struct HandheldFrameClock {
-  float start = 0;
-  float newerPresent = 0;
-  float olderPresent = 0;
+  double start = 0;
+  double newerPresent = 0;
+  double olderPresent = 0;
 };
 
 // Null until start-up has made it, and again once the end has deleted it.

@@ -6,6 +6,7 @@
 #include "netgame/NetSession.h"
 #include "platform/handheld/BitmapImage.h"
 #include "platform/handheld/BuiltinImages.h"
+#include "platform/handheld/DeviceErrorLog.h"
 #include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
 #include "platform/handheld/FrameCommands.h"
@@ -86,6 +87,7 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   // present call, before sound and network exist.
   SetPlatformTeardown(HandheldTeardown);
   UseDeviceFiles();
+  UseDeviceErrorLog();
   DeleteErrorLog();
   WriteErrorLog("GlobalInit");
 

@@ -109,7 +109,7 @@ void PresentFrame() {
     if (BackKeyHeld()) EndProgram();
   }
   gFrameClock.olderPresent = gFrameClock.newerPresent;
-  gFrameClock.newerPresent = gHandheldApp->Milliseconds();
+  gFrameClock.newerPresent = gHandheldApp->PreciseMilliseconds();
   gHandheldApp->PresentBackBuffer();
 }
 

@@ -5,7 +5,7 @@ HandheldApp* gHandheldApp = nullptr;
 HandheldFrameClock gFrameClock;
 
 void RestartFrameClock() {
-  const float now = gHandheldApp->Milliseconds();
+  const double now = gHandheldApp->PreciseMilliseconds();
   gFrameClock = {now, now, now};
 }
 

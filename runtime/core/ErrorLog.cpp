@@ -17,8 +17,9 @@ std::string TemporaryDirectory() {
 
 std::string ErrorLogPath() { return TemporaryDirectory() + "/ErrorLog.txt"; }
 
-void WriteErrorLog(const char* text) {
-  if (text == nullptr) text = "null";
+namespace {
+
+void AppendHostLog(const char* text) {
   // Never follow a link planted in the shared temporary directory.
   const int fd = open(ErrorLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return;
@@ -28,6 +29,16 @@ void WriteErrorLog(const char* text) {
   (void)ignored;
   close(fd);
 }
+
+void RemoveHostLog() { unlink(ErrorLogPath().c_str()); }
+
+ErrorLogFile gLogFile = {AppendHostLog, RemoveHostLog};
+
+}  // namespace
+
+void SetErrorLogFile(const ErrorLogFile& file) { gLogFile = file; }
+
+void WriteErrorLog(const char* text) { gLogFile.append(text != nullptr ? text : "null"); }
 
 void WriteErrorLogNumber(Number value) {
   char text[kNumberTextMax + 8];
@@ -41,4 +52,4 @@ void WriteErrorLogNumber(Number value) {
   WriteErrorLog(text);
 }
 
-void DeleteErrorLog() { unlink(ErrorLogPath().c_str()); }
+void DeleteErrorLog() { gLogFile.remove(); }

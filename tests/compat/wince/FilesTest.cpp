@@ -97,7 +97,8 @@ TEST_F(FilesTest, FullDiskStoresWhatFitsAndFails) {
   EXPECT_EQ(text.str(), "abcd");
 }
 
-TEST_F(FilesTest, TempPathEndsInItsSeparatorAndMapsToTmpdir) {
+// The fixture's fresh root has no Temp folder: asking for the path makes it.
+TEST_F(FilesTest, TempPathEndsInItsSeparatorAndIsAFolderUnderTheRoot) {
   char16_t path[MAX_PATH] = {};
   EXPECT_EQ(GetTempPathW(3, path), 7u);
   EXPECT_EQ(GetTempPathW(MAX_PATH, path), 6u);
@@ -106,7 +107,7 @@ TEST_F(FilesTest, TempPathEndsInItsSeparatorAndMapsToTmpdir) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   struct stat info;
-  EXPECT_EQ(stat((std::string(std::getenv("TMPDIR")) + "/ErrorLog.txt").c_str(), &info), 0);
+  EXPECT_EQ(stat((root + "/Temp/ErrorLog.txt").c_str(), &info), 0);
 }
 
 TEST_F(FilesTest, ModulePathNamesTheProgramsPackFile) {

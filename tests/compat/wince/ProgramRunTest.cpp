@@ -1,6 +1,7 @@
 // Whole runs of the test program on the emulated device, one process per
 // scenario, read after the process has ended.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,19 @@ int ExitStatus(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The status of a program that may never end: -1 once it has run for a
+// minute, and it is killed.
+int ExitStatusWithinAMinute(pid_t child) {
+  for (int i = 0; i < 600; ++i) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
 }
 
 // Headless: the script dumps frame memory after the first flip and closes
@@ -103,9 +117,9 @@ std::vector<uint32_t> ReadPpm(const std::string& path, int* width, int* height) 
 // pixel, and a click becomes a pen tap at the device pixel under it.
 TEST(ProgramRun, ViewerShowsFrameMemoryAndTurnsClicksIntoPen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/with-display)";
-  std::string journal = Tmp() + "/journal-window.txt", shot = Tmp() + "/shot.ppm", pen = Tmp() + "/pen.txt";
+  std::string journal = Tmp() + "/journal-window.txt", shot = Tmp() + "/shot.ppm", pen = Tmp() + "/Temp/pen.txt";
   std::remove(pen.c_str());
-  pid_t child = Start("display window\nscale 2\njournal " + journal + "\n");
+  pid_t child = Start("root " + Tmp() + "\ndisplay window\nscale 2\njournal " + journal + "\n");
   std::string window;
   for (int i = 0; i < 600 && window.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -140,6 +154,32 @@ TEST(ProgramRun, ViewerShowsFrameMemoryAndTurnsClicksIntoPen) {
     for (int x = 0; x < width; ++x)
       ASSERT_EQ(pixels[y * width + x], ShownRgb(TestPatternPixel(x / 2, y / 2))) << x << "," << y;
   EXPECT_EQ(ReadAll(pen), "10 20");
+}
+
+// A window asked for that cannot open ends the program at once with the
+// reason, instead of leaving it running unseen and out of reach.
+TEST(ProgramRun, AWindowThatCannotOpenEndsTheRunWithTheReason) {
+  struct Case {
+    const char* display;
+    const char* reason;
+  };
+  const Case cases[] = {{"", "no X display is named"}, {":4093", "the X display :4093 does not answer"}};
+  for (const Case& c : cases) {
+    const std::string err = Tmp() + "/no-window.txt";
+    std::string path = Tmp() + "/device-window.profile";
+    std::ofstream(path) << "display window\n";
+    pid_t child = fork();
+    if (child == 0) {
+      setenv("CORVANE_DEVICE", path.c_str(), 1);
+      setenv("DISPLAY", c.display, 1);
+      freopen(err.c_str(), "w", stderr);
+      execl(WINCE_TEST_PROGRAM, WINCE_TEST_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    EXPECT_EQ(ExitStatusWithinAMinute(child), 1) << c.display;
+    EXPECT_NE(ReadAll(err).find(std::string("the device's screen cannot be shown: ") + c.reason), std::string::npos)
+        << ReadAll(err);
+  }
 }
 
 }  // namespace

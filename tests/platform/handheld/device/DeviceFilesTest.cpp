@@ -201,9 +201,7 @@ TEST_F(DeviceFilesTest, ResolverFindsPlainFilesAndProgramPackEntriesOnTheDevice)
   ASSERT_NE(portable, nullptr);
   EXPECT_EQ(Rest(portable), "packed toad");
   fclose(portable);
-  const char* tmp = getenv("TMPDIR");
-  const std::string hostExtract = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/" +
-                                  ExtractFileName("toad.wav", pack.offsets[1], pack.sizes[1]);
+  const std::string hostExtract = root + "/Temp/" + ExtractFileName("toad.wav", pack.offsets[1], pack.sizes[1]);
   EXPECT_EQ(HostBytes(hostExtract), "packed toad");
 
   device::ClearJournal();

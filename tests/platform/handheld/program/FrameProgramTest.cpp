@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -99,6 +102,23 @@ TEST(HandheldProgram, StartUpThenTheEndCommandLogsInOrderAndShowsLoading) {
   EXPECT_EQ(WrongGlyphPixels(s.run, "Loading...", (240 - 70) / 2, (320 - 8) / 2), 0);
   ExpectCloseButtonAt(s.run, 225, 1);
   for (int x = 0; x < 240; ++x) EXPECT_EQ(s.run.Pixel(x, 100), kBlack) << x;
+}
+
+// The log is a file of the device, in its temporary folder, which start-up
+// makes in a fresh device root before the first line: the desktop
+// program's log in the host's temporary directory is left alone, and the
+// device's write limit cuts the log like any other file (after the first
+// line here).
+TEST(HandheldProgram, TheErrorLogIsAFileOfTheDevicesOwnTemporaryFolder) {
+  HandheldRun run;
+  ASSERT_FALSE(std::filesystem::exists(run.Root() + "/Temp"));
+  const std::string desktopLog = run.Program().TempDir() + "/ErrorLog.txt";
+  std::ofstream(desktopLog) << "desktop\r\n";
+  run.Program().SetEnv("CORVANE_FRAME_MODE", "end");
+  const ProgramResult result = run.Run(FRAME_GAME, "write-limit " + std::to_string(strlen("GlobalInit\r\n")));
+  ASSERT_TRUE(result.exited && result.status == 0) << result.err;
+  EXPECT_EQ(run.ErrorLog(), "GlobalInit\r\n");
+  EXPECT_EQ(ReadFileBytes(desktopLog), "desktop\r\n");
 }
 
 // The close button is drawn where the pen finds it, whatever the script's

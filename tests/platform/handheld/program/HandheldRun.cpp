@@ -37,10 +37,12 @@ ProgramResult HandheldRun::Run(const std::string& program, const std::string& pr
   return run_.Run("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\"", workingDirectory, program}, timeLimitSeconds);
 }
 
-std::vector<std::string> HandheldRun::LogLines() const { return SplitLines(run_.ErrorLog()); }
+std::string HandheldRun::ErrorLog() const { return ReadFileBytes(root_ + "/Temp/ErrorLog.txt"); }
+
+std::vector<std::string> HandheldRun::LogLines() const { return SplitLines(ErrorLog()); }
 
 bool HandheldRun::LogLinesEndInCrLf() const {
-  const std::string log = run_.ErrorLog();
+  const std::string log = ErrorLog();
   for (size_t i = 0; i < log.size(); ++i)
     if (log[i] == '\n' && (i == 0 || log[i - 1] != '\r')) return false;
   return !log.empty() && log.back() == '\n';

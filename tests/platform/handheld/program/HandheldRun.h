@@ -20,8 +20,9 @@ class HandheldRun {
   ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 20,
                     const std::string& workingDirectory = ".");
 
-  // The error log's lines without their CR LF, and whether every line ended
-  // in CR LF.
+  // The error log, in the device's temporary folder; its lines without their
+  // CR LF, and whether every line ended in CR LF.
+  std::string ErrorLog() const;
   std::vector<std::string> LogLines() const;
   bool LogLinesEndInCrLf() const;
   std::vector<std::string> JournalLines() const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HandheldRun.h"
+#include "PondleFrames.h"
 #include "PondleMedia.h"
 
 namespace {
@@ -113,19 +114,6 @@ class PondleOnHandheld : public ::testing::Test {
       if (Frame(flip) && test()) return flip;
     return -1;
   }
-  // The top of the water: the highest row from which every row down to the
-  // bottom is nearly all covered (a few dark water texels mix to black).
-  static int WaterTop() {
-    int top = kHeight;
-    while (top > 20) {
-      int covered = 0;
-      for (int x = 0; x < kWidth; ++x) covered += run_->Pixel(x, top - 1) != kBlack;
-      if (covered < kWidth * 5 / 6) break;
-      --top;
-    }
-    return top;
-  }
-
   static HandheldRun* run_;
   static ProgramResult result_;
   static FontFile font_;
@@ -165,10 +153,10 @@ TEST_F(PondleOnHandheld, AWholeGameFromLoadingToTheBackKey) {
   // The water: a hundred frames raise it by 100 / 120 of a row spacing, with
   // the frog (and so the camera) standing still.
   ASSERT_TRUE(Frame(120));
-  const int early = WaterTop();
+  const int early = WaterTop(*run_);
   EXPECT_TRUE(ShowsScore(before + 1, best));
   ASSERT_TRUE(Frame(220));
-  const int late = WaterTop();
+  const int late = WaterTop(*run_);
   EXPECT_TRUE(ShowsScore(before + 1, best));
   EXPECT_NEAR(early - late, kRowSpacing * 100 / kFramesPerWaterRow, 3);
 

@@ -1,0 +1,41 @@
+#include "compat/wince/DisplayHold.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace device {
+
+namespace {
+
+// A reset takes a moment even on a loaded machine; a display that has not
+// answered for this long is not there.
+constexpr auto kLongestWait = std::chrono::seconds(5);
+constexpr auto kRetryAfter = std::chrono::milliseconds(50);
+
+}  // namespace
+
+DisplayHold::~DisplayHold() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+bool DisplayHold::Open(std::string* why) {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == 0) {
+    *why = "no X display is named (DISPLAY is empty)";
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  while ((display_ = XOpenDisplay(name)) == nullptr) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *why = std::string("the X display ") + name + " does not answer";
+      return false;
+    }
+    std::this_thread::sleep_for(kRetryAfter);
+  }
+  return true;
+}
+
+}  // namespace device
