@@ -10,18 +10,21 @@
 #include "compat/wince/TextUnits.h"
 #include "compat/wince/Viewer.h"
 
-// Registered before any static object of the program is built, so the
-// device's end checks run after all their destructors.
-__attribute__((constructor(101))) static void RegisterProcessEnd() { std::atexit(device::AtProcessEnd); }
-
-int main(int argc, char** argv) {
+// Runs before any static object of the program is built: the device's end
+// checks are registered first, so they run after all their destructors, and
+// the profile is read before any of them binds a library or asks the device.
+__attribute__((constructor(101))) static void StartDevice() {
+  std::atexit(device::AtProcessEnd);
   if (const char* profile = std::getenv("CORVANE_DEVICE"); profile && *profile) {
     std::string error;
     if (!device::ConfigureFromFile(profile, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
+      std::exit(2);
     }
   }
+}
+
+int main(int argc, char** argv) {
   if (!device::StartViewer(!device::TheProfile().window))
     std::fprintf(stderr, "the device's screen cannot be shown; running without it\n");
   std::string commandLine;
