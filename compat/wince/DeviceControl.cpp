@@ -5,6 +5,7 @@
 
 #include "compat/wince/Clock.h"
 #include "compat/wince/DeviceCore.h"
+#include "compat/wince/FrameMemory.h"
 #include "compat/wince/Journal.h"
 #include "compat/wince/MessageQueues.h"
 #include "compat/wince/Profile.h"
@@ -16,15 +17,18 @@ namespace device {
 
 bool Configure(const std::string& lines, std::string* error) {
   DeviceLock lock(DeviceMutex());
-  Profile& profile = TheProfile();
+  // Lines go to a copy, which becomes the profile only when the device can
+  // honour all of it: a refused profile leaves the one before.
+  Profile profile = TheProfile();
   std::istringstream in(lines);
-  for (std::string line; std::getline(in, line);) {
-    std::string problem = ApplyProfileLine(profile, line);
-    if (!problem.empty()) {
-      if (error) *error = problem;
-      return false;
-    }
+  std::string problem;
+  for (std::string line; problem.empty() && std::getline(in, line);) problem = ApplyProfileLine(profile, line);
+  if (problem.empty()) problem = FrameMemoryProblem(profile);
+  if (!problem.empty()) {
+    if (error) *error = problem;
+    return false;
   }
+  TheProfile() = profile;
   if (!profile.journalPath.empty()) OpenJournalFile(profile.journalPath);
   return true;
 }

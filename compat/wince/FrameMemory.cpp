@@ -45,6 +45,27 @@ int64_t ColumnOffset(const FrameView& v, int x) {
 
 int64_t PixelOffset(const FrameView& v, int x, int y) { return ColumnOffset(v, x) + int64_t{y} * v.yPitch; }
 
+// Where the corner pixels lie from pixel (0, 0): the lowest offset, and the
+// bytes from there to the end of the highest pixel.
+struct FrameExtent {
+  int64_t lowest;
+  int64_t spanned;
+};
+
+FrameView ProfileView(const Profile& p) {
+  return FrameView{nullptr, nullptr, 0, p.screenWidth, p.screenHeight, p.frameBpp, p.frameXPitch, p.frameYPitch};
+}
+
+FrameExtent ExtentOf(const FrameView& v) {
+  int64_t lowest = 0, highest = 0;
+  for (int x : {0, v.width - 1})
+    for (int y : {0, v.height - 1}) {
+      lowest = std::min(lowest, PixelOffset(v, x, y));
+      highest = std::max(highest, PixelOffset(v, x, y));
+    }
+  return {lowest, highest - lowest + std::max(1, v.bpp / 8)};
+}
+
 // Finds the first damaged byte of a zone; -1 when intact.
 long FirstDamaged(const uint8_t* zone) {
   for (size_t i = 0; i < kGuardBytes; ++i)
@@ -54,20 +75,24 @@ long FirstDamaged(const uint8_t* zone) {
 
 }  // namespace
 
+std::string FrameMemoryProblem(const Profile& p) {
+  const int64_t spanned = ExtentOf(ProfileView(p)).spanned;
+  if (spanned > kLargestFrame)
+    return "the frame's pitches span " + Dec(spanned) + " bytes, more than the device's " + Dec(kLargestFrame);
+  if (p.frameBytes != 0 && static_cast<int64_t>(p.frameBytes) < spanned)
+    return "frame-bytes " + Dec(p.frameBytes) + " is smaller than the " + Dec(spanned) + " bytes the frame's pitches span";
+  return "";
+}
+
 FrameView EnsureFrameMemory() {
   DeviceLock lock(DeviceMutex());
   FrameState& state = State();
   if (state.block) return state.view;
   const Profile& p = TheProfile();
-  FrameView v{nullptr, nullptr, 0, p.screenWidth, p.screenHeight, p.frameBpp, p.frameXPitch, p.frameYPitch};
-  int64_t lowest = 0, highest = 0;
-  for (int x : {0, v.width - 1})
-    for (int y : {0, v.height - 1}) {
-      lowest = std::min(lowest, PixelOffset(v, x, y));
-      highest = std::max(highest, PixelOffset(v, x, y));
-    }
-  size_t spanned = static_cast<size_t>(highest - lowest) + std::max(1, v.bpp / 8);
-  v.bytes = p.frameBytes ? p.frameBytes : spanned;
+  FrameView v = ProfileView(p);
+  const FrameExtent extent = ExtentOf(v);
+  const int64_t lowest = extent.lowest;
+  v.bytes = p.frameBytes ? p.frameBytes : static_cast<size_t>(extent.spanned);
   state.block = std::make_unique<uint8_t[]>(v.bytes + 2 * kGuardBytes);
   for (size_t i = 0; i < kGuardBytes; ++i) {
     state.block[i] = GuardByte(i);

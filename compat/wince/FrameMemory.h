@@ -13,6 +13,12 @@
 
 namespace device {
 
+struct Profile;
+
+// Why the device cannot give a profile its frame memory: frame-bytes below
+// what the pitches span, or a span beyond what the device holds. Empty
+// when it can.
+std::string FrameMemoryProblem(const Profile& profile);
 FrameView EnsureFrameMemory();
 // 0xRRGGBB of pixel (x, y) of a view, 8 bpp through `palette`; the viewer
 // converts a whole frame this way under no lock per pixel.

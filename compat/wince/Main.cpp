@@ -14,11 +14,11 @@
 #include "compat/wince/WaveDevice.h"
 #include "compat/wince/Viewer.h"
 
-// Registered before any static object of the program is built, so the
-// device's end checks run after all their destructors.
-__attribute__((constructor(101))) static void RegisterProcessEnd() { std::atexit(device::AtProcessEnd); }
-
-int main(int argc, char** argv) {
+// Runs before any static object of the program is built: the device's end
+// checks are registered first, so they run after all their destructors, and
+// the profile is read before any of them binds a library or asks the device.
+__attribute__((constructor(101))) static void StartDevice() {
+  std::atexit(device::AtProcessEnd);
   // Nobody reads a running program's journal or played sound in memory: it
   // keeps what its profile writes out (a journal file, audio dumps), and a
   // long play holds steady memory.
@@ -27,13 +27,16 @@ int main(int argc, char** argv) {
     std::string error;
     if (!device::ConfigureFromFile(profile, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
+      std::exit(2);
     }
   }
   device::KeepPlayedSound(device::ScriptDumpsSound());
   // The device's temporary folder is there before the program's first log
   // entry.
   device::MakeTempFolder();
+}
+
+int main(int argc, char** argv) {
   // A program asked to show its screen that cannot do so ends here, rather
   // than run on unseen with no way to reach it.
   if (std::string why; !device::StartViewer(!device::TheProfile().window, &why)) {

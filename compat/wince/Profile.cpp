@@ -83,8 +83,11 @@ std::string ApplyProfileLine(Profile& p, const std::string& rawLine) {
     p.screenWidth = n[0], p.screenHeight = n[1];
     p.frameYPitch = p.screenWidth * p.frameXPitch;
   } else if (key == "frame" && w.Numbers(3, &n) && (n[0] == 16 || n[0] == 8 || n[0] == 4)) {
+    // Pitches beyond the largest frame could not be allocated, nor kept in an int.
+    if (std::llabs(n[1]) >= kLargestFrame || std::llabs(n[2]) >= kLargestFrame)
+      return "frame pitches of " + w.items[1] + " and " + w.items[2] + " bytes span more than the device holds";
     p.frameBpp = n[0], p.frameXPitch = n[1], p.frameYPitch = n[2];
-  } else if (key == "frame-bytes" && w.Numbers(1, &n) && n[0] > 0 && n[0] < (1 << 26)) {
+  } else if (key == "frame-bytes" && w.Numbers(1, &n) && n[0] > 0 && n[0] < kLargestFrame) {
     p.frameBytes = n[0];
   } else if (key == "gapi" && (one == "on" || one == "off" || one == "failing" || one == "null-draw")) {
     p.gapi = one == "on" ? GapiMode::On : one == "off" ? GapiMode::Off : one == "failing" ? GapiMode::Failing : GapiMode::NullDraw;

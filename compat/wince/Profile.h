@@ -27,6 +27,9 @@ struct ScriptedAction {
   bool done;
 };
 
+// The most frame memory the device holds, in bytes.
+inline constexpr int64_t kLargestFrame = int64_t{1} << 26;
+
 struct Profile {
   int screenWidth = 240;
   int screenHeight = 320;

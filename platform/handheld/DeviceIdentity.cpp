@@ -49,3 +49,5 @@ uint32_t DeviceIdFromAdapters() {
   CachedDeviceId = largest ^ kDeviceIdMix;
   return CachedDeviceId;
 }
+
+Number DeviceIdNumber() { return static_cast<Number>(DeviceIdFromAdapters()); }

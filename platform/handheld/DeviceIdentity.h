@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runtime/BuildSettings.h"
+
 // Fixed settings of this program: the identifier is the adapter value
 // exclusive-or the mixing constant, or the fallback when there is none.
 inline constexpr uint32_t kDeviceIdMix = 0x5C0E7A93;
@@ -17,3 +19,7 @@ extern uint32_t CachedDeviceId;
 // is cached, so a later call tries again; a failed adapter call caches the
 // fallback.
 uint32_t DeviceIdFromAdapters();
+
+// The identifier as the language's number: a float keeps its top 24
+// significant bits.
+Number DeviceIdNumber();

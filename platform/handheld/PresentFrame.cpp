@@ -52,10 +52,15 @@ void OfferCloseButton() {
                                          display.height, display.landscape))
     EndProgram();
   const int32_t y = display.landscape ? display.height - kButtonInset : 1;
+  // Put back field by field: a viewport wholly off the screen has an empty
+  // clip, which SetSurfaceClip would read as the whole screen.
   const int32_t x0 = display.originX, y0 = display.originY, w = display.clipWidth, h = display.clipHeight;
   SetSurfaceClip(display, 0, 0, 0, 0);
   BlitSprite(CloseButtonSprite, display.width - kButtonInset, y);
-  SetSurfaceClip(display, x0, y0, w, h);
+  display.originX = x0;
+  display.originY = y0;
+  display.clipWidth = w;
+  display.clipHeight = h;
 }
 
 // Any key held, scan codes 0 to 254.

@@ -28,7 +28,8 @@ void CopySpriteImage(SpriteImage& destination, const SpriteImage& source);
 void RotateSpriteImage(const SpriteImage& source, float degrees, SpriteImage& destination);
 void TransposeSpriteImage(SpriteImage& sprite);
 void GrabScreenSprite(SpriteImage& sprite);
-void GrabAreaSprite(SpriteImage& sprite, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// False, with the sprite untouched, when there is no back buffer to grab from.
+bool GrabAreaSprite(SpriteImage& sprite, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // Drawing.
 void BlitSprite(const SpriteImage& sprite, int32_t x, int32_t y);

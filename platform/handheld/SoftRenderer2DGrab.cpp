@@ -17,24 +17,27 @@ void GrabScreenSprite(SpriteImage& sprite) {
   std::memcpy(sprite.pixels.get(), area.buffer, pixels * sizeof(uint16_t));
 }
 
-void GrabAreaSprite(SpriteImage& sprite, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+bool GrabAreaSprite(SpriteImage& sprite, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   DrawArea area;
-  if (!OpenDrawArea(gDisplay, area)) return;
+  if (!OpenDrawArea(gDisplay, area)) return false;
   ClearForFill(sprite);
   // The area reaches right and down from (x0, y0) whatever the corners' order.
   const int64_t width = std::min<int64_t>(std::abs(int64_t{x1} - x0), INT32_MAX);
   const int64_t height = std::min<int64_t>(std::abs(int64_t{y1} - y0), INT32_MAX);
   sprite.width = static_cast<int32_t>(width);
   sprite.height = static_cast<int32_t>(height);
-  if (x0 + width < 0 || x0 > area.clipWidth || y0 + height < 0 || y0 > area.clipHeight) return;
-  if (!AllocateSprite(sprite, width, height)) return FailOutOfMemory(sprite);
+  if (x0 + width < 0 || x0 > area.clipWidth || y0 + height < 0 || y0 > area.clipHeight) return true;
+  if (!AllocateSprite(sprite, width, height)) {
+    FailOutOfMemory(sprite);
+    return true;
+  }
   sprite.keyColour = kSpriteKeyColour;
-  if (!sprite.HasPixels()) return;
+  if (!sprite.HasPixels()) return true;
 
   // Pixels outside the clip rectangle keep the 0 they were made with.
   const Span columns = VisibleSpan(x0, width, area.clipWidth);
   const Span rows = VisibleSpan(y0, height, area.clipHeight);
-  if (columns.Empty()) return;
+  if (columns.Empty()) return true;
   for (int64_t r = rows.first; r < rows.last; ++r) {
     const uint16_t* in = area.At(x0 + columns.first, y0 + r);
     uint16_t* out = sprite.pixels.get() + r * width + columns.first;
@@ -46,6 +49,7 @@ void GrabAreaSprite(SpriteImage& sprite, int32_t x0, int32_t y0, int32_t x1, int
     sprite.rowFlags[r] = keyed;
     sprite.hasKey |= keyed;
   }
+  return true;
 }
 
 void CopyBackgroundToScreen(const SpriteImage& sprite) {

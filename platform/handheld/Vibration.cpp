@@ -1,6 +1,8 @@
 // One pulse of the vibration motor, through the shell library. A device
 // without notes of its own plays its built-in pattern for about half the
 // duration instead.
+#include <algorithm>
+
 #include "platform/handheld/DeviceLibraries.h"
 #include "platform/handheld/HandheldApp.h"
 #include "runtime/values/NumberConvert.h"
@@ -11,9 +13,11 @@ namespace {
 // wait endless.
 constexpr int32_t kLongestPulse = 0xFFFF;
 
+// The note holds 8 bits: the level is capped, not the device's count of
+// levels, so that half of 300 levels is 150.
 uint8_t Level(float strength, int capability) {
   if (capability <= 1) return 1;
-  return static_cast<uint8_t>(ToInt(strength * static_cast<float>(capability)));
+  return static_cast<uint8_t>(std::min(ToInt(strength * static_cast<float>(capability)), 255));
 }
 
 }  // namespace
@@ -30,8 +34,8 @@ void HandheldApp::VibrateDevice(int32_t milliseconds, float strength) {
   const float level = !(strength > 0.0f) ? 0.0f : strength > 1.0f ? 1.0f : strength;
   VIBRATENOTE note{};
   note.wDuration = static_cast<WORD>(duration);
-  note.bAmplitude = Level(level, amplitude > 255 ? 255 : amplitude);
-  note.bFrequency = Level(level, frequency > 255 ? 255 : frequency);
+  note.bAmplitude = Level(level, amplitude);
+  note.bFrequency = Level(level, frequency);
   if (shell.vibrate(1, &note, FALSE, static_cast<DWORD>(duration)) != E_NOTIMPL) return;
   if (shell.vibrate(0, nullptr, TRUE, INFINITE) < 0) return;
   Sleep(static_cast<DWORD>(duration / 2 + 1));

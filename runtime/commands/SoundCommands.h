@@ -13,5 +13,7 @@ Number PlaySoundSlot(Number slot, Number pan, Number volume);
 Number SoundPlaying(Number identifier);
 void StopAllSounds();
 void PlayMusicCommand(const StringValue& name);
+// Stops the music and frees it.
+void FreeMusic();
 Number PlayMovieCommand(const StringValue& name);
 Number LoopMovieCommand(const StringValue& name);

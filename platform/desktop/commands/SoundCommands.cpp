@@ -58,5 +58,7 @@ void PlayMusicCommand(const StringValue& name) {
   WriteErrorLog(SDL_GetError());
 }
 
+void FreeMusic() { StopAndFreeMusic(); }
+
 Number PlayMovieCommand(const StringValue&) { return MovieUnsupported(); }
 Number LoopMovieCommand(const StringValue&) { return MovieUnsupported(); }

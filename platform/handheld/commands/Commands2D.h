@@ -7,15 +7,23 @@
 //   nothing, queries answer 0.
 // - There are no normal maps: LoadNormalMapFile loads the sprite and answers
 //   1 when it has a picture afterwards. GrabSpriteCommand answers 1 when the
-//   grabbed area held visible pixels.
+//   grabbed area held visible pixels, 0 without a back buffer.
 // - SetAlphaMode takes the level value x 255 as a 16-bit number: 0 copies,
 //   positive adds, negative mixes, until the next frame.
 // - FillRectCommand fills inclusive corners while x1 <= x2 and y1 <= y2;
 //   reversed corners fill only what lies strictly between them.
 // - The viewport is the back buffer's 2D clip; it stays until the next call.
 // - FadeToBackground fades the image in over 16 presented frames.
+// - A polygon is drawn over the whole screen, whatever viewport the software
+//   GL was left with, and its vertices are white.
 // - A load whose name does not resolve does nothing (a font gets the
 //   built-in one), and no failed load ends the program.
 #pragma once
 
 #include "runtime/commands/Commands2D.h"
+
+// Textured 2D polygons through the screen object; a negative sprite number
+// draws untextured.
+void BeginPolygonCommand(Number slot);
+void AddPolygonVertexCommand(Number x, Number y, Number textureX, Number textureY);
+void EndPolygonCommand();

@@ -2,6 +2,7 @@
 #include "platform/handheld/commands/InputCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "platform/handheld/HandheldApp.h"
@@ -38,6 +39,9 @@ void ReadPen() {
   UpdatePointerState(0);
 }
 
+// A NaN strength is 0, whichever of the two it is.
+Number Strength(Number value) { return std::isnan(value) ? 0 : value; }
+
 }  // namespace
 
 Number KeyDown(Number scanCode) {
@@ -49,6 +53,7 @@ StringValue InKeyCommand() { return StringValue(); }
 
 Number QueryMouse(Number index) {
   ReadPen();
+  if (std::isnan(index)) return 0;  // no index, where a bare conversion would give 0
   switch (ToInt(index)) {
     case 0: return gPointer.dx;
     case 1: return gPointer.dy;
@@ -90,6 +95,7 @@ void JoystickDigital(Number& x, Number& y, Number& button0, Number& button1) {
 
 Number ForceFeedbackCommand(Number, Number duration, Number strength1, Number strength2) {
   if (gHandheldApp != nullptr)
-    gHandheldApp->VibrateDevice(ToInt(duration), static_cast<float>(std::max(strength1, strength2)));
+    gHandheldApp->VibrateDevice(ToInt(duration),
+                                static_cast<float>(std::max(Strength(strength1), Strength(strength2))));
   return 1;
 }

@@ -7,5 +7,3 @@
 #pragma once
 
 #include "runtime/commands/SoundCommands.h"
-
-void FreeMusic();

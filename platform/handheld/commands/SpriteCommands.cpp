@@ -93,7 +93,8 @@ Number GrabSpriteCommand(Number slot, Number x, Number y, Number width, Number h
   if (sprite == nullptr) return 0;
   SpritesChangedFlag = 1;
   const int32_t x0 = ToInt(x), y0 = ToInt(y);
-  GrabAreaSprite(*sprite, x0, y0, SaturatedSum(x0, ToInt(width)), SaturatedSum(y0, ToInt(height)));
+  // Without a back buffer the slot keeps its old picture, which was not grabbed.
+  if (!GrabAreaSprite(*sprite, x0, y0, SaturatedSum(x0, ToInt(width)), SaturatedSum(y0, ToInt(height)))) return 0;
   return sprite->HasPixels() ? 1 : 0;
 }
 

@@ -90,6 +90,36 @@ TEST_F(DeviceTest, RealizedPaletteColoursEightBitFrames) {
   EXPECT_EQ(device::FramePixelRgb(5, 0), 0xC0E0C0u);
 }
 
+// Frame memory the device cannot give is refused with its reason, and the
+// profile stays as it was: frame-bytes below what the pitches span (240 x 320
+// at 2 and 480 span 153600 bytes; 4 bits at 160 span 319 x 160 + 120), and
+// pitches whose span no allocation could hold.
+TEST_F(DeviceTest, ProfileRefusesFrameMemoryItCannotGive) {
+  const struct {
+    const char* lines;
+    const char* reason;
+  } refused[] = {
+      {"frame-bytes 153599", "smaller than the 153600 bytes"},
+      {"frame 4 1 160\nframe-bytes 51159", "smaller than the 51160 bytes"},
+      {"frame 16 2 480\nscreen 320 240\nframe-bytes 153000", "smaller than the 153600 bytes"},
+      {"frame 16 2 60000000", "more than the device's"},
+      {"frame 16 2 -60000000", "more than the device's"},
+      {"frame 16 100000000000 480", "span more than the device holds"},
+  };
+  for (const auto& c : refused) {
+    device::Reset();
+    Profile("frame-bytes 200000");
+    std::string error;
+    EXPECT_FALSE(device::Configure(c.lines, &error)) << c.lines;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.lines << ": " << error;
+    EXPECT_EQ(device::Frame().bytes, 200000u) << c.lines << ": the profile before stays";
+  }
+  for (const char* lines : {"frame-bytes 153600", "frame 4 1 160\nframe-bytes 51160"}) {
+    device::Reset();
+    Profile(lines);
+  }
+}
+
 TEST_F(DeviceTest, ProfileRefusesTheFixedAddressOemText) {
   std::string error;
   EXPECT_FALSE(device::Configure("oem 0123456789abH38 device", &error));

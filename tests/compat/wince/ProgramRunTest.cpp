@@ -27,13 +27,14 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-pid_t Start(const std::string& profile) {
+pid_t Start(const std::string& profile, const char* argument = nullptr) {
   std::string path = Tmp() + "/device.profile";
   std::ofstream(path) << profile;
   pid_t child = fork();
   if (child == 0) {
+    std::freopen((Tmp() + "/program-stderr.txt").c_str(), "w", stderr);
     setenv("CORVANE_DEVICE", path.c_str(), 1);
-    execl(WINCE_TEST_PROGRAM, WINCE_TEST_PROGRAM, static_cast<char*>(nullptr));
+    execl(WINCE_TEST_PROGRAM, WINCE_TEST_PROGRAM, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;
@@ -81,9 +82,23 @@ TEST(ProgramRun, HeadlessRunDumpsThePatternAndEndsOnClose) {
 // reports it and the process ends with a failing status.
 TEST(ProgramRun, GuardViolationFailsTheExit) {
   std::string journal = Tmp() + "/journal-guard.txt";
-  pid_t child = Start("clock virtual\njournal " + journal + "\nframe-bytes 153000\nat 500 close\n");
+  pid_t child = Start("clock virtual\njournal " + journal + "\nat 500 close\n", "tall");
   EXPECT_EQ(ExitStatus(child), 3);
   EXPECT_NE(ReadAll(journal).find("guard zone after frame memory"), std::string::npos);
+}
+
+// A profile whose frame memory the device cannot give ends the program at
+// once with status 2 and the reason, before anything of the program runs.
+TEST(ProgramRun, FrameMemoryTheDeviceCannotGiveIsRefused) {
+  for (const char* profile : {"frame-bytes 153000\n", "frame 4 1 160\nframe-bytes 1000\n", "frame 16 2 60000000\n"}) {
+    std::string journal = Tmp() + "/journal-refused.txt";
+    std::remove(journal.c_str());
+    // Were the profile taken, the program would end at the close.
+    pid_t child = Start(profile + ("clock virtual\nat 500 close\njournal " + journal + "\n"));
+    EXPECT_EQ(ExitStatus(child), 2) << profile;
+    EXPECT_NE(ReadAll(Tmp() + "/program-stderr.txt").find("span"), std::string::npos) << profile;
+    EXPECT_EQ(ReadAll(journal).find("GXOpenDisplay"), std::string::npos) << profile;
+  }
 }
 
 std::string Shell(const std::string& command) {

@@ -31,7 +31,7 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int HandheldEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+int HandheldEntry(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = Procedure;
   windowClass.hInstance = instance;
@@ -49,8 +49,10 @@ int HandheldEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   auto end = reinterpret_cast<GXEndDrawProc>(GetProcAddressW(gx, u"?GXEndDraw@@YAHXZ"));
   if (!window || !open || !open(window, GX_FULLSCREEN)) return 1;
   GXDisplayProperties p = properties();
+  // "tall" on the command line draws one row more than the frame holds.
+  const DWORD rows = p.cyHeight + (commandLine[0] == u't' ? 1 : 0);
   auto* frame = static_cast<uint8_t*>(begin());
-  for (DWORD y = 0; y < p.cyHeight; ++y)
+  for (DWORD y = 0; y < rows; ++y)
     for (DWORD x = 0; x < p.cxWidth; ++x) {
       uint16_t pixel = TestPatternPixel(x, y);
       std::memcpy(frame + x * p.cbxPitch + y * p.cbyPitch, &pixel, sizeof pixel);

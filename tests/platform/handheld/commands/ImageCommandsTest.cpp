@@ -88,6 +88,15 @@ TEST_F(ImageCommandsTest, GrabReachingOffTheScreen) {
   EXPECT_TRUE(ScreenIsPaper());
 }
 
+// Without a back buffer a grab answers 0, like every draw and grab without
+// a display, though the slot keeps the picture it had.
+TEST_F(ImageCommandsTest, GrabWithoutABackBufferAnswersZero) {
+  Solid(SpriteImages[3], 2, 2, kRed);
+  gDisplay.backBuffer = nullptr;
+  EXPECT_EQ(GrabSpriteCommand(3, 0, 0, 4, 4), 0);
+  EXPECT_EQ(SpriteImages[3].width, 2);
+}
+
 // The save commands answer 1 only when the whole file was written.
 TEST_F(ImageCommandsTest, SavesAnswerWhetherTheFileWasWrittenWhole) {
   Solid(SpriteImages[1], 2, 2, kRed);

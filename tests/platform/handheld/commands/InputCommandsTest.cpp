@@ -1,5 +1,7 @@
 // Keys, the emulated joystick, the pen as the mouse, vibration and the
 // waits, with keys and pen driven through the emulated device.
+#include <cmath>
+
 #include "platform/handheld/HandheldApp.h"
 #include "platform/handheld/KeyCapture.h"
 #include "platform/handheld/PointerState.h"
@@ -124,6 +126,7 @@ TEST_F(InputCommandsTest, MouseMovementIsThePenDragSinceTheLastPresent) {
   EXPECT_EQ(QueryMouse(0), 12);
   EXPECT_EQ(QueryMouse(1), 0);
   EXPECT_EQ(QueryMouse(3), 1);
+  EXPECT_EQ(QueryMouse(std::nanf("")), 0) << "NaN names no index";
   gHandheldApp->PresentBackBuffer();
   EXPECT_EQ(QueryMouse(0), 0);
   Act("pen-up 62 50");
@@ -156,10 +159,13 @@ TEST_F(InputCommandsTest, ForceFeedbackVibratesAtTheGreaterStrength) {
   device::ClearJournal();
   EXPECT_EQ(ForceFeedbackCommand(0, 300.9f, 0.2f, 0.5f), 1);
   EXPECT_EQ(ForceFeedbackCommand(0, 300, 0.5f, 0.2f), 1);
+  // A NaN strength counts as 0, in either place.
+  EXPECT_EQ(ForceFeedbackCommand(0, 300, std::nanf(""), 0.5f), 1);
+  EXPECT_EQ(ForceFeedbackCommand(0, 300, 0.5f, std::nanf("")), 1);
   int notes = 0;
   for (const std::string& line : device::Journal())
     if (line.find(" Vibrate(1, {300 100 50}, 0, 0x12c)") != std::string::npos) ++notes;
-  EXPECT_EQ(notes, 2);
+  EXPECT_EQ(notes, 4);
 }
 
 // WaitKey idles until a key is held: any of 0 to 254, Back (scan code 1)

@@ -218,6 +218,8 @@ TEST_F(HandheldAppTest, VibrationClampsDurationAndStrength) {
       {"vibrate-caps 200 100", 300, 2.0f, "Vibrate(1, {300 200 100}, 0, 0x12c)", ""},
       {"vibrate-caps 200 100", 300, -1.0f, "Vibrate(1, {300 0 0}, 0, 0x12c)", ""},
       {"vibrate-caps 1 1", 300, 0.5f, "Vibrate(1, {300 1 1}, 0, 0x12c)", ""},
+      // More than 255 levels: the level is capped, not the count.
+      {"vibrate-caps 300 1000", 300, 0.5f, "Vibrate(1, {300 150 255}, 0, 0x12c)", ""},
       {"vibrate-caps 2 2\nvibrate-result notimpl", 100, 1.0f, "Vibrate(0, NULL, 1, 0xffffffff)", "Sleep(51)"},
       {"vibrate-caps 2 2\nvibrate-result notimpl", -5, 1.0f, "Vibrate(0, NULL, 1, 0xffffffff)", "Sleep(1)"},
       {"vibrate-caps 0 2", 300, 1.0f, "", ""},

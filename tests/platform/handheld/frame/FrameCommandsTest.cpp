@@ -67,6 +67,21 @@ TEST_F(FrameCommandsTest, ViewportSetsTheClipUntilTheNextCall) {
   EXPECT_EQ(gDisplay.clipHeight, 320);
 }
 
+// The close button is drawn past the viewport, which the present call puts
+// back exactly: one wholly off the screen still draws nothing afterwards.
+TEST_F(FrameCommandsTest, ViewportOffTheScreenSurvivesThePresentCall) {
+  std::string error;
+  ASSERT_TRUE(device::Configure("clock-step-us 1000", &error)) << error;  // the frame wait ends
+  SetViewportCommand(300, 10, 100, 100);
+  const HandheldDisplay before = gDisplay;
+  EXPECT_EQ(before.clipWidth, 0);
+  PresentFrame();
+  EXPECT_EQ(gDisplay.originX, before.originX);
+  EXPECT_EQ(gDisplay.originY, before.originY);
+  EXPECT_EQ(gDisplay.clipWidth, before.clipWidth);
+  EXPECT_EQ(gDisplay.clipHeight, before.clipHeight);
+}
+
 TEST_F(FrameCommandsTest, ExitSwitchFollowsTheValue) {
   for (const Number value : {0.0f, 0.5f, -1.0f, 0.0f}) {
     SetExitAllowed(value);

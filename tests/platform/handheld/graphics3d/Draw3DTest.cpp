@@ -18,6 +18,7 @@
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
 #include "platform/handheld/SoftRenderer2D.h"
+#include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/variants/Used3D.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/HangGuard.h"
@@ -326,6 +327,33 @@ TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
         Leave3D();
       }
     }
+  }
+}
+
+// A polygon starts from the whole screen: drawn after a 3D pass and with the
+// GL's viewport and the 2D clip moved by the script, it lands at its screen
+// coordinates, in the colours of its texture (its vertices are white).
+TEST_F(Draw3DTest, APolygonLandsInWholeScreenCoordinatesInItsTexturesColours) {
+  constexpr int32_t kSolidGreen = 9;
+  Solid(SpriteImages[kSolidGreen], 16, 16, kGreen);
+  SpritesChangedFlag = 1;
+  Enter3D();
+  gScreen->SetViewport(40, 20, 30, 30);
+  SetSurfaceClip(gDisplay, 40, 20, 30, 30);
+  BeginPolygonCommand(kSolidGreen);
+  AddPolygonVertexCommand(10, 10, 0, 0);
+  AddPolygonVertexCommand(10, 30, 0, 16);
+  AddPolygonVertexCommand(30, 30, 16, 16);
+  AddPolygonVertexCommand(30, 10, 16, 0);
+  EndPolygonCommand();
+  glFlush();
+  for (const int32_t at : {12, 20, 28}) {
+    EXPECT_EQ(Screen(at, at), kGreen) << at;
+    EXPECT_EQ(Screen(at, 20), kGreen) << at;
+  }
+  for (const int32_t outside : {6, 34, 52}) {
+    EXPECT_EQ(Screen(outside, 20), kPaper) << outside;
+    EXPECT_EQ(Screen(20, outside), kPaper) << outside;
   }
 }
 

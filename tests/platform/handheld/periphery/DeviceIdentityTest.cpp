@@ -1,5 +1,7 @@
 // The device identifier from scripted adapter lists, its cache, its
 // fallbacks, and library binding that binds nothing.
+#include <cmath>
+
 #include "platform/handheld/DeviceIdentity.h"
 #include "platform/handheld/HandheldRuntime.h"
 #include "platform/handheld/LibraryBinding.h"
@@ -65,6 +67,28 @@ TEST_F(DeviceIdentityTest, FailedAdapterCallCachesTheFallback) {
     Profile(failure);
     EXPECT_EQ(DeviceIdFromAdapters(), kFallbackDeviceId) << failure;
     EXPECT_EQ(CachedDeviceId, kFallbackDeviceId) << failure;
+  }
+}
+
+// The script's number is the unsigned identifier rounded to a float's 24
+// significant bits: a whole number within half a float step of it.
+TEST_F(DeviceIdentityTest, NumberIsTheIdentifierToTwentyFourBits) {
+  const struct {
+    const char* profile;
+    uint32_t identifier;
+  } cases[] = {
+      {"adapters 00-aa-00-00-00-00 00-11-22-33-44-55", 0xAA000000u ^ kDeviceIdMix},
+      {"library-missing iphlpapi.dll", kFallbackDeviceId},
+  };
+  for (const auto& c : cases) {
+    device::Reset();
+    CachedDeviceId = 0;
+    Profile(c.profile);
+    const double number = DeviceIdNumber();
+    const double halfStep = std::ldexp(1.0, std::ilogb(static_cast<double>(c.identifier)) - 24);
+    EXPECT_LE(std::fabs(number - c.identifier), halfStep) << c.profile;
+    EXPECT_EQ(number, std::nearbyint(number)) << c.profile;
+    EXPECT_NE(number, 0.0) << c.profile;
   }
 }
 

@@ -188,6 +188,22 @@ TEST(HandheldProgram, BackHeldDuringStartUpEndsBeforeSoundAndNetworkExist) {
   EXPECT_FALSE(waveOpened);
 }
 
+// The profile is read before the program's static objects bind coredll.dll:
+// without the library or its UnregisterFunc1 no key is taken from the shell.
+TEST(HandheldProgram, KeysAreTakenOnlyWithCoreLibraryAndItsExport) {
+  const struct {
+    const char* profile;
+    bool keysTaken;
+  } cases[] = {{"", true}, {"library-missing coredll.dll", false}, {"export-missing UnregisterFunc1", false}};
+  for (const auto& c : cases) {
+    Scenario s("end", c.profile);
+    ASSERT_TRUE(s.EndedWithZero()) << c.profile << s.result.err;
+    long hotKeys = 0;
+    for (const std::string& line : s.run.JournalLines()) hotKeys += line.find(" RegisterHotKey(") != std::string::npos;
+    EXPECT_EQ(hotKeys > 0, c.keysTaken) << c.profile;
+  }
+}
+
 TEST(HandheldProgram, WithExitNotAllowedBackAndCornerDoNothingAndTheButtonGoes) {
   Scenario s("present", "flip 3 key-down 27\nflip 4 pen-down 232 7\nflip 8 close", FRAME_GAME,
              {{"CORVANE_EXIT_ALLOWED", "0"}});
