@@ -3,7 +3,7 @@
 // duration instead.
 #include "platform/handheld/DeviceLibraries.h"
 #include "platform/handheld/HandheldApp.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 
