@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "runtime/BuildSettings.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 // A colour number truncated to 64 bits; its low 32 bits are the packed
 // colour, so 4294967295 and -1 both give all 32 bits set.

@@ -1,12 +1,13 @@
-// Drawing the meshes of an object slot: view-cone culling, the choice and
-// blend of two animation frames, the vertex arrays and one draw call. What
-// depends on the platform's GL (buffer objects, texture units, the effect
-// light's paths) goes through meshdraw (MeshDrawPaths.h).
+// Drawing the meshes of an object slot: view-cone culling, the choice of two
+// animation frames and their blend (FrameBlend.h), the vertex arrays and one
+// draw call. What depends on the platform's GL (buffer objects, texture
+// units, the effect light's paths) goes through meshdraw (MeshDrawPaths.h).
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cstddef>
 
+#include "engine3d/FrameBlend.h"
 #include "engine3d/Matrix4f.h"
 #include "engine3d/MeshDrawPaths.h"
 #include "engine3d/MeshObjectX.h"
@@ -20,8 +21,49 @@ using meshdraw::kStride;
 
 namespace {
 
-Vector3f PositionOf(const MeshVertex& v) { return {v.x, v.y, v.z}; }
-Vector3f NormalOf(const MeshVertex& v) { return {v.nx, v.ny, v.nz}; }
+// False when the frame's bounding sphere, placed and scaled by level 0 of the
+// transform stack, lies outside the view cone.
+bool InViewCone(const Rainbows3D& engine, const MeshFrame& frame) {
+  const TransformEntry& level0 = engine.transforms[0];
+  const Vector3f centre =
+      Vector3f{frame.centre[0], frame.centre[1], frame.centre[2]} + level0.translation;
+  const float radius = frame.radius * std::max({level0.scale.x, level0.scale.y, level0.scale.z});
+  return ViewConeVisible(engine.cameraEye, engine.cameraTarget, engine.cullTangent, centre,
+                         radius);
+}
+
+// The vertex and texture arrays of a draw, and colour material on. True when
+// it bound textures other than those of the screen's binding.
+bool SetUpArrays(const Rainbows3D& engine, const MeshObjectX& mesh, ArraySource source) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, kStride, FieldPointer(source, offsetof(MeshVertex, x)));
+  const bool ownBindings = meshdraw::SetUpTextures(engine, mesh, source);
+  glEnable(GL_COLOR_MATERIAL);
+  return ownBindings;
+}
+
+// The one draw call, with normals when lights or sphere mapping read them;
+// every array is off afterwards.
+void DrawTriangles(const Rainbows3D& engine, ArraySource source, int32_t count) {
+  if (engine.lightMask != 0 || engine.sphereMap != 0) {
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, kStride, FieldPointer(source, offsetof(MeshVertex, nx)));
+  }
+  if (engine.sphereMap != 0) meshdraw::SetSphereMapGeneration(true);
+  glDrawArrays(GL_TRIANGLES, 0, count);
+  if (engine.sphereMap != 0) meshdraw::SetSphereMapGeneration(false);
+  meshdraw::DisableArrays();
+}
+
+// What is drawn next must find the screen's textures, not the ramp or the
+// swapped pair, on the units, each unit back to modulation.
+void RestoreTextures(Rainbows3D& engine, bool ownBindings) {
+  if (ownBindings) {
+    const SpriteBinding binding = engine.CurrentBinding();
+    engine.BindTextures(binding.slot, binding.second, binding.mipmap);
+  }
+  meshdraw::ResetTextureEnvironments();
+}
 
 }  // namespace
 
@@ -44,14 +86,7 @@ void Rainbows3D::DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame,
   if (mesh.frames.Empty() || mesh.frames[0].corners.Empty()) return;
   const FramePair pair =
       SelectFramePair(fromFrame, toFrame, time, interpolate, mesh.frames.Count());
-
-  {
-    const MeshFrame& a = mesh.frames[pair.a];
-    const TransformEntry& level0 = transforms[0];
-    const Vector3f centre = Vector3f{a.centre[0], a.centre[1], a.centre[2]} + level0.translation;
-    const float radius = a.radius * std::max({level0.scale.x, level0.scale.y, level0.scale.z});
-    if (!ViewConeVisible(cameraEye, cameraTarget, cullTangent, centre, radius)) return;
-  }
+  if (!InViewCone(*this, mesh.frames[pair.a])) return;
 
   const float alpha = screen->GlobalAlpha();
   glColor4f(alpha, alpha, alpha, alpha);
@@ -59,8 +94,8 @@ void Rainbows3D::DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame,
   if (effectOn != 0) meshdraw::PrepareEffect(*this, mesh);
   if (mesh.workingVertices.Empty()) mesh.Build();
 
-  MeshFrame& frameA = mesh.frames[pair.a];
-  MeshFrame& frameB = mesh.frames[pair.b];
+  const MeshFrame& frameA = mesh.frames[pair.a];
+  const MeshFrame& frameB = mesh.frames[pair.b];
   const int32_t count = std::min(
       {mesh.workingVertices.Count(), frameA.drawVertices.Count(), frameB.drawVertices.Count()});
   if (count == 0) return;
@@ -76,71 +111,25 @@ void Rainbows3D::DrawMesh(MeshObjectX& mesh, int32_t fromFrame, int32_t toFrame,
     return;
   }
 
+  // Frame B as it stands needs no working copy: no blend, offset or light.
   const bool shortcut =
       !lightInMeshSpace && pair.s == 0.0f && texOffsetU == 0.0f && texOffsetV == 0.0f;
-  MeshVertex* working = mesh.workingVertices.Items();
-  const MeshVertex* drawn = shortcut ? frameB.drawVertices.Items() : working;
+  const MeshVertex* drawn = shortcut ? frameB.drawVertices.Items() : mesh.workingVertices.Items();
   if (!shortcut) {
-    const MeshVertex* a = frameA.drawVertices.Items();
-    const MeshVertex* b = frameB.drawVertices.Items();
-    const float s = pair.s;
-    for (int32_t k = 0; k < count; ++k) {
-      MeshVertex& w = working[k];
-      if (s == 0.0f) {
-        w = b[k];
-      } else {
-        w.x = b[k].x + s * (a[k].x - b[k].x);
-        w.y = b[k].y + s * (a[k].y - b[k].y);
-        w.z = b[k].z + s * (a[k].z - b[k].z);
-        w.nx = b[k].nx + s * (a[k].nx - b[k].nx);
-        w.ny = b[k].ny + s * (a[k].ny - b[k].ny);
-        w.nz = b[k].nz + s * (a[k].nz - b[k].nz);
-      }
-      if (lightInMeshSpace) {
-        const Vector3f position = PositionOf(w);
-        const Vector3f normal = NormalOf(w);
-        const Vector3f toLight = EngineNormalise(light - position);
-        if (effectKind == kEffectBump) {
-          w.lightX = Dot({b[k].tx, b[k].ty, b[k].tz}, toLight) * 0.5f + 0.5f;
-          w.lightY = Dot({b[k].bx, b[k].by, b[k].bz}, toLight) * 0.5f + 0.5f;
-          w.lightZ = Dot(normal, toLight) * 0.5f + 0.5f;
-        } else if (effectKind == kEffectCel) {
-          w.by = (static_cast<float>(w.colourIndex) + 0.5f) * mesh.rampScale;
-          w.bx = std::clamp(Dot(toLight, EngineNormalise(position - normal)), 0.05f, 0.95f);
-        }
-      }
-      w.u = b[k].u + texOffsetU;
-      w.v = b[k].v + texOffsetV;
-    }
+    const MeshSpaceLight meshLight{light, effectKind, mesh.rampScale};
+    BlendFrames(mesh.workingVertices.Items(), frameA.drawVertices.Items(),
+                frameB.drawVertices.Items(), count, pair.s, texOffsetU, texOffsetV,
+                lightInMeshSpace ? &meshLight : nullptr);
   }
 
   const ArraySource source = meshdraw::PrepareSource(mesh, drawn, count, shortcut && pair.b == 0);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kStride, FieldPointer(source, offsetof(MeshVertex, x)));
-  const bool ownBindings = meshdraw::SetUpTextures(*this, mesh, source);
-
-  glEnable(GL_COLOR_MATERIAL);
+  const bool ownBindings = SetUpArrays(*this, mesh, source);
   glPushMatrix();
   ApplyTransformStack();
-  if (lightMask != 0 || sphereMap != 0) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, kStride, FieldPointer(source, offsetof(MeshVertex, nx)));
-  }
-  if (sphereMap != 0) meshdraw::SetSphereMapGeneration(true);
-  glDrawArrays(GL_TRIANGLES, 0, count);
-  if (sphereMap != 0) meshdraw::SetSphereMapGeneration(false);
-  meshdraw::DisableArrays();
-
+  DrawTriangles(*this, source, count);
   if (effectOn != 0 && effectKind == kEffectCel && cullingMode != 0)
     DrawOutline(mesh, frameA, stack, shortcut ? drawn : nullptr, count);
-  if (ownBindings) {
-    // What is drawn next must find the screen's textures, not the ramp or
-    // the swapped pair, on the units.
-    const SpriteBinding binding = CurrentBinding();
-    BindTextures(binding.slot, binding.second, binding.mipmap);
-  }
-
-  meshdraw::ResetTextureEnvironments();
+  RestoreTextures(*this, ownBindings);
   glPopMatrix();
   glColor4f(alpha, alpha, alpha, alpha);
 }

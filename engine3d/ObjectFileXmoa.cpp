@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine3d/ObjectFileBytes.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

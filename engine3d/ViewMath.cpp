@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

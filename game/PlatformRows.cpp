@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/PondleGame.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/values/MathCommands.h"
-#include "runtime/values/NumberConvert.h"
 
 Number RowHash(Number x) {
   Number v = std::trunc(SquareRoot(x * x + 1247));

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "runtime/core/NumberConvert.h"
 #include "runtime/files/WholeFileWrite.h"
-#include "runtime/values/NumberConvert.h"
 
 bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size) {
   if (strpbrk(host, "\r\n") != nullptr || strpbrk(path, "\r\n") != nullptr) return false;

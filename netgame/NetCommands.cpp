@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "netgame/NetSession.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 int32_t gLastMessageSender = 0;
 

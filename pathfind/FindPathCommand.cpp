@@ -1,7 +1,7 @@
 #include "pathfind/FindPathCommand.h"
 
 #include "pathfind/AStarPlanner.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <new>
 
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 Planner::~Planner() { Clear(); }
 

@@ -12,6 +12,7 @@
 #include "platform/desktop/commands/Commands2D.h"
 #include "platform/desktop/devices/InputDevice.h"
 #include "platform/desktop/devices/SoundDevice.h"
+#include "runtime/commands/LoadingScreen.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/Isaac.h"
@@ -51,16 +52,7 @@ int InitRuntime(const char* caption) {
   gScreen->SetViewport(0, 0, 0, 0);
   RestartFrameClock();
 
-  Number width = 0, height = 0;
-  QueryScreenSize(width, height);
-  LoadFontFile("", 0);
-  LoadFontFile("smalfont.bmp", 0);
-  Number charWidth = 0, charHeight = 0;
-  FontCharSize(charWidth, charHeight);
-  const Number textLength = 10;
-  PrintText("Loading...", (width - textLength * charWidth) * static_cast<Number>(0.5),
-            (height - charHeight) * static_cast<Number>(0.5));
-  PresentFrame();
+  ShowLoadingScreen("smalfont.bmp");
   RestartFrameClock();
   return 0;
 }

@@ -6,9 +6,9 @@
 #include "platform/desktop/FrameClock.h"
 #include "platform/desktop/devices/InputDevice.h"
 #include "runtime/core/EndProgram.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
-#include "runtime/values/NumberConvert.h"
 
 bool EscapeEndsFlag = true;
 

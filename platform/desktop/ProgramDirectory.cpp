@@ -3,11 +3,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "runtime/files/ProgramFolder.h"
+
 std::string DirectoryOfPath(const std::string& path) {
-  for (size_t i = path.size(); i-- > 1;) {
-    if (path[i] == '/' || path[i] == '\\') return path.substr(0, i);
-  }
-  return path;
+  return path.substr(0, ProgramFolderLength(path.c_str(), path.size()));
 }
 
 std::string ProgramDirectory() {

@@ -4,8 +4,7 @@
 
 #include <string>
 
-// Cuts a resolved program path before its last "/" or "\"; a separator at
-// index 0 is not looked at, so "/prog" stays as it is.
+// A resolved program path cut where its folder ends (ProgramFolderLength).
 std::string DirectoryOfPath(const std::string& path);
 
 // The resolved directory of "_", or "" when it is unset or does not resolve.

@@ -2,11 +2,11 @@
 // that the whole-run objects are constructed before main in their fixed order.
 #include "platform/desktop/InitRuntime.h"
 #include "platform/desktop/StaticConstruction.h"
-#include "runtime/core/CommandLine.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/GameEntry.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StartSettings.h"
+#include "runtime/values/CommandLine.h"
 
 namespace {
 const bool kRuntimeObjectsConstructed = (ConstructRuntimeObjects(), true);

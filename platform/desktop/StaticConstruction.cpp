@@ -4,12 +4,12 @@
 
 #include "engine3d/Rainbows3D.h"
 #include "platform/desktop/system/LibraryBinding.h"
-#include "runtime/core/CommandLine.h"
 #include "runtime/core/GameEntry.h"
 #include "runtime/files/IniStore.h"
 #include "runtime/files/LineFileCache.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/screen2d/PolygonBatch.h"
+#include "runtime/values/CommandLine.h"
 
 StaticObject<StringValue> gCaption;
 

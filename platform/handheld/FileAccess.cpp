@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/files/ProgramFolder.h"
+
 char RuntimeCurrentDirectory[kCurrentDirectorySize] = {};
 
 namespace {
@@ -22,14 +24,7 @@ void GetProgramDirectory(char* buffer) {
   size_t length = 0;
   for (; wide[length] != 0; ++length) buffer[length] = static_cast<char>(wide[length] & 0xFF);
   buffer[length] = 0;
-  // The last separator after the first character ends the folder; a path
-  // without one stays whole.
-  for (size_t i = length; i-- > 1;) {
-    if (IsSeparator(buffer[i])) {
-      buffer[i] = 0;
-      break;
-    }
-  }
+  buffer[ProgramFolderLength(buffer, length)] = 0;
 }
 
 bool DevicePath(const char* path, WCHAR (&wide)[MAX_PATH]) {

@@ -4,7 +4,7 @@
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/HandheldRuntime.h"
 #include "platform/handheld/SoftRenderer2D.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 void SetExitAllowed(Number value) { gHandheldApp->exitAllowed = value != 0 ? 1 : 0; }
 

@@ -3,11 +3,11 @@
 // are constructed before the entry in their fixed order.
 #include "platform/handheld/HandheldRuntime.h"
 #include "platform/handheld/StaticConstruction.h"
-#include "runtime/core/CommandLine.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/GameEntry.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StartSettings.h"
+#include "runtime/values/CommandLine.h"
 
 namespace {
 

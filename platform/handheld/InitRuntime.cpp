@@ -16,11 +16,13 @@
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/sound/SoundSlots.h"
 #include "platform/handheld/sound/WaveReader.h"
+#include "runtime/commands/LoadingScreen.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/Isaac.h"
 #include "runtime/core/StartSettings.h"
 #include "runtime/files/MediaResolvers.h"
+#include "runtime/files/ProgramFolder.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/values/StringValue.h"
 
@@ -29,8 +31,6 @@ namespace {
 constexpr uint32_t kPathBufferSize = 512;
 constexpr DWORD kModulePathUnits = 260;
 constexpr uint16_t kCloseButtonKey = 0xF810;
-const char* const kLoadingText = "Loading...";
-constexpr Number kLoadingLength = 10;
 
 // The program file's device path as 8-bit text, by the low byte of each unit.
 void ReadProgramPath(StringValue& path) {
@@ -43,18 +43,12 @@ void ReadProgramPath(StringValue& path) {
   path.RefreshLength();
 }
 
-// The program's folder: cut before the last separator after the first
-// character (a path without one stays whole), then no trailing separator.
+// The program's folder, without a trailing separator.
 void SetProgramDirectory(const char* programPath) {
   char* directory = RuntimeCurrentDirectory;
   strncpy(directory, programPath, kCurrentDirectorySize - 1);
   directory[kCurrentDirectorySize - 1] = 0;
-  for (size_t i = strlen(directory); i-- > 1;) {
-    if (directory[i] == '/' || directory[i] == '\\') {
-      directory[i] = 0;
-      break;
-    }
-  }
+  directory[ProgramFolderLength(directory, strlen(directory))] = 0;
   const size_t length = strlen(directory);
   if (length > 0 && (directory[length - 1] == '/' || directory[length - 1] == '\\')) directory[length - 1] = 0;
 }
@@ -62,21 +56,6 @@ void SetProgramDirectory(const char* programPath) {
 void MakeCloseButton(BitmapImage& image) {
   MakeCloseButtonImage(image);
   MakeSpriteFromBitmap(CloseButtonSprite, image, nullptr, 0, kCloseButtonKey);
-}
-
-// Font 0 is the built-in font (an empty name is never found), replaced by
-// the font image beside the program or in its pack when there is one; then
-// "Loading..." is shown centred in it.
-void ShowLoading() {
-  LoadFontFile("", 0);
-  Number width = 0, height = 0;
-  QueryScreenSize(width, height);
-  LoadFontFile("Smalfont.bmp", 0);
-  Number charWidth = 0, charHeight = 0;
-  FontCharSize(charWidth, charHeight);
-  PrintText(kLoadingText, (width - kLoadingLength * charWidth) * Number(0.5),
-            (height - charHeight) * Number(0.5));
-  PresentFrame();
 }
 
 }  // namespace
@@ -108,7 +87,9 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   MakeCloseButton(closeButton);
   RestartFrameClock();
 
-  ShowLoading();
+  // Font 0 is the built-in font, replaced by the font image beside the
+  // program or in its pack when there is one.
+  ShowLoadingScreen("Smalfont.bmp");
 
   IsaacSeed(GetTickCount());
   gMixer.Open(kStartUpMixerRate, 1);

@@ -11,6 +11,7 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/InputCommands.h"
 #include "platform/handheld/variants/PlatformInfo.h"
+#include "runtime/commands/MouseWatch.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/values/StringValue.h"
 
@@ -22,13 +23,9 @@ constexpr int32_t kButtonInset = 15;  // the button's left edge from the right
 constexpr int kIdlePasses = 8;
 constexpr DWORD kIdleSleep = 30;
 
-struct IdlePointer {
-  Number x = 0, y = 0, left = 0, right = 0;
-};
-
 uint8_t gSmartphoneTestDone = 0;
 uint8_t gSmartphone = 0;
-IdlePointer gIdleSaved;
+MouseWatch gIdleMouse;
 
 // Smartphones have no pen: the close button is neither drawn nor tapped.
 void TestForSmartphone() {
@@ -70,17 +67,6 @@ bool AnyKeyHeld() {
     if (IsKeyDown(gKeyCapture, code)) return true;
   }
   return false;
-}
-
-// True when the pen changed since the last call.
-bool PointerChanged() {
-  IdlePointer now;
-  ReadMouseState(now.x, now.y, now.left, now.right);
-  if (now.x == gIdleSaved.x && now.y == gIdleSaved.y && now.left == gIdleSaved.left &&
-      now.right == gIdleSaved.right)
-    return false;
-  gIdleSaved = now;
-  return true;
 }
 
 bool JoystickInput() {
@@ -127,7 +113,7 @@ void IdleUntilInput() {
       if (gPointer.left != 0 && InExitCorner(gPointer.screenX, gPointer.screenY, gDisplay.width, 0, 0))
         EndProgram();
     }
-    if (AnyKeyHeld() || PointerChanged() || JoystickInput()) return;
+    if (AnyKeyHeld() || gIdleMouse.Changed() || JoystickInput()) return;
     Sleep(kIdleSleep);
   }
 }

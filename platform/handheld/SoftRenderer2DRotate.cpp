@@ -6,7 +6,7 @@
 
 #include "platform/handheld/DrawArea.h"
 #include "platform/handheld/SoftRenderer2D.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 // Constant-initialised, so they exist before any static constructor runs;
 // destroyed at exit in the reverse order: sprites, fonts, close button.

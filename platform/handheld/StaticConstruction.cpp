@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "engine3d/Rainbows3D.h"
-#include "runtime/core/CommandLine.h"
 #include "runtime/core/GameEntry.h"
 #include "runtime/files/IniStore.h"
 #include "runtime/files/LineFileCache.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
+#include "runtime/values/CommandLine.h"
 
 // The display, key capture, sprite, font and sound tables are plain globals
 // of their own units; these are the objects whose exit handlers must run in

@@ -5,7 +5,7 @@
 
 #include "platform/handheld/DeviceLibraries.h"
 #include "platform/handheld/HandheldApp.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/values/NumberConvert.h"
-#include "runtime/values/NumberText.h"
+#include "runtime/core/NumberConvert.h"
 
 std::string TemporaryDirectory() {
   const char* dir = getenv("TMPDIR");
@@ -41,7 +40,8 @@ void SetErrorLogFile(const ErrorLogFile& file) { gLogFile = file; }
 void WriteErrorLog(const char* text) { gLogFile.append(text != nullptr ? text : "null"); }
 
 void WriteErrorLogNumber(Number value) {
-  char text[kNumberTextMax + 8];
+  // Room for "%g" of any double and for a 64-bit integer with "/100".
+  char text[32];
   if constexpr (kHandheld) {
     // The whole part times 100 in 64 bits: no int32 line or code overflows.
     const int64_t hundredths = static_cast<int64_t>(ToInt(value)) * 100;

@@ -1,7 +1,7 @@
 #include "runtime/core/RuntimeErrorState.h"
 
 #include "runtime/core/ErrorLog.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 RuntimeErrorState gRuntimeErrorState{};
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/core/NumberConvert.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StaticObject.h"
-#include "runtime/files/MediaResolvers.h"
 #include "runtime/files/FileOperations.h"
+#include "runtime/files/MediaResolvers.h"
 #include "runtime/files/ReadLine.h"
 #include "runtime/files/WholeFileWrite.h"
-#include "runtime/values/NumberConvert.h"
 #include "runtime/values/NumberText.h"
 
 namespace {

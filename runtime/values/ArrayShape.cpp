@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "runtime/core/EndProgram.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/core/RuntimeErrorState.h"
-#include "runtime/values/NumberConvert.h"
 
 namespace {
 

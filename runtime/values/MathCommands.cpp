@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The language's maths functions. Angles are in degrees, converted with the
 // factor 57.2957795 (deliberately not 180/pi). Every function computes in
 // double and answers the build's number type. The random-number command,
-// which needs the runtime's generator, is RandomUpTo in
-// runtime/core/RandomNumber.h; its arithmetic is RandomInRange below.
+// which draws from the runtime's generator, is RandomUpTo in
+// runtime/values/RandomNumber.h; its arithmetic is RandomInRange below.
 #pragma once
 
 #include <cstdint>

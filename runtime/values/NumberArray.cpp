@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "runtime/core/EndProgram.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/core/RuntimeErrorState.h"
-#include "runtime/values/NumberConvert.h"
 
 NumberArray::~NumberArray() { ReleaseHeap(); }
 

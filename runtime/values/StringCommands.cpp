@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/values/NumberText.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "runtime/core/RandomNumber.h"
+#include "runtime/values/RandomNumber.h"
 
 namespace {
 

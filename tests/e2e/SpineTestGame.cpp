@@ -16,7 +16,6 @@
 #include "platform/desktop/devices/InputDevice.h"
 #include "platform/desktop/devices/SoundDevice.h"
 #include "platform/desktop/system/LibraryBinding.h"
-#include "runtime/core/CommandLine.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/GameEntry.h"
@@ -25,6 +24,7 @@
 #include "runtime/files/IniStore.h"
 #include "runtime/files/LineFileCache.h"
 #include "runtime/files/MediaResolvers.h"
+#include "runtime/values/CommandLine.h"
 
 void InitGameGlobals() {}
 

@@ -62,6 +62,34 @@ void FillFixtureMesh(MeshObject& mesh) {
            {{0, 0, 0, 0, 0, 0, 0}, {10, 20, 30, 84, 0, 0, 1}, {40, 50, 60, 32, 0, 0, 2}, {70, 80, 90, 52, 0, 0, 1}});
 }
 
+// got holds want's palette, texture coordinates and frames: offsets, scales
+// and corners, whose tangent and binormal indices files do not keep (0).
+void ExpectSameMesh(const MeshObject& got, const MeshObject& want) {
+  ASSERT_EQ(got.palette.Count(), want.palette.Count());
+  for (int i = 0; i < want.palette.Count(); ++i) EXPECT_EQ(got.palette[i], want.palette[i]);
+  ASSERT_EQ(got.textureU.Count(), want.textureU.Count());
+  ASSERT_EQ(got.textureV.Count(), want.textureV.Count());
+  for (int i = 0; i < want.textureU.Count(); ++i) {
+    EXPECT_EQ(got.textureU[i], want.textureU[i]);
+    EXPECT_EQ(got.textureV[i], want.textureV[i]);
+  }
+  ASSERT_EQ(got.frames.Count(), want.frames.Count());
+  for (int f = 0; f < want.frames.Count(); ++f) {
+    const MeshFrame& a = got.frames[f];
+    const MeshFrame& b = want.frames[f];
+    EXPECT_EQ(0, memcmp(a.offset, b.offset, sizeof a.offset));
+    EXPECT_EQ(0, memcmp(a.scale, b.scale, sizeof a.scale));
+    ASSERT_EQ(a.corners.Count(), b.corners.Count());
+    for (int p = 0; p < b.corners.Count(); ++p) {
+      const PackedCorner& x = a.corners[p];
+      const PackedCorner& y = b.corners[p];
+      EXPECT_TRUE(x.x == y.x && x.y == y.y && x.z == y.z && x.normalIndex == y.normalIndex &&
+                  x.colourIndex == y.colourIndex && x.tangentIndex == 0 && x.binormalIndex == 0)
+          << f << " " << p;
+    }
+  }
+}
+
 class NativeObjectFile : public ::testing::Test {
  protected:
   void SetUp() override { DeleteErrorLog(); }
@@ -94,29 +122,7 @@ TEST_F(NativeObjectFile, LoadGivesTheMeshAndSavingKeepsEveryByte) {
   MeshObject expected;
   FillFixtureMesh(expected);
   EXPECT_EQ(mesh.normalsValid, 1);
-  ASSERT_EQ(mesh.palette.Count(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(mesh.palette[i], expected.palette[i]);
-  ASSERT_EQ(mesh.textureU.Count(), 4);
-  ASSERT_EQ(mesh.textureV.Count(), 4);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(mesh.textureU[i], expected.textureU[i]);
-    EXPECT_EQ(mesh.textureV[i], expected.textureV[i]);
-  }
-  ASSERT_EQ(mesh.frames.Count(), 2);
-  for (int f = 0; f < 2; ++f) {
-    const MeshFrame& got = mesh.frames[f];
-    const MeshFrame& want = expected.frames[f];
-    EXPECT_EQ(0, memcmp(got.offset, want.offset, sizeof got.offset));
-    EXPECT_EQ(0, memcmp(got.scale, want.scale, sizeof got.scale));
-    ASSERT_EQ(got.corners.Count(), 4);
-    for (int p = 0; p < 4; ++p) {
-      const PackedCorner& a = got.corners[p];
-      const PackedCorner& b = want.corners[p];
-      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.normalIndex == b.normalIndex &&
-                  a.colourIndex == b.colourIndex && a.tangentIndex == 0 && a.binormalIndex == 0)
-          << f << " " << p;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectSameMesh(mesh, expected));
   mesh.Build();
   EXPECT_EQ(mesh.frames[1].drawVertices.Count(), 3);
 
@@ -154,28 +160,10 @@ TEST_F(NativeObjectFile, MeshBuiltInCodeSurvivesSaveAndLoad) {
   MeshObject loaded;
   ASSERT_TRUE(loaded.LoadFile(path.c_str()));
   EXPECT_EQ(loaded.normalsValid, 1);
-  ASSERT_EQ(loaded.palette.Count(), built.palette.Count());
-  for (int i = 0; i < built.palette.Count(); ++i) EXPECT_EQ(loaded.palette[i], built.palette[i]);
   ASSERT_EQ(loaded.textureU.Count(), 9);
-  for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(loaded.textureU[i], built.textureU[i]);
-    EXPECT_EQ(loaded.textureV[i], built.textureV[i]);
-  }
   ASSERT_EQ(loaded.frames.Count(), 2);
-  for (int f = 0; f < 2; ++f) {
-    const MeshFrame& a = loaded.frames[f];
-    const MeshFrame& b = built.frames[f];
-    EXPECT_EQ(0, memcmp(a.offset, b.offset, sizeof a.offset));
-    EXPECT_EQ(0, memcmp(a.scale, b.scale, sizeof a.scale));
-    ASSERT_EQ(a.corners.Count(), 9);
-    for (int p = 0; p < 9; ++p) {
-      const PackedCorner& x = a.corners[p];
-      const PackedCorner& y = b.corners[p];
-      EXPECT_TRUE(x.x == y.x && x.y == y.y && x.z == y.z && x.normalIndex == y.normalIndex &&
-                  x.colourIndex == y.colourIndex && x.tangentIndex == 0 && x.binormalIndex == 0)
-          << f << " " << p;
-    }
-  }
+  for (int f = 0; f < 2; ++f) ASSERT_EQ(loaded.frames[f].corners.Count(), 9);
+  ExpectSameMesh(loaded, built);
 }
 
 TEST_F(NativeObjectFile, EveryTruncationIsARefusedLoad) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "runtime/BuildSettings.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/screen2d/PackedColour.h"
-#include "runtime/values/NumberConvert.h"
 
 // A colour number becomes a 64-bit integer whose low 32 bits are passed on.
 inline PackedColour ColourFromNumber(Number value) {

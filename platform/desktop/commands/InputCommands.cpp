@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/desktop/devices/InputDevice.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/core/StartSettings.h"
-#include "runtime/values/NumberConvert.h"
 
 namespace {
 

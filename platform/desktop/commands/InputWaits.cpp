@@ -6,6 +6,7 @@
 #include "platform/desktop/EscapeKey.h"
 #include "platform/desktop/commands/InputCommands.h"
 #include "platform/desktop/devices/InputDevice.h"
+#include "runtime/commands/MouseWatch.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
@@ -28,21 +29,7 @@ bool AnyJoystickActive() {
   return false;
 }
 
-// The mouse as the idle wait saw it last.
-struct MouseSeen {
-  Number x = 0, y = 0, left = 0, right = 0;
-};
-MouseSeen gMouseSeen;
-
-bool MouseChanged() {
-  MouseSeen now;
-  ReadMouseState(now.x, now.y, now.left, now.right);
-  if (now.x == gMouseSeen.x && now.y == gMouseSeen.y && now.left == gMouseSeen.left &&
-      now.right == gMouseSeen.right)
-    return false;
-  gMouseSeen = now;
-  return true;
-}
+MouseWatch gIdleMouse;
 
 bool AnyMouseButtonHeld() {
   MouseSnapshot mouse;
@@ -58,7 +45,7 @@ void IdleUntilInput() {
     gInputDevice->PumpForNewFrame();
     if (EscapeEndsFlag && gInputDevice->ScanCodeHeld(InputDevice::kScanEscape)) EndProgram();
     if (gInputDevice->AnyScanCodeHeld()) return;
-    if (MouseChanged()) return;
+    if (gIdleMouse.Changed()) return;
     if (AnyJoystickActive()) return;
     std::this_thread::sleep_for(kIdlePassLength);
   }

@@ -1,7 +1,7 @@
 #include "platform/desktop/commands/LineEditor.h"
 
 #include "platform/desktop/devices/InputDevice.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 // Idle frames between two flips of the cursor.

@@ -4,8 +4,8 @@
 
 #include "platform/desktop/devices/SoundDevice.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/files/MediaResolvers.h"
-#include "runtime/values/NumberConvert.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 InputDevice* gInputDevice = nullptr;
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/devices/SoundDevice.h"
 
 #include "platform/desktop/devices/WavHeaderCheck.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 SoundDevice* gSoundDevice = nullptr;
 SoundSlotTable* gSoundSlotTable = nullptr;

@@ -9,7 +9,7 @@
 
 #include "platform/handheld/SpriteImage.h"
 #include "runtime/BuildSettings.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 // A sum of two edges or sizes, kept inside int32.
 inline int32_t SaturatedSum(int64_t a, int64_t b) {

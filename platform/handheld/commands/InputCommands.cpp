@@ -9,7 +9,7 @@
 #include "platform/handheld/KeyCapture.h"
 #include "platform/handheld/PointerState.h"
 #include "platform/handheld/commands/RuntimeLinks.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/handheld/FileAccess.h"
 #include "platform/handheld/sound/SoundSlots.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/files/MediaName.h"
-#include "runtime/values/NumberConvert.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/handheld/sound/SoundSlots.h"
 
-#include "runtime/values/NumberConvert.h"
+#include "runtime/core/NumberConvert.h"
 
 // Defined in this order in one file, so they are built mixer first and, at
 // exit, the guard closes the mixer before the slots are destroyed.

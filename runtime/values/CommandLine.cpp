@@ -1,4 +1,4 @@
-#include "runtime/core/CommandLine.h"
+#include "runtime/values/CommandLine.h"
 
 #include <cstdlib>
 

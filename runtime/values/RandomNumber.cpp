@@ -1,4 +1,4 @@
-#include "runtime/core/RandomNumber.h"
+#include "runtime/values/RandomNumber.h"
 
 #include "runtime/core/Isaac.h"
 #include "runtime/values/MathCommands.h"
