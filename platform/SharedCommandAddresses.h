@@ -21,9 +21,7 @@
 #include "runtime/commands/InputWaits.h"
 #include "runtime/commands/SoundCommands.h"
 #include "runtime/commands/SystemCommands.h"
-#include "runtime/core/CommandLine.h"
 #include "runtime/core/EndProgram.h"
-#include "runtime/core/RandomNumber.h"
 #include "runtime/files/DirectoryListing.h"
 #include "runtime/files/FileCommands.h"
 #include "runtime/files/IniStore.h"
@@ -32,7 +30,9 @@
 #include "runtime/files/ReadLine.h"
 #include "runtime/files/WildcardMatch.h"
 #include "runtime/files/WorkingDirectory.h"
+#include "runtime/values/CommandLine.h"
 #include "runtime/values/MathCommands.h"
+#include "runtime/values/RandomNumber.h"
 #include "runtime/values/StringCommands.h"
 
 // One command's address; the signature picks one form of an overloaded name.

@@ -3,8 +3,8 @@
 // the whole screen; its vertices are always white, the texture's own colours.
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/commands/Commands2D.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
-#include "runtime/values/NumberConvert.h"
 
 namespace {
 constexpr PackedColour kWhiteVertex = 0xFFFFFF;
