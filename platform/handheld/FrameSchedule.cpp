@@ -1,14 +1,6 @@
 #include "platform/handheld/FrameSchedule.h"
 
-#include <cmath>
-
 #include "compat/wince/Windows.h"
-
-namespace {
-
-constexpr double kShortestPeriod = 2.0;
-
-}  // namespace
 
 void FrameSchedule::StartClock() {
   usesCounter_ = false;
@@ -37,14 +29,4 @@ double FrameSchedule::PreciseMilliseconds() {
   tickMilliseconds_ += static_cast<uint32_t>(tick - lastTick_);
   lastTick_ = tick;
   return static_cast<double>(tickMilliseconds_);
-}
-
-void FrameSchedule::SetFrameRate(int16_t framesPerSecond) {
-  framePeriod_ = framesPerSecond <= 0 ? kShortestPeriod : 1000.0 / framesPerSecond;
-}
-
-void FrameSchedule::NextFrame(double now) {
-  nextFrameTime_ += framePeriod_;
-  if (nextFrameTime_ < now) nextFrameTime_ += framePeriod_ * std::ceil((now - nextFrameTime_) / framePeriod_);
-  while (nextFrameTime_ < now) nextFrameTime_ += framePeriod_;
 }

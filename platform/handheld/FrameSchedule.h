@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/screen2d/FrameLimiter.h"
+
 class FrameSchedule {
  public:
   // Starts the clock at 0 on the counter, or on the tick count without one.
@@ -16,24 +18,23 @@ class FrameSchedule {
   float Milliseconds() { return static_cast<float>(PreciseMilliseconds()); }
 
   // Frames per second as a 16-bit number; 0 or less gives a 2 ms period.
-  void SetFrameRate(int16_t framesPerSecond);
+  void SetFrameRate(int16_t framesPerSecond) { frames_.SetLimit(framesPerSecond); }
   // The next frame is due now.
-  void StartFrames() { nextFrameTime_ = PreciseMilliseconds(); }
+  void StartFrames() { frames_.nextFrameTime = PreciseMilliseconds(); }
   // The frame time has passed at `now`.
-  bool FrameDue(double now) const { return now > nextFrameTime_; }
+  bool FrameDue(double now) const { return now > frames_.nextFrameTime; }
   // Moves the frame time a period on from the frame just due; missed frames
   // are skipped, not caught up.
-  void NextFrame(double now);
+  void NextFrame(double now) { frames_.Advance(now); }
 
-  double FramePeriod() const { return framePeriod_; }
-  double NextFrameTime() const { return nextFrameTime_; }
+  double FramePeriod() const { return frames_.interval; }
+  double NextFrameTime() const { return frames_.nextFrameTime; }
   bool UsesCounter() const { return usesCounter_; }
 
  private:
-  // A float32 sum would stop advancing once the period falls under half its
-  // step (within days at 60 frames a second).
-  double nextFrameTime_ = 0;
-  double framePeriod_ = 0;
+  // In double milliseconds: a float32 sum would stop advancing once the
+  // period falls under half its step (within days at 60 frames a second).
+  FrameLimiter frames_;
   bool usesCounter_ = false;
   int64_t clockStart_ = 0;
   double counterFrequency_ = 0;
