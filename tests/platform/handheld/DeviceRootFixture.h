@@ -3,19 +3,17 @@
 // its own and are found on the host under the root.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "compat/wince/DeviceControl.h"
 #include "runtime/core/ErrorLog.h"
+#include "tests/compat/wince/DeviceFixture.h"
 
-class DeviceRootTest : public ::testing::Test {
+class DeviceRootTest : public DeviceTest {
  protected:
   // `standingLines`: profile lines every reset of the device adds.
   explicit DeviceRootTest(std::string standingLines = "") : standingLines_(std::move(standingLines)) {}
@@ -33,11 +31,6 @@ class DeviceRootTest : public ::testing::Test {
     Profile("root " + root_ + "\n" + standingLines_ + lines);
   }
 
-  static void Profile(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(device::Configure(lines, &error)) << error;
-  }
-
   // The host file behind a device path under the root.
   std::string HostPath(const std::string& devicePath) const {
     std::string path = root_;
@@ -50,14 +43,6 @@ class DeviceRootTest : public ::testing::Test {
     const std::filesystem::path path = HostPath(devicePath);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  // Journal lines naming `call`, in order.
-  static std::vector<std::string> CallsTo(const std::string& call) {
-    std::vector<std::string> found;
-    for (const std::string& line : device::Journal())
-      if (line.find(" " + call + "(") != std::string::npos) found.push_back(line);
-    return found;
   }
 
   std::string root_;
