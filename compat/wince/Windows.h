@@ -30,13 +30,16 @@
 //   library-missing NAME       e.g. GX.dll, aygshell.dll, coredll.dll,
 //                              iphlpapi.dll (repeatable)
 //   export-missing NAME        e.g. UnregisterFunc1, Vibrate (repeatable)
-//   shell-window CLASS L T R B a fake shell window: HHTaskBar, MS_SIPBUTTON,
+//   shell-window CLASS L T R B
+//                              a fake shell window: HHTaskBar, MS_SIPBUTTON,
 //                              SipWndClass [none]
 //   other-instance             a "Corvane Game" window already exists
 //   window-create ok|fail      CreateWindowExW fails [ok]
-//   oem TEXT | oem-fail        OEM text [Corvane Handheld]; an OEM text with
+//   oem TEXT                   OEM text [Corvane Handheld]; an OEM text with
 //                              "H38" at units 12-14 is refused
-//   platform TEXT | platform-fail           [PocketPC]
+//   oem-fail                   the OEM text request fails
+//   platform TEXT              platform text [PocketPC]
+//   platform-fail              the platform text request fails
 //   root HOSTDIR               the folder "\" maps to [working directory]
 //   module DEVICEPATH          the program's path [\Program Files\Pondle\pondle.exe]
 //   module-host HOSTPATH       the file behind the module path [the running binary]
@@ -52,8 +55,10 @@
 //   wave-open ok|fail          [ok]
 //   audio manual|play          headers complete on request, or play through
 //                              SDL audio in real time [manual]
-//   dialog DEVICEPATH | dialog-cancel       queued file dialog answers [cancel]
-//   adapters MAC...            e.g. 00-0a-95-9d-68-16; adapters-error CODE
+//   dialog DEVICEPATH          a queued file dialog answer [cancel]
+//   dialog-cancel              a queued cancel of the file dialog
+//   adapters MAC...            network adapter addresses, e.g. 00-0a-95-9d-68-16
+//   adapters-error CODE        the adapter request fails with CODE
 //   device-id HEX              identity bytes [none: the request fails]
 //   device-id-sizes N...       output sizes for which it succeeds [any]
 //   read-fail on|off           every ReadFile fails [off]

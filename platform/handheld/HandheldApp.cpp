@@ -25,20 +25,23 @@ constexpr int16_t kStartFrameRate = 60;
 // activating its other windows.
 HWND Tagged(HWND window) { return reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) | 1); }
 
-HWND FindShellWindow(const char16_t* className, RECT* rect) {
-  HWND window = FindWindowW(className, nullptr);
-  if (window != nullptr) GetWindowRect(window, rect);
-  return window;
+ShellWindowPlace FindShellWindow(const char16_t* className) {
+  ShellWindowPlace shell;
+  shell.window = FindWindowW(className, nullptr);
+  if (shell.window != nullptr) GetWindowRect(shell.window, &shell.rect);
+  return shell;
 }
 
-void MoveBelowScreen(HWND window, const RECT& rect, int32_t screenHeight) {
-  if (window == nullptr) return;
-  ShowWindow(window, SW_HIDE);
-  MoveWindow(window, 0, screenHeight, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+void MoveBelowScreen(const ShellWindowPlace& shell, int32_t screenHeight) {
+  if (shell.window == nullptr) return;
+  const RECT& r = shell.rect;
+  ShowWindow(shell.window, SW_HIDE);
+  MoveWindow(shell.window, 0, screenHeight, r.right - r.left, r.bottom - r.top, FALSE);
 }
 
-void MoveBack(HWND window, const RECT& rect) {
-  MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+void MoveBack(const ShellWindowPlace& shell) {
+  const RECT& r = shell.rect;
+  MoveWindow(shell.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
 void BringToTop(HWND window) {
@@ -51,18 +54,18 @@ void BringToTop(HWND window) {
 HandheldApp::HandheldApp() {
   gWindowFlags = WindowFlags{};
   LoadDeviceLibraries();
-  inputButton = FindShellWindow(u"MS_SIPBUTTON", &inputButtonRect);
-  taskBar = FindShellWindow(u"HHTaskBar", &taskBarRect);
-  inputPanel = FindShellWindow(u"SipWndClass", &inputPanelRect);
-  screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  inputButton_ = FindShellWindow(u"MS_SIPBUTTON");
+  taskBar_ = FindShellWindow(u"HHTaskBar");
+  inputPanel_ = FindShellWindow(u"SipWndClass");
+  screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
+  screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
 }
 
 HandheldApp::~HandheldApp() {
   gKeyCapture.Stop();
   SetFullScreen(0);
-  if (mainWindow != nullptr) DestroyWindow(mainWindow);
-  mainWindow = nullptr;
+  if (mainWindow_ != nullptr) DestroyWindow(mainWindow_);
+  mainWindow_ = nullptr;
   ReleaseDeviceLibraries();
 }
 
@@ -90,29 +93,29 @@ int HandheldApp::CreateMainWindow(HINSTANCE instance, int32_t width, int32_t hei
     SetForegroundWindow(Tagged(other));
     return 0;
   }
-  mainWindow = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_VISIBLE, 0, 0, frame.right - frame.left,
-                               frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
-  if (mainWindow == nullptr) return 0;
+  mainWindow_ = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_VISIBLE, 0, 0, frame.right - frame.left,
+                                frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  if (mainWindow_ == nullptr) return 0;
 
-  gDisplay.Open(mainWindow, static_cast<int16_t>(width), static_cast<int16_t>(height), landscape);
+  gDisplay.Open(mainWindow_, static_cast<int16_t>(width), static_cast<int16_t>(height), landscape);
   SetFullScreen(1);
-  SetForegroundWindow(Tagged(mainWindow));
-  ShowWindow(mainWindow, SW_SHOW);
-  UpdateWindow(mainWindow);
+  SetForegroundWindow(Tagged(mainWindow_));
+  ShowWindow(mainWindow_, SW_SHOW);
+  UpdateWindow(mainWindow_);
 
-  StartClock();
-  gKeyCapture.Start(mainWindow);
+  schedule_.StartClock();
+  gKeyCapture.Start(mainWindow_);
   ClearPointerState();
 
-  SetFrameRate(kStartFrameRate);
+  schedule_.SetFrameRate(kStartFrameRate);
   gWindowFlags.displayReady = 1;
   gWindowFlags.inactive = 0;
   PumpMessages();
-  SetFrameRate(kStartFrameRate);
+  schedule_.SetFrameRate(kStartFrameRate);
 
-  nextFrameTime = PreciseMilliseconds();
+  schedule_.StartFrames();
   WriteErrorLog("next flip @");
-  WriteErrorLogNumber(static_cast<Number>(nextFrameTime));
+  WriteErrorLogNumber(static_cast<Number>(schedule_.NextFrameTime()));
   return 1;
 }
 
@@ -120,35 +123,35 @@ int HandheldApp::SetFullScreen(uint8_t on) {
   HWND window = gDisplay.window;
   const SHFullScreenProc shFullScreen = gDeviceLibraries.fullScreen;
   if (on) {
-    if (fullScreen) return 1;
-    fullScreen = 1;
+    if (fullScreen_) return 1;
+    fullScreen_ = true;
     SetCapture(window);
     if (shFullScreen != nullptr) shFullScreen(window, kHideShell);
-    MoveBelowScreen(taskBar, taskBarRect, screenHeight);
-    MoveBelowScreen(inputPanel, inputPanelRect, screenHeight);
-    MoveBelowScreen(inputButton, inputButtonRect, screenHeight);
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW);
+    MoveBelowScreen(taskBar_, screenHeight_);
+    MoveBelowScreen(inputPanel_, screenHeight_);
+    MoveBelowScreen(inputButton_, screenHeight_);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, screenWidth_, screenHeight_, SWP_SHOWWINDOW);
     BringWindowToTop(window);
     return 1;
   }
-  if (!fullScreen) return 1;
-  fullScreen = 0;
+  if (!fullScreen_) return 1;
+  fullScreen_ = false;
   ReleaseCapture();
   if (shFullScreen != nullptr) shFullScreen(window, kShowShell);
-  if (taskBar != nullptr) {
-    MoveBack(taskBar, taskBarRect);
-    ShowWindow(taskBar, SW_SHOW);
-    BringToTop(taskBar);
+  if (taskBar_.window != nullptr) {
+    MoveBack(taskBar_);
+    ShowWindow(taskBar_.window, SW_SHOW);
+    BringToTop(taskBar_.window);
   }
   // The input panel goes back in place, closed.
-  if (inputPanel != nullptr) {
-    MoveBack(inputPanel, inputPanelRect);
-    BringToTop(inputPanel);
-    ShowWindow(inputPanel, SW_HIDE);
+  if (inputPanel_.window != nullptr) {
+    MoveBack(inputPanel_);
+    BringToTop(inputPanel_.window);
+    ShowWindow(inputPanel_.window, SW_HIDE);
   }
-  if (inputButton != nullptr) {
-    MoveBack(inputButton, inputButtonRect);
-    ShowWindow(inputButton, SW_SHOW);
+  if (inputButton_.window != nullptr) {
+    MoveBack(inputButton_);
+    ShowWindow(inputButton_.window, SW_SHOW);
   }
   return 1;
 }

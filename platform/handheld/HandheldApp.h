@@ -1,14 +1,15 @@
 // The handheld program's one application object: the full-screen main
-// window with the shell's task bar and input panel put aside, the clock and
-// the frame schedule, the message pump and its window procedure, the end of
-// every frame and the vibration motor. Everything runs on the main thread.
-// The one instance is made with new: a close request deletes it from inside
-// the pump before the process ends.
+// window with the shell's task bar and input panel put aside, the message
+// pump and its window procedure, and the end of every frame on the frame
+// schedule. Everything runs on the main thread. The one instance is made
+// with new: a close request deletes it from inside the pump before the
+// process ends.
 #pragma once
 
 #include <cstdint>
 
 #include "compat/wince/Windows.h"
+#include "platform/handheld/FrameSchedule.h"
 
 // Starts a frame's back buffer from the background image; false when there
 // is none (the frame then starts black).
@@ -16,6 +17,13 @@ using BackgroundRefill = bool (*)();
 // Releases what must not outlive a quit from the window (media extracts,
 // network session, sound) before the process ends there.
 using QuitRelease = void (*)();
+
+// A shell window the program puts aside while it is full screen, and where
+// it stood.
+struct ShellWindowPlace {
+  HWND window = nullptr;
+  RECT rect{};
+};
 
 class HandheldApp {
  public:
@@ -35,53 +43,38 @@ class HandheldApp {
   // Empties the window's queue; answers 0.
   uint8_t PumpMessages();
   static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // Milliseconds since the clock started; the precise form feeds the frame
-  // schedule and the timers, which narrow only their answers.
-  float Milliseconds();
-  double PreciseMilliseconds();
-  // Frames per second as a 16-bit number; 0 or less gives a 2 ms period.
-  void SetFrameRate(int16_t framesPerSecond);
   // Shows the back buffer, starts the next one and waits for the next frame
   // time; answers the milliseconds spent waiting (at least 1).
   float PresentBackBuffer();
-  // One vibration pulse; the duration is clamped to 0..65535 ms and the
-  // strength to 0..1.
-  void VibrateDevice(int32_t milliseconds, float strength);
+
+  // The clock and the frame schedule the present call waits on.
+  FrameSchedule& Schedule() { return schedule_; }
+  // Null until the window is made.
+  HWND MainWindow() const { return mainWindow_; }
+  // Whether the Back key and the close corner may end the program [yes].
+  bool ExitAllowed() const { return exitAllowed_; }
+  void AllowExit(bool allowed) { exitAllowed_ = allowed; }
 
   // The 2D renderer installs the copy of its background image here.
-  void SetBackgroundRefill(BackgroundRefill refill) { backgroundRefill = refill; }
+  void SetBackgroundRefill(BackgroundRefill refill) { backgroundRefill_ = refill; }
+  BackgroundRefill InstalledRefill() const { return backgroundRefill_; }
   // The start-up installs what a quit from the window releases.
-  void SetQuitRelease(QuitRelease release) { quitRelease = release; }
-
-  int32_t screenWidth = 0;
-  int32_t screenHeight = 0;
-  RECT inputPanelRect{};
-  RECT inputButtonRect{};
-  RECT taskBarRect{};
-  HWND inputButton = nullptr;
-  HWND taskBar = nullptr;
-  HWND inputPanel = nullptr;
-  uint8_t fullScreen = 0;
-  BackgroundRefill backgroundRefill = nullptr;
-  QuitRelease quitRelease = nullptr;
-  uint8_t exitAllowed = 1;
-  HWND mainWindow = nullptr;
-  // The schedule in double milliseconds: a float32 sum stops advancing once
-  // the period falls under half its step (within days at 60 frames a second).
-  double nextFrameTime = 0;
-  double framePeriod = 0;
-  int64_t clockStart = 0;
-  double counterFrequency = 0;
-  uint32_t counterFlag = 0;
+  void SetQuitRelease(QuitRelease release) { quitRelease_ = release; }
 
  private:
-  void StartClock();
   [[noreturn]] void QuitFromPump();
 
-  // The tick count wraps every 49.7 days: the clock adds up the unsigned
-  // steps between reads instead.
-  uint32_t lastTick_ = 0;
-  int64_t tickMilliseconds_ = 0;
+  int32_t screenWidth_ = 0;
+  int32_t screenHeight_ = 0;
+  ShellWindowPlace inputButton_;
+  ShellWindowPlace taskBar_;
+  ShellWindowPlace inputPanel_;
+  bool fullScreen_ = false;
+  HWND mainWindow_ = nullptr;
+  bool exitAllowed_ = true;
+  BackgroundRefill backgroundRefill_ = nullptr;
+  QuitRelease quitRelease_ = nullptr;
+  FrameSchedule schedule_;
 };
 
 // The window's state beside the object.

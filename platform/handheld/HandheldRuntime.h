@@ -6,7 +6,7 @@
 
 #include "compat/wince/Windows.h"
 #include "platform/handheld/HandheldApp.h"
-#include "platform/handheld/variants/Used3D.h"
+#include "platform/handheld/Used3D.h"
 
 // Milliseconds of the application's clock: when start-up finished, and the
 // two latest present calls. Kept in double, as the clock gives them, and

@@ -1,6 +1,7 @@
-// The message pump and the window procedure. Keys are polled rather than
-// taken from messages, so every message first refreshes the key array and
-// the pen, and the procedure answers the stylus, activation and close.
+// The message pump, the window procedure and the end of every frame. Keys
+// are polled rather than taken from messages, so every message first
+// refreshes the key array and the pen, and the procedure answers the stylus,
+// activation and close.
 #include <cstdlib>
 
 #include "platform/handheld/HandheldApp.h"
@@ -13,6 +14,7 @@ namespace {
 
 // Empty polls an inactive window spins through before the pump gives up.
 constexpr int kMostEmptyPolls = 100;
+constexpr DWORD kInactiveSleep = 100;
 
 void TakePenPosition(LPARAM lParam) {
   gPointer.rawX = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
@@ -25,7 +27,7 @@ uint8_t HandheldApp::PumpMessages() {
   int emptyPolls = 0;
   MSG message;
   for (;;) {
-    if (!PeekMessageW(&message, mainWindow, 0, 0, PM_REMOVE)) {
+    if (!PeekMessageW(&message, mainWindow_, 0, 0, PM_REMOVE)) {
       if (++emptyPolls > kMostEmptyPolls) {
         WriteErrorLog(">100WinMSG");
         return 0;
@@ -51,10 +53,34 @@ void HandheldApp::QuitFromPump() {
   WriteErrorLogNumber(0);
   WriteErrorLogNumber(1);
   PostQuitMessage(0);
-  const QuitRelease release = quitRelease;
+  const QuitRelease release = quitRelease_;
   delete this;
   if (release != nullptr) release();
   exit(0);
+}
+
+float HandheldApp::PresentBackBuffer() {
+  if (gWindowFlags.inactive) {
+    PumpMessages();
+    Sleep(kInactiveSleep);
+    return static_cast<float>(kInactiveSleep);
+  }
+  gPointer.dx = 0;
+  gPointer.dy = 0;
+  gDisplay.Flip();
+  if (backgroundRefill_ == nullptr || !backgroundRefill_()) gDisplay.Clear();
+
+  double now = schedule_.PreciseMilliseconds();
+  const double start = now;
+  PumpMessages();
+  // A busy wait: nothing sleeps while the window is active.
+  while (!schedule_.FrameDue(now)) {
+    PumpMessages();
+    now = schedule_.PreciseMilliseconds();
+  }
+  schedule_.NextFrame(now);
+  const double waited = now - start;
+  return waited > 0 ? static_cast<float>(waited) : 1.0f;
 }
 
 LRESULT HandheldApp::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

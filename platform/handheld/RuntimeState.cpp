@@ -5,8 +5,8 @@ HandheldApp* gHandheldApp = nullptr;
 HandheldFrameClock gFrameClock;
 
 void RestartFrameClock() {
-  const double now = gHandheldApp->PreciseMilliseconds();
+  const double now = gHandheldApp->Schedule().PreciseMilliseconds();
   gFrameClock = {now, now, now};
 }
 
-HWND MainWindowHandle() { return gHandheldApp != nullptr ? gHandheldApp->mainWindow : nullptr; }
+HWND MainWindowHandle() { return gHandheldApp != nullptr ? gHandheldApp->MainWindow() : nullptr; }

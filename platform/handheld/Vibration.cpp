@@ -1,10 +1,8 @@
-// One pulse of the vibration motor, through the shell library. A device
-// without notes of its own plays its built-in pattern for about half the
-// duration instead.
+#include "platform/handheld/Vibration.h"
+
 #include <algorithm>
 
 #include "platform/handheld/DeviceLibraries.h"
-#include "platform/handheld/HandheldApp.h"
 #include "runtime/core/NumberConvert.h"
 
 namespace {
@@ -22,7 +20,7 @@ uint8_t Level(float strength, int capability) {
 
 }  // namespace
 
-void HandheldApp::VibrateDevice(int32_t milliseconds, float strength) {
+void VibrateDevice(int32_t milliseconds, float strength) {
   const DeviceLibraries& shell = gDeviceLibraries;
   if (shell.vibrateCaps == nullptr || shell.vibrate == nullptr) return;
   const int amplitude = shell.vibrateCaps(VDC_AMPLITUDE);

@@ -13,9 +13,9 @@
 #include "bench/platform/desktop/FrameDrivingCommands.h"
 #include "game/GameGlobals.h"
 #include "game/PondleGame.h"
-#include "platform/desktop/InitRuntime.h"
 #include "platform/desktop/PresentFrame.h"
 #include "platform/desktop/StaticConstruction.h"
+#include "platform/desktop/program/InitRuntime.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StartSettings.h"
 

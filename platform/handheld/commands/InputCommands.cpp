@@ -8,6 +8,7 @@
 #include "platform/handheld/HandheldApp.h"
 #include "platform/handheld/KeyCapture.h"
 #include "platform/handheld/PointerState.h"
+#include "platform/handheld/Vibration.h"
 #include "platform/handheld/commands/RuntimeLinks.h"
 #include "runtime/core/NumberConvert.h"
 
@@ -94,8 +95,6 @@ void JoystickDigital(Number& x, Number& y, Number& button0, Number& button1) {
 }
 
 Number ForceFeedbackCommand(Number, Number duration, Number strength1, Number strength2) {
-  if (gHandheldApp != nullptr)
-    gHandheldApp->VibrateDevice(ToInt(duration),
-                                static_cast<float>(std::max(Strength(strength1), Strength(strength2))));
+  VibrateDevice(ToInt(duration), static_cast<float>(std::max(Strength(strength1), Strength(strength2))));
   return 1;
 }

@@ -6,7 +6,7 @@
 #include "engine3d/Rainbows3D.h"
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/SpriteImage.h"
-#include "platform/handheld/variants/Used3D.h"
+#include "platform/handheld/Used3D.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
 namespace {

@@ -71,9 +71,9 @@ class AppBackgroundTest : public CommandsTest {
 
 TEST_F(AppBackgroundTest, BackgroundCommandsMakeFramesStartFromTheBackground) {
   WriteDeviceFile("back.bmp", SolidBmp(240, 320, 0xFF0000));
-  EXPECT_EQ(gHandheldApp->backgroundRefill, nullptr);
+  EXPECT_EQ(gHandheldApp->InstalledRefill(), nullptr);
   LoadBackgroundFile("back.bmp");
-  EXPECT_EQ(gHandheldApp->backgroundRefill, &RefillFromBackground);
+  EXPECT_EQ(gHandheldApp->InstalledRefill(), &RefillFromBackground);
   FillRectCommand(0, 0, 10, 10, 255.0f * 65536);
   gHandheldApp->PresentBackBuffer();
   EXPECT_EQ(BackPixel(5, 5), kRed);

@@ -2,7 +2,6 @@
 // files for each fopen mode, and media lookup of plain files and of a pack
 // appended to the program file, all by device paths while the host's
 // working directory is somewhere else.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,16 +29,12 @@ class DeviceFilesTest : public HandheldTest {
  protected:
   void SetUp() override {
     HandheldTest::SetUp();
-    // The run's own temporary directory, so parallel runs never meet.
-    std::string pattern = TemporaryDirectory() + "/hhdevfilesXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base = pattern;
-    root = base + "/root";
     // The host's working directory holds none of the device's files.
-    std::filesystem::create_directories(base + "/elsewhere");
+    elsewhere = TemporaryDirectory() + "/elsewhere";
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(elsewhere);
     previous = std::filesystem::current_path();
-    std::filesystem::current_path(base + "/elsewhere");
-    Profile("root " + root);
+    std::filesystem::current_path(elsewhere);
     strcpy(RuntimeCurrentDirectory, "\\Program Files\\Game");
     UseDeviceFiles();
   }
@@ -47,19 +42,8 @@ class DeviceFilesTest : public HandheldTest {
     SetFileOperations(kHostFileOperations);
     RuntimeCurrentDirectory[0] = 0;
     std::filesystem::current_path(previous);
-    std::filesystem::remove_all(base);
+    std::filesystem::remove_all(elsewhere);
     HandheldTest::TearDown();
-  }
-  // Host file behind a device path under the root.
-  std::string HostPathOf(const std::string& devicePath) const {
-    std::string path = root;
-    for (char c : devicePath) path += c == '\\' ? '/' : c;
-    return path;
-  }
-  void HostFile(const std::string& devicePath, const std::string& bytes) const {
-    const std::string path = HostPathOf(devicePath);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
   }
   static std::string HostBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,16 +66,13 @@ class DeviceFilesTest : public HandheldTest {
 
   // The device as set up, with at most `bytes` more for all writes (none:
   // no limit).
-  void WriteLimit(const std::string& bytes) const {
-    device::Reset();
-    Profile("root " + root + (bytes.empty() ? "" : "\nwrite-limit " + bytes));
-  }
+  void WriteLimit(const std::string& bytes) const { ResetDevice(bytes.empty() ? "" : "write-limit " + bytes); }
   size_t FilesIn(const std::string& devicePath) const {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(HostPathOf(devicePath)),
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(HostPath(devicePath)),
                                              std::filesystem::directory_iterator()));
   }
 
-  std::string base, root;
+  std::string elsewhere;
   std::filesystem::path previous;
 };
 
@@ -117,7 +98,7 @@ TEST_F(DeviceFilesTest, StreamsOpenTheDeviceFileAsTheModeAsks) {
   };
   for (const auto& c : cases) {
     const std::string name = std::string("mode ") + c.mode + (c.exists ? " old" : " new") + ".txt";
-    if (c.exists) HostFile("\\Program Files\\Game\\" + name, "abc");
+    if (c.exists) WriteHostFile("\\Program Files\\Game\\" + name, "abc");
     FILE* file = Files().open(name.c_str(), c.mode);
     EXPECT_EQ(LastOpenArguments(), c.arguments) << c.mode;
     if (c.after == nullptr) {
@@ -132,12 +113,12 @@ TEST_F(DeviceFilesTest, StreamsOpenTheDeviceFileAsTheModeAsks) {
       EXPECT_EQ(Rest(file), "abc");
     }
     EXPECT_EQ(fclose(file), 0);
-    EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\" + name)), c.after) << c.mode;
+    EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\" + name)), c.after) << c.mode;
   }
 }
 
 TEST_F(DeviceFilesTest, ReadStreamsSeekFromEitherEnd) {
-  HostFile("\\data.bin", "0123456789");
+  WriteHostFile("\\data.bin", "0123456789");
   FILE* file = Files().open("/DATA.BIN", "rb");
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(fseek(file, 0, SEEK_END), 0);
@@ -152,8 +133,8 @@ TEST_F(DeviceFilesTest, ReadStreamsSeekFromEitherEnd) {
 // The device has no call to empty an open file: a copy onto its own source,
 // under any spelling, is refused before the target is created anew.
 TEST_F(DeviceFilesTest, CopiesReplaceTheTargetButNeverTheirSource) {
-  HostFile("\\Program Files\\Game\\a.txt", "source");
-  HostFile("\\Program Files\\Game\\b.txt", "a longer old target");
+  WriteHostFile("\\Program Files\\Game\\a.txt", "source");
+  WriteHostFile("\\Program Files\\Game\\b.txt", "a longer old target");
   for (const char* target : {"A.TXT", "\\program files\\game\\.\\a.txt", "C:/Program Files//Game/a.txt"}) {
     FILE* source = Files().open("a.txt", "rb");
     ASSERT_NE(source, nullptr);
@@ -163,10 +144,10 @@ TEST_F(DeviceFilesTest, CopiesReplaceTheTargetButNeverTheirSource) {
   FILE* source = Files().open("a.txt", "rb");
   FILE* target = Files().openCopyTarget("a.txt", source, "b.txt");
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\b.txt")), "") << "emptied on opening";
+  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\b.txt")), "") << "emptied on opening";
   fclose(target);
   fclose(source);
-  EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\a.txt")), "source");
+  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\a.txt")), "source");
 }
 
 // A pack appended to a program file at a device path; the plain file is
@@ -175,8 +156,8 @@ TEST_F(DeviceFilesTest, CopiesReplaceTheTargetButNeverTheirSource) {
 // next lookup.
 TEST_F(DeviceFilesTest, ResolverFindsPlainFilesAndProgramPackEntriesOnTheDevice) {
   const TestPack pack = BuildPack({{"frog.bmp", "packed frog"}, {"toad.wav", "packed toad"}}, true, "MZ program");
-  HostFile("\\Program Files\\Game\\game.exe", pack.bytes);
-  HostFile("\\Program Files\\Game\\frog.bmp", "plain frog");
+  WriteHostFile("\\Program Files\\Game\\game.exe", pack.bytes);
+  WriteHostFile("\\Program Files\\Game\\frog.bmp", "plain frog");
   MediaResolver resolver;
   resolver.SetPackPath("\\Program Files\\Game\\game.exe");
   char result[MediaResolver::kResultSize];
@@ -201,7 +182,7 @@ TEST_F(DeviceFilesTest, ResolverFindsPlainFilesAndProgramPackEntriesOnTheDevice)
   ASSERT_NE(portable, nullptr);
   EXPECT_EQ(Rest(portable), "packed toad");
   fclose(portable);
-  const std::string hostExtract = root + "/Temp/" + ExtractFileName("toad.wav", pack.offsets[1], pack.sizes[1]);
+  const std::string hostExtract = root_ + "/Temp/" + ExtractFileName("toad.wav", pack.offsets[1], pack.sizes[1]);
   EXPECT_EQ(HostBytes(hostExtract), "packed toad");
 
   device::ClearJournal();
@@ -232,19 +213,19 @@ TEST_F(DeviceFilesTest, DownloadsReplaceTheDeviceTargetOnlyWhenWhole) {
       {"HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nxyz", false, "abc"},
       {"HTTP/1.0 404 Not Found\r\n\r\nxyz", false, "abc"},
   };
-  HostFile("\\Program Files\\Game\\got.txt", "old");
+  WriteHostFile("\\Program Files\\Game\\got.txt", "old");
   for (const auto& c : cases) {
     TinyServer server(DOWNLOAD_TEST_PORT, {c.response});
     ASSERT_TRUE(server.Listening());
     EXPECT_EQ(HttpGetToFile("127.0.0.1", "/got.txt", DOWNLOAD_TEST_PORT, "got.txt"), c.ok) << c.response;
     server.Finish();
-    EXPECT_EQ(HostBytes(HostPathOf("\\Program Files\\Game\\got.txt")), c.holds) << c.response;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(HostPathOf("\\Program Files\\Game")),
+    EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\got.txt")), c.holds) << c.response;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(HostPath("\\Program Files\\Game")),
                             std::filesystem::directory_iterator()),
               1)
         << c.response;
   }
-  EXPECT_FALSE(std::filesystem::exists(base + "/elsewhere/got.txt"));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere + "/got.txt"));
 }
 
 }  // namespace
@@ -264,9 +245,9 @@ std::string Numbered(const char* prefix, int count, char fill) {
 // that it was not opened. With room again the changes are written whole.
 TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
   const std::string folder = "\\Program Files\\Game\\";
-  HostFile(folder + "save.txt", Numbered("line", 40, 'o'));
-  HostFile(folder + "save.ini", "[s]\r\n" + Numbered("key", 50, 'o'));
-  HostFile(folder + "other.txt", "x\r\n");
+  WriteHostFile(folder + "save.txt", Numbered("line", 40, 'o'));
+  WriteHostFile(folder + "save.ini", "[s]\r\n" + Numbered("key", 50, 'o'));
+  WriteHostFile(folder + "other.txt", "x\r\n");
   const std::string newLines = Numbered("line", 40, 'n');
   for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, Entry("line", i, 'n').c_str());
   OpenIniFile("save.ini");
@@ -277,16 +258,16 @@ TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
   StringValue line;
   EXPECT_EQ(LineGet("other.txt", 0, line), 3);
   OpenIniFile("other.ini");
-  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.txt")), Numbered("line", 40, 'o'));
-  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'o'));
+  EXPECT_EQ(HostBytes(HostPath(folder + "save.txt")), Numbered("line", 40, 'o'));
+  EXPECT_EQ(HostBytes(HostPath(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'o'));
   EXPECT_EQ(FilesIn(folder), 3u);
 
   WriteLimit("");
   EXPECT_EQ(LineGet("other.txt", 0, line), 0);
   EXPECT_STREQ(line.CStr(), "x");
   OpenIniFile("other.ini");
-  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.txt")), newLines);
-  EXPECT_EQ(HostBytes(HostPathOf(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'n'));
+  EXPECT_EQ(HostBytes(HostPath(folder + "save.txt")), newLines);
+  EXPECT_EQ(HostBytes(HostPath(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'n'));
   EXPECT_EQ(FilesIn(folder), 3u);
   FlushLineFile();
 }
@@ -298,14 +279,14 @@ TEST_F(DeviceFilesTest, DownloadsOutOfRoomLeaveTheOldTargetWhole) {
   const std::string target = "\\Program Files\\Game\\got.bin";
   const std::string old(1200, 'o'), body(1200, 'n');
   for (const char* limit : {"0", "600", "1199", "1200", "1800", "2399"}) {
-    HostFile(target, old);
+    WriteHostFile(target, old);
     WriteLimit(limit);
     TinyServer server(DOWNLOAD_TEST_PORT, {"HTTP/1.0 200 OK\r\nContent-Length: 1200\r\n\r\n" + body});
     ASSERT_TRUE(server.Listening());
     const bool whole = HttpGetToFile("127.0.0.1", "/got.bin", DOWNLOAD_TEST_PORT, "got.bin");
     server.Finish();
     EXPECT_EQ(whole, std::stoi(limit) >= 1200) << limit;
-    EXPECT_EQ(HostBytes(HostPathOf(target)), whole ? body : old) << limit;
+    EXPECT_EQ(HostBytes(HostPath(target)), whole ? body : old) << limit;
     EXPECT_EQ(FilesIn("\\Program Files\\Game"), 1u) << limit;
   }
 }

@@ -1,6 +1,5 @@
 // Paths, the program directory and line reading over the device's files,
 // with the device root in a private folder.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,27 +16,11 @@ class FileAccessTest : public HandheldTest {
  protected:
   void SetUp() override {
     HandheldTest::SetUp();
-    char pattern[] = "/tmp/hhfilesXXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    root = made;
-    Profile("root " + root);
     RuntimeCurrentDirectory[0] = 0;
   }
   void TearDown() override {
     RuntimeCurrentDirectory[0] = 0;
-    std::string command = "rm -rf '" + root + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
     HandheldTest::TearDown();
-  }
-  void HostFile(const std::string& devicePath, const std::string& bytes) {
-    std::string path = root;
-    for (char c : devicePath) {
-      if (c == '\\') c = '/';
-      if (c == '/') mkdir(path.c_str(), 0755);
-      path += c;
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
   }
   // The path of the last CreateFileW call.
   static std::string OpenedPath() {
@@ -50,7 +33,6 @@ class FileAccessTest : public HandheldTest {
   static HANDLE OpenForReading(const char* path) {
     return OpenFileWide(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
-  std::string root;
 };
 
 TEST_F(FileAccessTest, PathsBecomeDevicePaths) {
@@ -70,7 +52,7 @@ TEST_F(FileAccessTest, PathsBecomeDevicePaths) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     EXPECT_EQ(OpenedPath(), c.opened) << c.path;
   }
-  HostFile("\\Program Files\\Game\\media\\frog.bmp", "BM");
+  WriteHostFile("\\Program Files\\Game\\media\\frog.bmp", "BM");
   HANDLE frog = OpenForReading("media/frog.bmp");
   EXPECT_NE(frog, INVALID_HANDLE_VALUE);
   CloseHandle(frog);
@@ -112,8 +94,8 @@ TEST_F(FileAccessTest, ProgramDirectoryComesFromTheModulePath) {
 
 TEST_F(FileAccessTest, ReadLineGivesLinesWithoutTheirEnds) {
   const std::string longLine(3000, 'x');
-  HostFile("\\lines.txt", "ab\r\ncd\n\nlast");
-  HostFile("\\long.txt", longLine);
+  WriteHostFile("\\lines.txt", "ab\r\ncd\n\nlast");
+  WriteHostFile("\\long.txt", longLine);
   const struct {
     const char* path;
     int32_t size;
@@ -136,7 +118,7 @@ TEST_F(FileAccessTest, ReadLineGivesLinesWithoutTheirEnds) {
 }
 
 TEST_F(FileAccessTest, ReadLineRefusesBuffersWithoutRoom) {
-  HostFile("\\lines.txt", "ab\n");
+  WriteHostFile("\\lines.txt", "ab\n");
   HANDLE file = OpenForReading("\\lines.txt");
   char buffer[4] = {'q', 'q', 'q', 'q'};
   for (int32_t size : {0, -1, 1}) EXPECT_FALSE(ReadLine(file, buffer, size)) << size;
@@ -146,7 +128,7 @@ TEST_F(FileAccessTest, ReadLineRefusesBuffersWithoutRoom) {
 }
 
 TEST_F(FileAccessTest, ReadErrorEndsReading) {
-  HostFile("\\lines.txt", "ab\n");
+  WriteHostFile("\\lines.txt", "ab\n");
   HANDLE file = OpenForReading("\\lines.txt");
   Profile("read-fail on");
   char buffer[16];

@@ -31,8 +31,8 @@ TEST_F(FrameScheduleTest, FrameRateGivesThePeriod) {
     double period;
   } cases[] = {{60, 1000.0 / 60}, {0, 2.0}, {-5, 2.0}, {1, 1000.0}, {static_cast<int16_t>(32768 + 60), 2.0}};
   for (const auto& c : cases) {
-    app->SetFrameRate(c.rate);
-    EXPECT_DOUBLE_EQ(app->framePeriod, c.period) << c.rate;
+    app->Schedule().SetFrameRate(c.rate);
+    EXPECT_DOUBLE_EQ(app->Schedule().FramePeriod(), c.period) << c.rate;
   }
 }
 
@@ -41,15 +41,15 @@ TEST_F(FrameScheduleTest, FrameRateGivesThePeriod) {
 TEST_F(FrameScheduleTest, LateFrameSkipsToTheNextBoundary) {
   Create("clock-step-us 100");
   app->PresentBackBuffer();  // the first frame only advances the schedule
-  const double scheduled = app->nextFrameTime;
+  const double scheduled = app->Schedule().NextFrameTime();
   device::AdvanceClock(50);
   const float waited = app->PresentBackBuffer();
   EXPECT_GE(waited, 1.0f);
   EXPECT_LT(waited, 2.0f);
-  const double now = app->Milliseconds();
-  EXPECT_GE(app->nextFrameTime, now - 1);
-  EXPECT_LT(app->nextFrameTime, now + app->framePeriod);
-  const double periods = (app->nextFrameTime - scheduled) / app->framePeriod;
+  const double now = app->Schedule().Milliseconds();
+  EXPECT_GE(app->Schedule().NextFrameTime(), now - 1);
+  EXPECT_LT(app->Schedule().NextFrameTime(), now + app->Schedule().FramePeriod());
+  const double periods = (app->Schedule().NextFrameTime() - scheduled) / app->Schedule().FramePeriod();
   EXPECT_NEAR(periods, std::round(periods), 1e-6) << "whole periods only";
 }
 
@@ -57,10 +57,10 @@ TEST_F(FrameScheduleTest, LateFrameSkipsToTheNextBoundary) {
 TEST_F(FrameScheduleTest, OnTimeFrameWaitsForItsTime) {
   Create("clock-step-us 100");
   app->PresentBackBuffer();
-  const double due = app->nextFrameTime;
+  const double due = app->Schedule().NextFrameTime();
   app->PresentBackBuffer();
-  EXPECT_GT(app->Milliseconds(), due);
-  EXPECT_NEAR(app->nextFrameTime - due, app->framePeriod, 1e-9);
+  EXPECT_GT(app->Schedule().Milliseconds(), due);
+  EXPECT_NEAR(app->Schedule().NextFrameTime() - due, app->Schedule().FramePeriod(), 1e-9);
 }
 
 // After a week of running, one period is far below a float's step; the
@@ -74,10 +74,10 @@ TEST_F(FrameScheduleTest, ScheduleStillAdvancesAfterAWeek) {
     Create(clock);
     device::AdvanceClock(7 * kDayMs);
     app->PresentBackBuffer();
-    const double due = app->nextFrameTime;
+    const double due = app->Schedule().NextFrameTime();
     EXPECT_GT(due, 6.0 * kDayMs) << clock;
     const float waited = app->PresentBackBuffer();
-    EXPECT_NEAR(app->nextFrameTime - due, app->framePeriod, 1e-6) << clock;
+    EXPECT_NEAR(app->Schedule().NextFrameTime() - due, app->Schedule().FramePeriod(), 1e-6) << clock;
     EXPECT_GT(waited, 1.0f) << clock;
     EXPECT_LT(waited, 40.0f) << clock;
   }
@@ -87,10 +87,10 @@ TEST_F(FrameScheduleTest, ScheduleStillAdvancesAfterAWeek) {
 // 49.7 days must not throw the clock back.
 TEST_F(FrameScheduleTest, TickCountWrapKeepsTheClockGoing) {
   Create("perf-frequency 0\nclock-step-us 1000\ntick-start 4294967000");
-  EXPECT_EQ(app->counterFlag, 0u);
-  const float before = app->Milliseconds();
+  EXPECT_FALSE(app->Schedule().UsesCounter());
+  const float before = app->Schedule().Milliseconds();
   device::AdvanceClock(1000);
-  const float after = app->Milliseconds();
+  const float after = app->Schedule().Milliseconds();
   EXPECT_GT(after, before + 999);
   EXPECT_LT(after, before + 1100);
   app->PresentBackBuffer();

@@ -8,6 +8,7 @@
 #include "platform/handheld/HandheldApp.h"
 #include "platform/handheld/KeyCapture.h"
 #include "platform/handheld/PointerState.h"
+#include "platform/handheld/Vibration.h"
 #include "tests/platform/handheld/device/HandheldFixture.h"
 
 namespace {
@@ -41,8 +42,8 @@ class HandheldAppTest : public HandheldTest {
 TEST_F(HandheldAppTest, WindowComesUpFullScreenWithKeysTaken) {
   Profile(kShellWindows);
   ASSERT_EQ(Create(), 1);
-  EXPECT_NE(app->mainWindow, nullptr);
-  EXPECT_EQ(gDisplay.window, app->mainWindow);
+  EXPECT_NE(app->MainWindow(), nullptr);
+  EXPECT_EQ(gDisplay.window, app->MainWindow());
   EXPECT_EQ(gWindowFlags.displayReady, 1);
   EXPECT_EQ(CallsTo("SHFullScreen").size(), 1u);
   EXPECT_NE(CallsTo("SHFullScreen")[0].find(", 42)"), std::string::npos);
@@ -76,7 +77,7 @@ TEST_F(HandheldAppTest, EndingGivesTheShellItsWindowsAndKeysBack) {
 TEST_F(HandheldAppTest, SecondInstanceBringsTheFirstForward) {
   Profile("other-instance");
   EXPECT_EQ(Create(), 0);
-  EXPECT_EQ(app->mainWindow, nullptr);
+  EXPECT_EQ(app->MainWindow(), nullptr);
   EXPECT_TRUE(CallsTo("CreateWindowExW").empty());
   EXPECT_EQ(CallsTo("SetForegroundWindow").size(), 1u);
 }
@@ -158,13 +159,13 @@ TEST_F(HandheldAppTest, InactiveWindowIgnoresTheStylusAndSleepsEachFrame) {
 TEST_F(HandheldAppTest, PaintFlipsOnlyWhileInactive) {
   ASSERT_EQ(Create(), 1);
   const uint64_t flips = device::FlipCount();
-  InvalidateRect(app->mainWindow, nullptr, TRUE);
-  UpdateWindow(app->mainWindow);
+  InvalidateRect(app->MainWindow(), nullptr, TRUE);
+  UpdateWindow(app->MainWindow());
   EXPECT_EQ(device::FlipCount(), flips);
   ASSERT_TRUE(device::RunAction("activate 0"));
   app->PumpMessages();
-  InvalidateRect(app->mainWindow, nullptr, TRUE);
-  UpdateWindow(app->mainWindow);
+  InvalidateRect(app->MainWindow(), nullptr, TRUE);
+  UpdateWindow(app->MainWindow());
   EXPECT_EQ(device::FlipCount(), flips + 1);
 }
 
@@ -229,8 +230,8 @@ TEST_F(HandheldAppTest, VibrationClampsDurationAndStrength) {
     Fresh();
     device::Reset();
     Profile(c.profile);
-    HandheldApp vibrating;
-    vibrating.VibrateDevice(c.milliseconds, c.strength);
+    HandheldApp bound;  // binds the shell library
+    VibrateDevice(c.milliseconds, c.strength);
     const std::vector<std::string> notes = CallsTo("Vibrate");
     if (c.expectedNote[0] == 0) {
       EXPECT_TRUE(notes.empty()) << c.profile;

@@ -1,8 +1,6 @@
-// Every test starts from a fresh default device and a closed display, with
-// the device libraries unbound and an empty error log.
+// Every test starts from a fresh default device over its own root and a
+// closed display, with the device libraries unbound and an empty error log.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
@@ -12,12 +10,13 @@
 #include "platform/handheld/DeviceLibraries.h"
 #include "platform/handheld/HandheldDisplay.h"
 #include "runtime/core/ErrorLog.h"
+#include "tests/platform/handheld/DeviceRootFixture.h"
 
-class HandheldTest : public ::testing::Test {
+class HandheldTest : public DeviceRootTest {
  protected:
   void SetUp() override {
     Fresh();
-    device::Reset();
+    DeviceRootTest::SetUp();
     DeleteErrorLog();
   }
   void TearDown() override { Fresh(); }
@@ -26,11 +25,6 @@ class HandheldTest : public ::testing::Test {
     gDisplay.Close();
     gDisplay = HandheldDisplay();
     ReleaseDeviceLibraries();
-  }
-
-  static void Profile(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(device::Configure(lines, &error)) << error;
   }
 
   // Opens the display as window creation does, landscape for a wide request.
@@ -47,13 +41,5 @@ class HandheldTest : public ::testing::Test {
       lines.push_back(line);
     }
     return lines;
-  }
-
-  // Journal lines naming `call`, in order.
-  static std::vector<std::string> CallsTo(const std::string& call) {
-    std::vector<std::string> found;
-    for (const std::string& line : device::Journal())
-      if (line.find(" " + call + "(") != std::string::npos) found.push_back(line);
-    return found;
   }
 };

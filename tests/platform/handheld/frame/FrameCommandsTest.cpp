@@ -35,7 +35,7 @@ TEST_F(FrameCommandsTest, FrameLimitKeepsTheLowSixteenBitsOfTheWholePart) {
   for (const Case& c : {Case{60, 1000.0 / 60}, Case{65536 + 60, 1000.0 / 60}, Case{65536, 2},
                         Case{30.9f, 1000.0 / 30}, Case{0, 2}, Case{-5, 2}, Case{1e9f, 2}}) {
     SetFrameLimit(c.fps);
-    EXPECT_DOUBLE_EQ(gHandheldApp->framePeriod, c.period) << c.fps;
+    EXPECT_DOUBLE_EQ(gHandheldApp->Schedule().FramePeriod(), c.period) << c.fps;
   }
 }
 
@@ -85,7 +85,7 @@ TEST_F(FrameCommandsTest, ViewportOffTheScreenSurvivesThePresentCall) {
 TEST_F(FrameCommandsTest, ExitSwitchFollowsTheValue) {
   for (const Number value : {0.0f, 0.5f, -1.0f, 0.0f}) {
     SetExitAllowed(value);
-    EXPECT_EQ(gHandheldApp->exitAllowed, value != 0 ? 1 : 0) << value;
+    EXPECT_EQ(gHandheldApp->ExitAllowed(), value != 0 ? 1 : 0) << value;
   }
 }
 

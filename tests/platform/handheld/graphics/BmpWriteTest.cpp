@@ -40,9 +40,7 @@ TEST_F(BmpWriteTest, FailedOrShortWritesAnswerZero) {
   SpriteImage sprite;
   ThreeByTwo(sprite);
   for (const char* limit : {"write-limit 0", "write-limit 60", "write-limit 77"}) {
-    device::Reset();
-    std::string error;
-    ASSERT_TRUE(device::Configure("root " + root_ + "\n" + limit, &error)) << error;
+    ResetDevice(limit);
     EXPECT_EQ(SaveBitmapFile(sprite, "\\shot.bmp"), 0) << limit;
   }
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -18,6 +17,7 @@
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/SpriteImage.h"
 #include "runtime/core/ErrorLog.h"
+#include "tests/platform/handheld/DeviceRootFixture.h"
 
 constexpr uint16_t Rgb565(int red5, int green6, int blue5) {
   return static_cast<uint16_t>(red5 << 11 | green6 << 5 | blue5);
@@ -64,19 +64,14 @@ inline Bytes BmpHeaders(const BmpHeader& h, uint32_t pixelBytes) {
   return b;
 }
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public DeviceRootTest {
  public:
   static constexpr int32_t kWidth = 24;
   static constexpr int32_t kHeight = 16;
 
  protected:
   void SetUp() override {
-    device::Reset();
-    const char* tmp = std::getenv("TMPDIR");
-    root_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/device-root";
-    ASSERT_EQ(std::system(("rm -rf '" + root_ + "' && mkdir -p '" + root_ + "'").c_str()), 0);
-    std::string error;
-    ASSERT_TRUE(device::Configure("root " + root_, &error)) << error;
+    DeviceRootTest::SetUp();
     DeleteErrorLog();
     UseBackBuffer(kWidth, kHeight);
   }
@@ -130,8 +125,7 @@ class GraphicsTest : public ::testing::Test {
 
  protected:
   void WriteDeviceFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream out(root_ + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteHostFile("\\" + name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   }
 
   std::vector<uint8_t> ReadDeviceFile(const std::string& name) const {
@@ -152,6 +146,5 @@ class GraphicsTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::string root_;
   std::vector<uint16_t> screen_;
 };

@@ -1,7 +1,7 @@
 // A test game for line input in the whole handheld program: it reads one
 // line on the on-screen keyboard, starting from "x", writes it to the error
 // log after the line "typed" and ends.
-#include "platform/handheld/commands/TextInputCommands.h"
+#include "platform/handheld/keyboard/TextInputCommands.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/GameEntry.h"

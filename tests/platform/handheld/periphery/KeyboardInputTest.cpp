@@ -3,10 +3,10 @@
 // frame, and the result reaches the script's variable.
 #include <optional>
 
-#include "platform/handheld/commands/TextInputCommands.h"
-#include "platform/handheld/keyboard/KeyboardDrawing.h"
 #include "platform/handheld/SpriteImage.h"
 #include "platform/handheld/commands/Background.h"
+#include "platform/handheld/keyboard/KeyboardDrawing.h"
+#include "platform/handheld/keyboard/TextInputCommands.h"
 #include "tests/platform/handheld/periphery/PeripheryFixture.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/HandheldRuntime.h"
 #include "runtime/core/ErrorLog.h"
+#include "tests/platform/handheld/DeviceRootFixture.h"
 #include "tests/platform/handheld/periphery/ProgramLoopStandIn.h"
 
 struct Point {
@@ -24,14 +24,12 @@ struct Point {
   int y;
 };
 
-class PeripheryTest : public ::testing::Test {
+class PeripheryTest : public DeviceRootTest {
  protected:
+  PeripheryTest() : DeviceRootTest("clock virtual\n") {}
+
   void SetUp() override {
-    device::Reset();
-    const char* tmp = std::getenv("TMPDIR");
-    root_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/device-root";
-    ASSERT_EQ(std::system(("rm -rf '" + root_ + "' && mkdir -p '" + root_ + "'").c_str()), 0);
-    Profile("root " + root_ + "\nclock virtual\n");
+    DeviceRootTest::SetUp();
     DeleteErrorLog();
     gPointer = PointerState{};
     standin::Loop() = standin::ProgramLoop{};
@@ -43,11 +41,6 @@ class PeripheryTest : public ::testing::Test {
     gDisplay.Close();
     gDisplay = HandheldDisplay();
     ReleaseDeviceLibraries();
-  }
-
-  static void Profile(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(device::Configure(lines, &error)) << error;
   }
 
   static void OpenWindow() {
@@ -66,13 +59,4 @@ class PeripheryTest : public ::testing::Test {
   static void Taps(const std::vector<Point>& points) {
     for (const Point& p : points) Tap(p);
   }
-
-  static std::vector<std::string> CallsTo(const std::string& call) {
-    std::vector<std::string> found;
-    for (const std::string& line : device::Journal())
-      if (line.find(" " + call + "(") != std::string::npos) found.push_back(line);
-    return found;
-  }
-
-  std::string root_;
 };

@@ -7,36 +7,22 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "compat/wince/DeviceControl.h"
+#include "tests/platform/handheld/DeviceRootFixture.h"
 
 using Bytes = std::vector<uint8_t>;
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public DeviceRootTest {
  protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    root_ = std::filesystem::path(tmp ? tmp : "/tmp") / "device-root";
-    std::filesystem::create_directories(root_);
-    ResetDevice();
-  }
-
-  // A fresh device over the same root, with extra profile lines.
-  void ResetDevice(const std::string& profile = "") {
-    device::Reset();
-    std::string error;
-    ASSERT_TRUE(device::Configure("root " + root_.string() + "\nclock virtual\n" + profile, &error)) << error;
-  }
+  SoundTest() : DeviceRootTest("clock virtual\n") {}
 
   // Writes a file under the device root and answers its device path.
-  std::u16string WriteDeviceFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::u16string WriteDeviceFile(const std::string& name, const Bytes& bytes) const {
+    WriteHostFile("\\" + name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     return u"\\" + std::u16string(name.begin(), name.end());
   }
 
@@ -80,7 +66,4 @@ class SoundTest : public ::testing::Test {
     PutChunk(wave, "data", data, static_cast<uint32_t>(data.size()));
     return wave;
   }
-
- private:
-  std::filesystem::path root_;
 };

@@ -1,4 +1,4 @@
-#include "platform/desktop/InitRuntime.h"
+#include "platform/desktop/program/InitRuntime.h"
 
 #include <SDL/SDL.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include "platform/handheld/LibraryBinding.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/commands/InputCommands.h"
-#include "platform/handheld/commands/TextInputCommands.h"
+#include "platform/handheld/keyboard/TextInputCommands.h"
 #include "runtime/core/GameEntry.h"
 
 [[gnu::used]] static const void* const kHandheldCommandAddresses[] = {

@@ -1,7 +1,7 @@
 // The desktop program entry. Linked into every program as an object file, so
 // that the whole-run objects are constructed before main in their fixed order.
-#include "platform/desktop/InitRuntime.h"
 #include "platform/desktop/StaticConstruction.h"
+#include "platform/desktop/program/InitRuntime.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/GameEntry.h"
 #include "runtime/core/RuntimeErrorState.h"

@@ -95,19 +95,19 @@ void PresentFrame() {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   gDisplay.SetAlphaMode(0);
-  if (gHandheldApp->exitAllowed) {
+  if (gHandheldApp->ExitAllowed()) {
     if (!gSmartphone) OfferCloseButton();
     if (BackKeyHeld()) EndProgram();
   }
   gFrameClock.olderPresent = gFrameClock.newerPresent;
-  gFrameClock.newerPresent = gHandheldApp->PreciseMilliseconds();
+  gFrameClock.newerPresent = gHandheldApp->Schedule().PreciseMilliseconds();
   gHandheldApp->PresentBackBuffer();
 }
 
 void IdleUntilInput() {
   for (int pass = 0; pass < kIdlePasses; ++pass) {
     gHandheldApp->PumpMessages();
-    if (gHandheldApp->exitAllowed) {
+    if (gHandheldApp->ExitAllowed()) {
       if (BackKeyHeld()) EndProgram();
       // The portrait corner, whatever the orientation and device.
       if (gPointer.left != 0 && InExitCorner(gPointer.screenX, gPointer.screenY, gDisplay.width, 0, 0))

@@ -1,4 +1,4 @@
-#include "platform/handheld/commands/TextInputCommands.h"
+#include "platform/handheld/keyboard/TextInputCommands.h"
 
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Background.h"

@@ -1,0 +1,215 @@
+#include "compat/wince/ProfileKeywords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "compat/wince/TextUnits.h"
+
+namespace device {
+
+namespace {
+
+using Form = ArgumentForm;
+using Arguments = ProfileArguments;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool ParseHexBytes(const std::string& text, std::vector<uint8_t>* bytes) {
+  std::string digits;
+  for (char c : text)
+    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    else if (c != '-' && c != ':') return false;
+  if (digits.empty() || digits.size() % 2) return false;
+  bytes->clear();
+  for (size_t i = 0; i < digits.size(); i += 2) bytes->push_back(std::stoi(digits.substr(i, 2), nullptr, 16));
+  return true;
+}
+
+// The OEM text that makes the program write to a fixed physical address,
+// which the emulated device does not map.
+bool NamesFixedAddressFamily(const std::u16string& oem) { return oem.size() >= 15 && oem.substr(12, 3) == u"H38"; }
+
+void Screen(Profile& p, const Arguments& a, std::string*) {
+  p.screenWidth = a.numbers[0], p.screenHeight = a.numbers[1];
+  p.frameYPitch = p.screenWidth * p.frameXPitch;
+}
+
+void Frame(Profile& p, const Arguments& a, std::string* refusal) {
+  const auto& n = a.numbers;
+  if (n[0] != 16 && n[0] != 8 && n[0] != 4) {
+    *refusal = UnusableLine(a);
+  } else if (std::llabs(n[1]) >= kLargestFrame || std::llabs(n[2]) >= kLargestFrame) {
+    // Pitches beyond the largest frame could not be allocated, nor kept in an int.
+    *refusal = "frame pitches of " + a.words[1] + " and " + a.words[2] + " bytes span more than the device holds";
+  } else {
+    p.frameBpp = n[0], p.frameXPitch = n[1], p.frameYPitch = n[2];
+  }
+}
+
+void Gapi(Profile& p, const Arguments& a, std::string*) {
+  const std::string& mode = a.words[0];
+  p.gapi = mode == "on" ? GapiMode::On : mode == "off" ? GapiMode::Off : mode == "failing" ? GapiMode::Failing
+                                                                                          : GapiMode::NullDraw;
+}
+
+void ShellWindow(Profile& p, const Arguments& a, std::string* refusal) {
+  if (a.words.size() != 5) {
+    *refusal = UnusableLine(a);
+    return;
+  }
+  long long n[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!ParseProfileNumber(a.words[i + 1], &n[i])) {
+      *refusal = "bad shell-window rectangle";
+      return;
+    }
+  }
+  RECT r{static_cast<LONG>(n[0]), static_cast<LONG>(n[1]), static_cast<LONG>(n[2]), static_cast<LONG>(n[3])};
+  p.shellWindows.push_back({a.words[0], r});
+}
+
+void Oem(Profile& p, const Arguments& a, std::string* refusal) {
+  std::u16string oem = Widen(a.text);
+  if (NamesFixedAddressFamily(oem))
+    *refusal = "an OEM text with H38 at units 12-14 needs fixed frame memory the device does not map";
+  else
+    p.oem = oem;
+}
+
+void LocalTime(Profile& p, const Arguments& a, std::string*) {
+  const auto& n = a.numbers;
+  p.localTime = SYSTEMTIME{static_cast<WORD>(n[0]), static_cast<WORD>(n[1]), 0, static_cast<WORD>(n[2]),
+                           static_cast<WORD>(n[3]), static_cast<WORD>(n[4]), static_cast<WORD>(n[5]),
+                           static_cast<WORD>(n[6])};
+}
+
+void Adapters(Profile& p, const Arguments& a, std::string* refusal) {
+  p.adapters.clear();
+  for (const std::string& mac : a.words) {
+    std::vector<uint8_t> bytes;
+    if (!ParseHexBytes(mac, &bytes) || bytes.size() > 8) {
+      *refusal = "bad adapter address " + mac;
+      return;
+    }
+    p.adapters.push_back(bytes);
+  }
+}
+
+void DeviceId(Profile& p, const Arguments& a, std::string* refusal) {
+  if (!ParseHexBytes(a.text, &p.deviceId)) *refusal = UnusableLine(a);
+}
+
+void DeviceIdSizes(Profile& p, const Arguments& a, std::string* refusal) {
+  if (a.words.empty()) {
+    *refusal = UnusableLine(a);
+    return;
+  }
+  p.deviceIdSizes.clear();
+  for (const std::string& word : a.words) {
+    long long size;
+    if (!ParseProfileNumber(word, &size) || size < 0) {
+      *refusal = "bad device-id size " + word;
+      return;
+    }
+    p.deviceIdSizes.insert(size);
+  }
+}
+
+// An action of the input script, at a time or after a flip: the rest of the
+// line after the time.
+void Scripted(Profile& p, const Arguments& a, bool atFlip, std::string* refusal) {
+  long long when;
+  if (a.words.size() < 2) {
+    *refusal = UnusableLine(a);
+  } else if (!ParseProfileNumber(a.words[0], &when) || when < 0) {
+    *refusal = "bad time in: " + a.line.substr(0, a.line.find('#'));
+  } else {
+    const std::string action = a.text.substr(a.text.find_first_not_of(" \t", a.words[0].size()));
+    p.script.push_back({atFlip, static_cast<uint64_t>(when), action, false});
+  }
+}
+
+// The largest tick count the device's 32-bit counter holds.
+constexpr long long kLargestTick = 0xFFFFFFFFll;
+
+// The keywords in their documented order.
+constexpr ProfileKeyword kKeywords[] = {
+    {"screen", "W H", Form::Numbers, Screen, {1, 4096}},
+    {"frame", "BPP XPITCH YPITCH", Form::Numbers, Frame},
+    {"frame-bytes", "N", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.frameBytes = a.numbers[0]; }, {1, kLargestFrame - 1}},
+    {"gapi", "on|off|failing|null-draw", Form::Choice, Gapi},
+    {"raw", "on|off", Form::Choice, [](Profile& p, const Arguments& a, std::string*) { p.raw = a.words[0] == "on"; }},
+    {"raw-size", "W H", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.rawWidth = a.numbers[0], p.rawHeight = a.numbers[1]; },
+     {0}},
+    {"library-missing", "NAME", Form::Word,
+     [](Profile& p, const Arguments& a, std::string*) { p.missingLibraries.insert(Lower(a.words[0])); }},
+    {"export-missing", "NAME", Form::Word,
+     [](Profile& p, const Arguments& a, std::string*) { p.missingExports.insert(a.words[0]); }},
+    {"shell-window", "CLASS L T R B", Form::Words, ShellWindow},
+    {"other-instance", "", Form::None, [](Profile& p, const Arguments&, std::string*) { p.otherInstance = true; }},
+    {"window-create", "ok|fail", Form::Choice,
+     [](Profile& p, const Arguments& a, std::string*) { p.windowCreateFails = a.words[0] == "fail"; }},
+    {"oem", "TEXT", Form::Text, Oem},
+    {"oem-fail", "", Form::None, [](Profile& p, const Arguments&, std::string*) { p.oem.reset(); }},
+    {"platform", "TEXT", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.platform = Widen(a.text); }},
+    {"platform-fail", "", Form::None, [](Profile& p, const Arguments&, std::string*) { p.platform.reset(); }},
+    {"root", "HOSTDIR", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.root = a.text; }},
+    {"module", "DEVICEPATH", Form::Text,
+     [](Profile& p, const Arguments& a, std::string*) { p.modulePath = Widen(a.text); }},
+    {"module-host", "HOSTPATH", Form::Text,
+     [](Profile& p, const Arguments& a, std::string*) { p.moduleHost = a.text; }},
+    {"journal", "HOSTFILE", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.journalPath = a.text; }},
+    {"clock", "real|virtual", Form::Choice,
+     [](Profile& p, const Arguments& a, std::string*) { p.virtualClock = a.words[0] == "virtual"; }},
+    {"clock-step-us", "N", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.clockStepMicros = a.numbers[0]; }, {0}},
+    {"tick-start", "N", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.tickStart = static_cast<uint32_t>(a.numbers[0]); },
+     {0, kLargestTick}},
+    {"perf-frequency", "N", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.perfFrequency = a.numbers[0]; }, {0}},
+    {"local-time", "Y M D h m s ms", Form::Numbers, LocalTime},
+    {"vibrate-caps", "A F", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) {
+       p.vibrateAmplitude = a.numbers[0], p.vibrateFrequency = a.numbers[1];
+     }},
+    {"vibrate-result", "ok|notimpl", Form::Choice,
+     [](Profile& p, const Arguments& a, std::string*) { p.vibrateNotImplemented = a.words[0] == "notimpl"; }},
+    {"wave-devices", "N", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.waveDevices = a.numbers[0]; }, {0, 15}},
+    {"wave-open", "ok|fail", Form::Choice,
+     [](Profile& p, const Arguments& a, std::string*) { p.waveOpenFails = a.words[0] == "fail"; }},
+    {"audio", "manual|play", Form::Choice,
+     [](Profile& p, const Arguments& a, std::string*) { p.audioPlays = a.words[0] == "play"; }},
+    {"dialog", "DEVICEPATH", Form::Text,
+     [](Profile& p, const Arguments& a, std::string*) { p.dialogAnswers.push_back(Widen(a.text)); }},
+    {"dialog-cancel", "", Form::None,
+     [](Profile& p, const Arguments&, std::string*) { p.dialogAnswers.push_back(std::nullopt); }},
+    {"adapters", "MAC...", Form::Words, Adapters},
+    {"adapters-error", "CODE", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.adaptersError = a.numbers[0]; }, {1}},
+    {"device-id", "HEX", Form::Text, DeviceId},
+    {"device-id-sizes", "N...", Form::Words, DeviceIdSizes},
+    {"read-fail", "on|off", Form::Choice,
+     [](Profile& p, const Arguments& a, std::string*) { p.readFails = a.words[0] == "on"; }},
+    {"write-limit", "N", Form::Numbers,
+     [](Profile& p, const Arguments& a, std::string*) { p.writeLimit = a.numbers[0]; }, {0}},
+    {"display", "headless|window", Form::Choice,
+     [](Profile& p, const Arguments& a, std::string*) { p.window = a.words[0] == "window"; }},
+    {"scale", "N", Form::Numbers, [](Profile& p, const Arguments& a, std::string*) { p.scale = a.numbers[0]; }, {1, 8}},
+    {"at", "MS ACTION", Form::Words, [](Profile& p, const Arguments& a, std::string* r) { Scripted(p, a, false, r); }},
+    {"flip", "N ACTION", Form::Words, [](Profile& p, const Arguments& a, std::string* r) { Scripted(p, a, true, r); }},
+    {"exit-dump", "HOSTFILE", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.exitDump = a.text; }},
+};
+
+}  // namespace
+
+std::span<const ProfileKeyword> ProfileKeywords() { return kKeywords; }
+
+}  // namespace device

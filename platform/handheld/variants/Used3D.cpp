@@ -1,3 +1,0 @@
-#include "platform/handheld/variants/Used3D.h"
-
-uint8_t Used3DFlag = 0;
