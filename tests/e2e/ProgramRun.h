@@ -24,8 +24,10 @@ class ProgramRun {
   std::string ErrorLog() const;
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
 
+  // The time limit is one only a hung program reaches, however busy the
+  // machine: the program is killed then.
   ProgramResult Run(const std::string& program, const std::vector<std::string>& args = {},
-                    double timeLimitSeconds = 30);
+                    double timeLimitSeconds = 60);
 
  private:
   std::string tempDir_;

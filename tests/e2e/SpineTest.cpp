@@ -29,12 +29,14 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_NE(paced, std::string::npos) << result.out;
   const double ms = std::stod(result.out.substr(paced + 6));
   EXPECT_GE(ms, 1995);
-  // The frame timer counts from the present before the last one: at least
-  // two intervals right after a present.
-  const size_t frameTimer = result.out.find("\nframe timer ");
-  ASSERT_NE(frameTimer, std::string::npos) << result.out;
-  const double sinceOlder = std::stod(result.out.substr(frameTimer + 13));
-  EXPECT_GE(sinceOlder, 150);
+  // The frame timer counts from the present before the last one, made
+  // before a rest of 300 ms: it covers the rest and all that came after it.
+  double frameTimer = 0, sinceRest = 0;
+  const size_t timerLine = result.out.find("\nframe timer ");
+  ASSERT_NE(timerLine, std::string::npos) << result.out;
+  ASSERT_EQ(sscanf(result.out.c_str() + timerLine, "\nframe timer %lf %lf", &frameTimer, &sinceRest), 2);
+  EXPECT_GE(sinceRest, 300);
+  EXPECT_GE(frameTimer, sinceRest) << "the frame timer counts from the last present instead of the one before";
 
   // Before the first present the frame timer counts from the end of
   // start-up, and is never below 1.

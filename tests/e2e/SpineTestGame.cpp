@@ -99,7 +99,14 @@ void GameMain() {
     PresentFrame();
     for (int i = 0; i < 20; ++i) PresentFrame();
     const Number paced = ElapsedTimer() - first;
-    printf("frame timer %g\n", static_cast<double>(FrameTimer()));
+    // A rest between the last two presents, however late either of them
+    // ends: the frame timer after the second counts from the first, which
+    // began before the rest, so it is at least the time since then.
+    const Number restStart = ElapsedTimer();
+    SDL_Delay(300);
+    PresentFrame();
+    const Number sinceRest = ElapsedTimer() - restStart;
+    printf("frame timer %g %g\n", static_cast<double>(FrameTimer()), static_cast<double>(sinceRest));
     printf("paced %g ms\n", static_cast<double>(paced));
     fflush(stdout);
     EndProgramCommand();

@@ -1,25 +1,33 @@
 // A test game for the input commands: CORVANE_DEVICE_MODE picks what it
 // does. It prints "ready" once start-up is done, then reports what the
-// commands saw, one line each, while a test drives the keyboard and mouse.
+// commands saw, one line each, while a test drives the keyboard and mouse;
+// every read of the input device goes to "input-reads.txt" in the temporary
+// directory, so that the test can tell what the game has seen so far.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "InputReadLog.h"
 #include "platform/desktop/FrameClock.h"
 #include "platform/desktop/PresentFrame.h"
 #include "platform/desktop/commands/InputCommands.h"
 #include "platform/desktop/commands/InputWaits.h"
 #include "platform/desktop/commands/LineInput.h"
 #include "runtime/core/EndProgram.h"
+#include "runtime/core/ErrorLog.h"
 #include "runtime/core/GameEntry.h"
 
 void InitGameGlobals() {}
 
 namespace {
 
-// Frames before a mode gives up waiting for its input.
-constexpr int kFrameLimit = 1200;
+// Frames before a mode gives up waiting for its input: a minute at the
+// default 60 frames a second, far more than a test needs however slowly
+// it drives the keys.
+constexpr int kFrameLimit = 3600;
 
 void Say(const char* format, double a = 0, double b = 0, double c = 0, double d = 0) {
   printf(format, a, b, c, d);
@@ -32,16 +40,20 @@ void SayText(const char* label, const StringValue& text) {
 }
 
 // Characters by code, and the Enter key (scan code 28 and the same number
-// plus 256) whenever it changes, until q is typed.
+// plus 256) whenever it changes, until q is typed. Enter is read before the
+// character: a key pressed between the reads of a frame then shows as typed
+// no later than as held, in the order the lines are printed.
 void ReportKeys() {
   Number enter = 0;
   for (int frame = 0; frame < kFrameLimit; ++frame) {
     PresentFrame();
+    const Number enterNow = KeyDown(28);
+    const Number enterHigh = KeyDown(284);
     const StringValue typed = InKeyCommand();
     if (typed.Length() > 0) Say("char %g\n", static_cast<unsigned char>(typed.CStr()[0]));
-    if (KeyDown(28) != enter) {
-      enter = KeyDown(28);
-      Say("enter %g %g\n", enter, KeyDown(284));
+    if (enterNow != enter) {
+      enter = enterNow;
+      Say("enter %g %g\n", enter, enterHigh);
     }
     if (strcmp(typed.CStr(), "q") == 0) return;
   }
@@ -79,11 +91,21 @@ void ReportMouse() {
   Say("gave up\n");
 }
 
+// Times the thread gave up the processor of its own accord: each rest
+// between the idle wait's passes is one.
+double Rests() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_nvcsw);
+}
+
+// How long each of two idle waits took, and how often it rested.
 void ReportIdleTimes() {
   for (int i = 0; i < 2; ++i) {
     const Number before = ElapsedTimer();
+    const double restsBefore = Rests();
     IdleUntilInput();
-    Say("idle %g\n", ElapsedTimer() - before);
+    Say("idle %g %g\n", ElapsedTimer() - before, Rests() - restsBefore);
   }
 }
 
@@ -92,6 +114,7 @@ void ReportIdleTimes() {
 void GameMain() {
   const char* mode = getenv("CORVANE_DEVICE_MODE");
   const std::string which = mode != nullptr ? mode : "";
+  if (which != "idle") LogInputReads((TemporaryDirectory() + "/input-reads.txt").c_str());
   Say("ready\n");
   if (which == "keys") ReportKeys();
   if (which == "lines") ReportLines();

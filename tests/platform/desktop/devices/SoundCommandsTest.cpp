@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,11 @@
 #include "tests/platform/desktop/devices/WavFile.h"
 
 namespace {
+
+// Output bytes mixed since the count was last reset, added by the mixer's
+// thread after each mix.
+std::atomic<long> gMixedBytes{0};
+void CountMixedBytes(void*, Uint8*, int length) { gMixedBytes += length; }
 
 std::string ReadErrorLog() {
   std::ifstream file(ErrorLogPath(), std::ios::binary);
@@ -223,7 +229,19 @@ TEST_F(SoundTest, MusicLoopsAndAFailedLoadIsLogged) {
   EXPECT_EQ(ReadErrorLog(), "PLAYMUSIC:\r\n" + error + "\r\n");
 
   PlayMusicCommand(StringValue(shortClip.c_str()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Once the mixer has made four times the 50 ms piece's length of output,
+  // the piece has ended more than once, however slowly the mixer ran.
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+  const long fourPieces = 4L * frequency / 20 * channels * ((format & 0xFF) / 8);
+  gMixedBytes = 0;
+  Mix_SetPostMix(CountMixedBytes, nullptr);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (gMixedBytes < fourPieces && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Mix_SetPostMix(nullptr, nullptr);
+  ASSERT_GE(gMixedBytes, fourPieces) << "the mixer stopped";
   EXPECT_EQ(Mix_PlayingMusic(), 1) << "music loops for ever";
   StopAndFreeMusic();
   EXPECT_EQ(Mix_PlayingMusic(), 0);
