@@ -272,10 +272,10 @@ TEST_F(Draw3DTest, FogIsASwitchAndLeave3DKeepsThe3DState) {
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
 }
 
-// Every numeric argument of the 3D commands given what a hostile script can
-// pass, each followed by a draw of a mesh and a sprite: the software GL and
-// the engine stay inside their buffers (the sanitizer build checks every
-// access) and each call ends: huge angles and sizes must not loop.
+// Every numeric argument of the 3D and polygon commands given what a hostile
+// script can pass, each followed by a draw of a mesh and a sprite: the
+// software GL and the engine stay inside their buffers (the sanitizer build
+// checks every access) and each call ends: huge angles and sizes must not loop.
 TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
   using Args = std::array<Number, 9>;
   const Number nan = std::numeric_limits<Number>::quiet_NaN(), inf = std::numeric_limits<Number>::infinity();
@@ -308,6 +308,14 @@ TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
       {"PrintText3DCommand", 4, [](const Args& a) { PrintText3DCommand("Hostile", a[0], a[1], a[2], a[3]); }},
       {"DrawLine3D", 8, [](const Args& a) { DrawLine3D(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); }},
       {"DrawPoint3D", 5, [](const Args& a) { DrawPoint3D(a[0], a[1], a[2], a[3], a[4]); }},
+      {"Polygon", 5,
+       [](const Args& a) {
+         BeginPolygonCommand(a[4]);
+         AddPolygonVertexCommand(a[0], a[1], a[2], a[3]);
+         AddPolygonVertexCommand(10, 30, 0, 4);
+         AddPolygonVertexCommand(30, 30, 4, 4);
+         EndPolygonCommand();
+       }},
   };
   // Sane arguments: object 1, sprite 2, frame 0, points near the origin.
   const Args sane = {1, 0, 0, 0, 0, 1, 0, 0, 2};
