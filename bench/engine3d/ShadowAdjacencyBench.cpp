@@ -11,38 +11,13 @@
 #include <vector>
 
 #include "engine3d/MeshObjectX.h"
+#include "tests/engine3d/GridMesh.h"
 
 namespace {
 
-MeshVertex At(float x, float y) {
-  MeshVertex v{};
-  v.x = x, v.y = y;
-  return v;
-}
-
-// `side` x `side` squares; corner (x, y) is corner y x (side + 1) + x.
-MeshObjectX GridMesh(int side) {
-  MeshObjectX mesh;
-  mesh.frames.Append(MeshFrame());
-  MeshFrame& frame = mesh.frames[0];
-  frame.scale[0] = frame.scale[1] = frame.scale[2] = 1.0f;
-  frame.corners.Reserve((side + 1) * (side + 1));
-  frame.drawVertices.Reserve(6 * side * side);
-  for (int y = 0; y <= side; ++y)
-    for (int x = 0; x <= side; ++x)
-      frame.corners.Append(PackedCorner{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 0, 0, 0, 0});
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const float x0 = x, y0 = y, x1 = x + 1, y1 = y + 1;
-      for (const MeshVertex& v : {At(x0, y0), At(x1, y0), At(x1, y1), At(x0, y0), At(x1, y1), At(x0, y1)})
-        frame.drawVertices.Append(v);
-    }
-  return mesh;
-}
-
 void BM_BuildAdjacency(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  MeshObjectX mesh = GridMesh(side);
+  MeshObjectX mesh = GridMesh(side, side);
   for (auto _ : state) {
     mesh.shadowEdges.Free();
     mesh.BuildAdjacency();

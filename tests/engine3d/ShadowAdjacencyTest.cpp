@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine3d/MeshObjectX.h"
+#include "tests/engine3d/GridMesh.h"
 
 namespace {
 
@@ -101,22 +102,7 @@ TEST(ShadowAdjacency, MatchesTheRuleWalkedPairByPair) {
 // mesh is measured in bench/engine3d.
 TEST(ShadowAdjacency, LargeGridPairsEveryInnerEdge) {
   constexpr int kColumns = 100, kRows = 200;
-  MeshObjectX mesh;
-  mesh.frames.Append(MeshFrame());
-  MeshFrame& frame = mesh.frames[0];
-  frame.scale[0] = frame.scale[1] = frame.scale[2] = 1.0f;
-  frame.corners.Reserve((kColumns + 1) * (kRows + 1));
-  frame.drawVertices.Reserve(6 * kColumns * kRows);
-  for (int y = 0; y <= kRows; ++y)
-    for (int x = 0; x <= kColumns; ++x)
-      frame.corners.Append(PackedCorner{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 0, 0, 0, 0});
-  for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < kColumns; ++x) {
-      const float x0 = x, y0 = y, x1 = x + 1, y1 = y + 1;
-      for (const MeshVertex& v : {At(x0, y0, 0), At(x1, y0, 0), At(x1, y1, 0), At(x0, y0, 0), At(x1, y1, 0),
-                                  At(x0, y1, 0)})
-        frame.drawVertices.Append(v);
-    }
+  MeshObjectX mesh = GridMesh(kColumns, kRows);
   const std::vector<int32_t> neighbour = BuiltNeighbours(mesh);
   int open = 0;
   for (const int32_t n : neighbour) open += n < 0;
