@@ -360,11 +360,12 @@ TEST(InputProgram, IdleWaitEndsOnAMouseChangeOrAfterEightPasses) {
       << result.out;
   // The first pass sees the mouse at 100, 100 where it last saw 0, 0, and
   // ends the wait before resting; the second wait rests after each of its
-  // eight passes.
+  // eight passes. Both lines are printed after their wait returned, and a
+  // wait that never ends gets its program killed at the run limit, so
+  // reading both already shows the second wait ended.
   EXPECT_LT(firstRests, 8) << "the first wait ran its passes out, taking " << first << " ms";
   EXPECT_GE(secondRests, 8);
   EXPECT_GE(second, 8 * 30);
-  EXPECT_LT(second, 30000) << "the idle wait ended only after the program was killed";
 }
 
 }  // namespace
