@@ -1,32 +1,26 @@
 #include "platform/handheld/DeviceErrorLog.h"
 
 #include <cstring>
+#include <string>
 
+#include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
 #include "runtime/core/ErrorLog.h"
 
 namespace {
 
-constexpr char kLogName[] = "ErrorLog.txt";
-
-// The temporary folder's device path, which ends in its separator, narrowed
-// by the low byte of each unit, then the log's name; false when it does not
-// fit a path.
-bool LogPath(char (&path)[MAX_PATH]) {
-  WCHAR folder[MAX_PATH] = {};
-  const DWORD units = GetTempPathW(MAX_PATH, folder);
-  if (units == 0 || units + sizeof kLogName > MAX_PATH) return false;
-  for (DWORD i = 0; i < units; ++i) path[i] = static_cast<char>(folder[i] & 0xFF);
-  memcpy(path + units, kLogName, sizeof kLogName);
-  return true;
+// The log in the device's temporary folder; empty when there is none.
+std::string LogPath() {
+  std::string folder;
+  return DeviceTemporaryFolder(folder) ? folder + "ErrorLog.txt" : std::string();
 }
 
 // Each entry opens the file, writes at its end and closes it, so that it is
 // on the device even if the program never reaches another call.
 void AppendDeviceLog(const char* text) {
-  char path[MAX_PATH];
-  if (!LogPath(path)) return;
-  HANDLE file = OpenFileWide(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::string path = LogPath();
+  if (path.empty()) return;
+  HANDLE file = OpenFileWide(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   SetFilePointer(file, 0, nullptr, FILE_END);
   DWORD written = 0;
@@ -36,9 +30,8 @@ void AppendDeviceLog(const char* text) {
 }
 
 void RemoveDeviceLog() {
-  char path[MAX_PATH];
-  WCHAR wide[MAX_PATH];
-  if (LogPath(path) && DevicePath(path, wide)) DeleteFileW(wide);
+  const std::string path = LogPath();
+  if (!path.empty()) DeleteDeviceFile(path.c_str());
 }
 
 }  // namespace

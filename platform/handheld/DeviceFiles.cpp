@@ -10,12 +10,21 @@
 #include "platform/handheld/FileAccess.h"
 #include "runtime/files/FileOperations.h"
 
-namespace {
-
 bool DeleteDeviceFile(const char* path) {
   WCHAR wide[MAX_PATH];
   return path != nullptr && DevicePath(path, wide) && DeleteFileW(wide) != 0;
 }
+
+bool DeviceTemporaryFolder(std::string& folder) {
+  WCHAR wide[MAX_PATH] = {};
+  const DWORD units = GetTempPathW(MAX_PATH, wide);
+  if (units == 0 || units >= MAX_PATH) return false;
+  folder.clear();
+  for (DWORD i = 0; i < units; ++i) folder += static_cast<char>(wide[i] & 0xFF);
+  return true;
+}
+
+namespace {
 
 // A device path's folders and name, with the separators and "." steps
 // that name nothing dropped and the case folded, as the device compares
@@ -48,16 +57,6 @@ bool SameDeviceFile(const char* a, const char* b) {
 FILE* OpenDeviceCopyTarget(const char* sourcePath, FILE* /*source*/, const char* targetPath) {
   if (SameDeviceFile(sourcePath, targetPath)) return nullptr;
   return OpenDeviceStream(targetPath, "wb");
-}
-
-// The folder the device gives for temporary files, ending in its separator.
-bool DeviceTemporaryFolder(std::string& folder) {
-  WCHAR wide[MAX_PATH] = {};
-  const DWORD units = GetTempPathW(MAX_PATH, wide);
-  if (units == 0 || units >= MAX_PATH) return false;
-  folder.clear();
-  for (DWORD i = 0; i < units; ++i) folder += static_cast<char>(wide[i] & 0xFF);
-  return true;
 }
 
 // The device's temporary folder is not the resolver's to remove.

@@ -4,4 +4,12 @@
 // opened.
 #pragma once
 
+#include <string>
+
 void UseDeviceFiles();
+
+// Deletes the file at a runtime path; false when it could not.
+bool DeleteDeviceFile(const char* path);
+// The folder the device gives for temporary files, ending in its separator,
+// narrowed by the low byte of each unit; false when it gives none.
+bool DeviceTemporaryFolder(std::string& folder);
