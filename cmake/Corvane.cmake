@@ -4,8 +4,12 @@
 # suffix; LIBS are ordinary link libraries shared by both variants.
 set(CORVANE_VARIANTS desktop handheld)
 
+# The settings are usage requirements: a game's own project that links a
+# runtime library compiles with the same language standard, include folder
+# and variant as the library.
 function(corvane_variant_settings target variant)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_features(${target} PUBLIC cxx_std_20)
   if(variant STREQUAL "handheld")
     target_compile_definitions(${target} PUBLIC CORVANE_HANDHELD=1)
     target_compile_options(${target} PUBLIC -funsigned-char)
