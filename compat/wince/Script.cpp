@@ -46,18 +46,6 @@ void RunDue(Due due) {
   runningScript = false;
 }
 
-}  // namespace
-
-void RunTimedActions(uint64_t nowMs) {
-  RunDue([nowMs](const ScriptedAction& s) { return !s.atFlip && s.when <= nowMs; });
-}
-
-void RunFlipActions(uint64_t flip) {
-  RunDue([flip](const ScriptedAction& s) { return s.atFlip && s.when <= flip; });
-}
-
-namespace {
-
 // The most wave headers one audio-complete may finish: far more than a
 // program queues, while a count the device could spend minutes on under its
 // lock is refused when the profile is read.
@@ -105,10 +93,12 @@ ActionWords Split(const std::string& action) {
   ActionWords a;
   std::istringstream in(action);
   in >> a.verb;
-  for (std::string word; in >> word;) {
+  for (std::string word;;) {
+    const std::streamoff before = in.tellg();
     long long value;
+    if (!(in >> word)) break;
     if (!ParseProfileNumber(word, &value)) {
-      a.rest = action.substr(action.find(word, action.find(a.verb) + a.verb.size()));
+      a.rest = action.substr(action.find_first_not_of(" \t", before));
       break;
     }
     a.n.push_back(value);
@@ -128,6 +118,14 @@ std::string FormProblem(const ActionWords& a) {
 }
 
 }  // namespace
+
+void RunTimedActions(uint64_t nowMs) {
+  RunDue([nowMs](const ScriptedAction& s) { return !s.atFlip && s.when <= nowMs; });
+}
+
+void RunFlipActions(uint64_t flip) {
+  RunDue([flip](const ScriptedAction& s) { return s.atFlip && s.when <= flip; });
+}
 
 std::string ActionProblem(const std::string& action) {
   const std::string problem = FormProblem(Split(action));
