@@ -43,9 +43,12 @@ void CloseLocked(NLsocket id) {
     members.erase(std::remove(members.begin(), members.end(), id), members.end());
 
   if (socket->type == NL_UNRELIABLE) {
-    if (socket->connected && !socket->endSeen)
-      SendDatagram(socket->fd, nullptr, DatagramKind::kClose, nullptr, 0);
-    if (socket->listener != nullptr) {
+    if (socket->listener == nullptr) {
+      if (socket->connected && !socket->endSeen)
+        SendDatagram(socket->fd, nullptr, DatagramKind::kClose, nullptr, 0);
+    } else {
+      // An accepted socket has no descriptor of its own: its peer hears of
+      // the close through the listener's.
       Socket& listener = *socket->listener;
       SendDatagram(listener.fd, &socket->channel->peer, DatagramKind::kClose, nullptr, 0);
       const auto channel = listener.channels.find(PeerKey(socket->channel->peer));

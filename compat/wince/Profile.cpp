@@ -1,5 +1,6 @@
 #include "compat/wince/Profile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,8 +16,10 @@ Profile& TheProfile() {
 bool ParseProfileNumber(const std::string& word, long long* value) {
   if (word.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   *value = std::strtoll(word.c_str(), &end, 0);
-  return *end == 0;
+  // A number beyond 64 bits would be read as the nearest limit.
+  return *end == 0 && errno != ERANGE;
 }
 
 std::string UnusableLine(const ProfileArguments& arguments) { return "cannot use profile line: " + arguments.line; }

@@ -1,9 +1,15 @@
 #include "compat/wince/ProfileKeywords.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 
+#include "compat/wince/Script.h"
 #include "compat/wince/TextUnits.h"
 
 namespace device {
@@ -33,21 +39,65 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>* bytes) {
 // which the emulated device does not map.
 bool NamesFixedAddressFamily(const std::u16string& oem) { return oem.size() >= 15 && oem.substr(12, 3) == u"H38"; }
 
-void Screen(Profile& p, const Arguments& a, std::string*) {
+// Whether a pitch stays short of the largest frame either way: a pitch
+// beyond it could not be allocated, nor kept in an int. (No llabs: the
+// lowest 64-bit number has no positive twin.)
+bool PitchFits(long long pitch) { return pitch > -kLargestFrame && pitch < kLargestFrame; }
+
+void Screen(Profile& p, const Arguments& a, std::string* refusal) {
+  // The row pitch follows the width at the x pitch already set.
+  const long long yPitch = a.numbers[0] * p.frameXPitch;
+  if (!PitchFits(yPitch)) {
+    *refusal = "a screen " + a.words[0] + " pixels wide at " + std::to_string(p.frameXPitch) +
+               " bytes a pixel spans more than the device holds";
+    return;
+  }
   p.screenWidth = a.numbers[0], p.screenHeight = a.numbers[1];
-  p.frameYPitch = p.screenWidth * p.frameXPitch;
+  p.frameYPitch = static_cast<int>(yPitch);
 }
 
 void Frame(Profile& p, const Arguments& a, std::string* refusal) {
   const auto& n = a.numbers;
   if (n[0] != 16 && n[0] != 8 && n[0] != 4) {
     *refusal = UnusableLine(a);
-  } else if (std::llabs(n[1]) >= kLargestFrame || std::llabs(n[2]) >= kLargestFrame) {
-    // Pitches beyond the largest frame could not be allocated, nor kept in an int.
+  } else if (!PitchFits(n[1]) || !PitchFits(n[2])) {
     *refusal = "frame pitches of " + a.words[1] + " and " + a.words[2] + " bytes span more than the device holds";
   } else {
     p.frameBpp = n[0], p.frameXPitch = n[1], p.frameYPitch = n[2];
   }
+}
+
+void Root(Profile& p, const Arguments& a, std::string* refusal) {
+  struct stat status;
+  if (stat(a.text.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    *refusal = "the device root " + a.text + " is not a folder";
+  else
+    p.root = a.text;
+}
+
+// Why the device could not create (or replace) a host file it writes, empty
+// when it can; a file it made to find out is removed again.
+std::string UncreatableFile(const std::string& path) {
+  const bool existed = access(path.c_str(), F_OK) == 0;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + path + ": " + std::strerror(errno);
+  close(fd);
+  if (!existed) unlink(path.c_str());
+  return "";
+}
+
+void JournalFile(Profile& p, const Arguments& a, std::string* refusal) {
+  if (std::string why = UncreatableFile(a.text); !why.empty())
+    *refusal = "the journal " + why;
+  else
+    p.journalPath = a.text;
+}
+
+void ExitDump(Profile& p, const Arguments& a, std::string* refusal) {
+  if (std::string why = UncreatableFile(a.text); !why.empty())
+    *refusal = "the exit dump " + why;
+  else
+    p.exitDump = a.text;
 }
 
 void Gapi(Profile& p, const Arguments& a, std::string*) {
@@ -129,7 +179,10 @@ void Scripted(Profile& p, const Arguments& a, bool atFlip, std::string* refusal)
     *refusal = "bad time in: " + a.line.substr(0, a.line.find('#'));
   } else {
     const std::string action = a.text.substr(a.text.find_first_not_of(" \t", a.words[0].size()));
-    p.script.push_back({atFlip, static_cast<uint64_t>(when), action, false});
+    if (std::string problem = ActionProblem(action); !problem.empty())
+      *refusal = problem;
+    else
+      p.script.push_back({atFlip, static_cast<uint64_t>(when), action, false});
   }
 }
 
@@ -159,12 +212,12 @@ constexpr ProfileKeyword kKeywords[] = {
     {"oem-fail", "", Form::None, [](Profile& p, const Arguments&, std::string*) { p.oem.reset(); }},
     {"platform", "TEXT", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.platform = Widen(a.text); }},
     {"platform-fail", "", Form::None, [](Profile& p, const Arguments&, std::string*) { p.platform.reset(); }},
-    {"root", "HOSTDIR", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.root = a.text; }},
+    {"root", "HOSTDIR", Form::Text, Root},
     {"module", "DEVICEPATH", Form::Text,
      [](Profile& p, const Arguments& a, std::string*) { p.modulePath = Widen(a.text); }},
     {"module-host", "HOSTPATH", Form::Text,
      [](Profile& p, const Arguments& a, std::string*) { p.moduleHost = a.text; }},
-    {"journal", "HOSTFILE", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.journalPath = a.text; }},
+    {"journal", "HOSTFILE", Form::Text, JournalFile},
     {"clock", "real|virtual", Form::Choice,
      [](Profile& p, const Arguments& a, std::string*) { p.virtualClock = a.words[0] == "virtual"; }},
     {"clock-step-us", "N", Form::Numbers,
@@ -205,7 +258,7 @@ constexpr ProfileKeyword kKeywords[] = {
     {"scale", "N", Form::Numbers, [](Profile& p, const Arguments& a, std::string*) { p.scale = a.numbers[0]; }, {1, 8}},
     {"at", "MS ACTION", Form::Words, [](Profile& p, const Arguments& a, std::string* r) { Scripted(p, a, false, r); }},
     {"flip", "N ACTION", Form::Words, [](Profile& p, const Arguments& a, std::string* r) { Scripted(p, a, true, r); }},
-    {"exit-dump", "HOSTFILE", Form::Text, [](Profile& p, const Arguments& a, std::string*) { p.exitDump = a.text; }},
+    {"exit-dump", "HOSTFILE", Form::Text, ExitDump},
 };
 
 }  // namespace

@@ -52,7 +52,8 @@ struct ProfileKeyword {
 // Every keyword, in the order Windows.h documents them.
 std::span<const ProfileKeyword> ProfileKeywords();
 
-// Reads a whole word as a number; false for anything else.
+// Reads a whole word as a number; false for anything else, a number beyond
+// 64 bits included.
 bool ParseProfileNumber(const std::string& word, long long* value);
 
 // The refusal of a line no keyword can use.

@@ -14,12 +14,18 @@
 // Device profile
 // --------------
 // CORVANE_DEVICE names a text file of settings, one per line; "#" starts a
-// comment and numbers may be decimal or 0x-hex. Unset keys keep the defaults
-// in brackets. DeviceControl.h's Configure() takes the same lines in-process.
+// comment and numbers may be decimal or 0x-hex (one beyond 64 bits is
+// refused). Unset keys keep the defaults in brackets. DeviceControl.h's
+// Configure() takes the same lines in-process. A line the device cannot
+// honour refuses the whole profile: the program ends at once with the
+// reason and status 2.
 //
-//   screen W H                 screen size in device orientation [240 320]
+//   screen W H                 screen size in device orientation [240 320];
+//                              the y pitch becomes W times the x pitch
 //   frame BPP XPITCH YPITCH    frame memory depth (16, 8 or 4) and pitches in
-//                              bytes, negative allowed [16 2 480]
+//                              bytes, negative allowed [16 2 480]; a pitch,
+//                              given or made by screen, of 64 MiB or more
+//                              either way is refused
 //   frame-bytes N              frame memory size [spanned by the pitches]
 //   gapi on|off|failing|null-draw
 //                              GX.dll present and working; missing; present
@@ -40,10 +46,12 @@
 //   oem-fail                   the OEM text request fails
 //   platform TEXT              platform text [PocketPC]
 //   platform-fail              the platform text request fails
-//   root HOSTDIR               the folder "\" maps to [working directory]
+//   root HOSTDIR               the folder "\" maps to, which must exist
+//                              [working directory]
 //   module DEVICEPATH          the program's path [\Program Files\Pondle\pondle.exe]
 //   module-host HOSTPATH       the file behind the module path [the running binary]
-//   journal HOSTFILE           journal of calls, written through [none]
+//   journal HOSTFILE           journal of calls, written through; refused
+//                              when the file cannot be created [none]
 //   clock real|virtual         [real]
 //   clock-step-us N            virtual time added by every clock read [1000]
 //   tick-start N               GetTickCount at start [0 virtual, host ticks real]
@@ -67,14 +75,18 @@
 //   scale N                    window pixels per device pixel [2]
 //   at MS ACTION               run ACTION once virtual (or real) time >= MS
 //   flip N ACTION              run ACTION after the N-th frame flip
-//   exit-dump HOSTFILE         frame memory written to a file at exit
+//   exit-dump HOSTFILE         frame memory written to a file at exit;
+//                              refused when the file cannot be created
 //
 // Actions: pen-down X Y, pen-up X Y, pen-move X Y, right-down X Y,
 // right-up X Y, key-down VK, key-up VK, close, activate 1|0, menu-enter,
 // menu-exit, post MSG WPARAM LPARAM, audio-complete N, dump HOSTFILE,
 // audio-dump HOSTFILE. audio-complete plays the N oldest queued wave headers
-// whole; audio-dump writes every wave byte played so far to a host file.
-// Pen coordinates are client coordinates of the program's window (any int16).
+// whole (N at most 65536, so that no action holds the device for long);
+// audio-dump writes every wave byte played so far to a host file.
+// Pen coordinates are client coordinates of the program's window (any int16),
+// and VK is 0-255. An at or flip line whose action is unknown or outside
+// these forms is refused.
 //
 // A frame flip is a GXEndDraw, or on the raw frame buffer path a
 // PeekMessageW on the main window. Timed actions run at clock reads, Sleep

@@ -161,17 +161,18 @@ void HandheldDisplay::Clear() {
 void HandheldDisplay::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
   if (backBuffer == nullptr) return;
   softgl::PrepareCpuDrawing();
-  // 64-bit steps: the ends may lie anywhere in the 32-bit range.
+  // 64-bit steps: the ends may lie anywhere in the 32-bit range, and so
+  // may they once the origin is added.
   const int64_t dx = llabs(static_cast<int64_t>(x2) - x1);
   const int64_t dy = llabs(static_cast<int64_t>(y2) - y1);
   const bool xMajor = dy < dx;
   // Along the major axis the line takes one step per pixel; along the minor
   // axis it steps when the error term is positive (a tie takes no step).
   const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-  const int64_t majorStart = (xMajor ? x1 : y1) + (xMajor ? originX : originY);
-  const int64_t minorStart = (xMajor ? y1 : x1) + (xMajor ? originY : originX);
-  const int64_t majorEnd = (xMajor ? x2 : y2) + (xMajor ? originX : originY);
-  const int64_t minorEnd = (xMajor ? y2 : x2) + (xMajor ? originY : originX);
+  const int64_t majorStart = int64_t{xMajor ? x1 : y1} + (xMajor ? originX : originY);
+  const int64_t minorStart = int64_t{xMajor ? y1 : x1} + (xMajor ? originY : originX);
+  const int64_t majorEnd = int64_t{xMajor ? x2 : y2} + (xMajor ? originX : originY);
+  const int64_t minorEnd = int64_t{xMajor ? y2 : x2} + (xMajor ? originY : originX);
   const int64_t majorSign = majorEnd > majorStart ? 1 : majorEnd < majorStart ? -1 : 0;
   const int64_t minorSign = minorEnd > minorStart ? 1 : minorEnd < minorStart ? -1 : 0;
   const int64_t majorLimit = xMajor ? width : height, minorLimit = xMajor ? height : width;

@@ -2,6 +2,8 @@
 // like streams, ends of stream, groups, errors and addresses.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "compat/netlib/LibraryState.h"
@@ -91,6 +93,28 @@ TEST_F(NetLib, ClosingEitherSideEndsTheOthersStream) {
   EXPECT_EQ(ReadWithin(otherAccepted, buffer, sizeof(buffer)), 4);
   EXPECT_EQ(ReadWithin(otherAccepted, buffer, sizeof(buffer)), NL_INVALID);
   EXPECT_EQ(nlGetError(), NL_MESSAGE_END);
+}
+
+// An accepted socket has no descriptor of its own: its close, alone or at
+// shut-down, reaches the peer through the listener's and calls nothing on
+// a descriptor the library does not hold (which would fail and leave EBADF).
+TEST_F(NetLib, ClosingAnAcceptedSocketUsesOnlyDescriptorsTheLibraryHolds) {
+  const NLsocket listener = Listener(46);
+  for (const bool atShutdown : {false, true}) {
+    const NLsocket client = Client(46);
+    const NLsocket accepted = AcceptWithin(listener);
+    ASSERT_NE(accepted, NL_INVALID);
+    errno = 0;
+    if (atShutdown)
+      nlShutdown();
+    else
+      ASSERT_TRUE(nlClose(accepted));
+    EXPECT_EQ(errno, 0) << std::strerror(errno) << (atShutdown ? " at shut-down" : " at the close");
+    if (atShutdown) break;
+    char buffer[16];
+    EXPECT_EQ(ReadWithin(client, buffer, sizeof(buffer)), NL_INVALID);
+    EXPECT_EQ(nlGetError(), NL_MESSAGE_END);
+  }
 }
 
 TEST_F(NetLib, ListenerKeepsWhatAReadCanTakeAndABoundedAmountPerPeer) {

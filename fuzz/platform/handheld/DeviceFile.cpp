@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compat/wince/DeviceControl.h"
+#include "compat/wince/Journal.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ void RemoveRoot() {
 
 void MakeRoot() {
   if (gRoot[0] != 0) return;
+  // Nobody reads the journal of calls back here, and every line kept in
+  // memory would be scanned again by each run's leak check.
+  device::KeepJournalInMemory(false);
   const char* tmp = std::getenv("TMPDIR");
   std::snprintf(gRoot, sizeof gRoot, "%s/fuzz-device-XXXXXX",
                 tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp");

@@ -2,6 +2,7 @@
 // Windows.h, and the lines each argument form refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -48,13 +49,16 @@ TEST(ProfileKeywordsTest, LinesOutsideTheirFormAreRefusedWhole) {
 }
 
 TEST(ProfileKeywordsTest, LinesTakeCommentsHexNumbersAndSpaces) {
+  const std::string folder = std::filesystem::temp_directory_path() / "a b";
+  std::filesystem::create_directories(folder);
   device::Profile profile;
-  for (const char* line : {"  gapi null-draw  # no drawing\r", "scale\t0x8", "root  /a b \t\r", "# only a comment",
-                           "", "at 0x10  key-down  13 # enter"})
+  for (const std::string& line : {std::string("  gapi null-draw  # no drawing\r"), std::string("scale\t0x8"),
+                                  "root  " + folder + " \t\r", std::string("# only a comment"), std::string(),
+                                  std::string("at 0x10  key-down  13 # enter")})
     EXPECT_EQ(device::ApplyProfileLine(profile, line), "") << line;
   EXPECT_EQ(profile.gapi, device::GapiMode::NullDraw);
   EXPECT_EQ(profile.scale, 8);
-  EXPECT_EQ(profile.root, "/a b");
+  EXPECT_EQ(profile.root, folder);
   ASSERT_EQ(profile.script.size(), 1u);
   EXPECT_EQ(profile.script[0].when, 16u);
   EXPECT_EQ(profile.script[0].action, "key-down  13");

@@ -101,6 +101,41 @@ TEST(ProgramRun, FrameMemoryTheDeviceCannotGiveIsRefused) {
   }
 }
 
+// Profile lines the device can never honour end the program at once with
+// status 2 and the reason, however the number is written and whatever line
+// the fault shows in.
+TEST(ProgramRun, ProfileLinesTheDeviceCannotHonourAreRefused) {
+  const std::string file = Tmp() + "/not-a-folder.txt";
+  std::ofstream(file) << "text";
+  const struct {
+    std::string lines;
+    std::string reason;
+  } cases[] = {
+      {"frame 16 -9223372036854775808 480", "frame pitches of -9223372036854775808 and 480 bytes span more"},
+      {"frame 16 2 -0x8000000000000000", "frame pitches of 2 and -0x8000000000000000 bytes span more"},
+      {"frame 16 -99999999999999999999 480", "cannot use profile line: frame 16 -99999999999999999999 480"},
+      {"frame 16 60000000 480\nscreen 100 100", "a screen 100 pixels wide at 60000000 bytes a pixel spans more"},
+      {"at 0 explode now", "unknown action: explode now"},
+      {"flip 1 explode now", "unknown action: explode now"},
+      {"flip 1 close 5", "close needs nothing more: close 5"},
+      {"at 0 pen-down 40000 10", "pen-down needs X Y from -32768 to 32767: pen-down 40000 10"},
+      {"at 0 key-up 256", "key-up needs a virtual key 0-255: key-up 256"},
+      {"at 0 audio-complete 4294967296", "audio-complete needs a count 0-65536: audio-complete 4294967296"},
+      {"at 0 dump", "dump needs a host file: dump"},
+      {"journal /nonexistent-folder/journal.txt", "the journal cannot create /nonexistent-folder/journal.txt"},
+      {"exit-dump " + Tmp(), "the exit dump cannot create " + Tmp()},
+      {"root /nonexistent-folder", "the device root /nonexistent-folder is not a folder"},
+      {"root " + file, "the device root " + file + " is not a folder"},
+  };
+  for (const auto& c : cases) {
+    // Were the profile taken, the program would end at the close with 0.
+    pid_t child = Start(c.lines + "\nclock virtual\nat 500 close\n");
+    EXPECT_EQ(ExitStatusWithinAMinute(child), 2) << c.lines;
+    EXPECT_NE(ReadAll(Tmp() + "/program-stderr.txt").find(c.reason), std::string::npos)
+        << c.lines << "\n" << ReadAll(Tmp() + "/program-stderr.txt");
+  }
+}
+
 std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {

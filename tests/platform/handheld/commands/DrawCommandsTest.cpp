@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "tests/platform/handheld/commands/CommandsFixture.h"
 
@@ -102,6 +103,28 @@ TEST_F(DrawCommandsTest, LineUsesTheColourConversion) {
   DrawLineCommand(0, 1, 3.9f, 1, 255.0f * 65536);
   EXPECT_EQ(InkedColumns(1), Range(0, 3));
   EXPECT_EQ(Screen(2, 1), kBlue);
+}
+
+// An end far beyond the screen is held at the 32-bit limit before the
+// viewport's origin moves it: the line still runs to the screen's edge.
+TEST_F(DrawCommandsTest, LineToAFarEndRunsToTheEdgeInsideAViewport) {
+  const struct {
+    Number x1, y1, x2, y2;
+    bool row;  // a row of pixels, else a column
+    int32_t at, first, last;
+  } cases[] = {
+      {10, 10, 1e10f, 10, true, 15, 15, 239},
+      {1e10f, 10, 10, 10, true, 15, 15, 239},
+      {-1e10f, 10, 10, 10, true, 15, 0, 15},
+      {10, 10, 10, 1e10f, false, 15, 15, 319},
+  };
+  for (const auto& c : cases) {
+    UseBackBuffer(240, 320);
+    SetSurfaceClip(gDisplay, 5, 5, 100, 100);
+    DrawLineCommand(c.x1, c.y1, c.x2, c.y2, 0xFFFFFF);
+    EXPECT_EQ(c.row ? InkedColumns(c.at) : InkedRows(c.at), Range(c.first, c.last))
+        << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+  }
 }
 
 // Positions truncate toward zero: 10.9 is column 10 and -0.5 column 0.

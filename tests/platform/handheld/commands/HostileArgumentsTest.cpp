@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/commands/InputCommands.h"
 #include "platform/handheld/commands/SoundCommands.h"
@@ -75,16 +76,26 @@ TEST_F(HostileArgumentsTest, EveryNumericArgumentIsSafe) {
   // Sane arguments: a sprite that exists, a point on the screen, sizes and
   // factors of a few pixels.
   const Args sane = {0, 10, 12, 2, 2, 4};
+  // Each call once on the whole screen and once inside a viewport, whose
+  // origin moves every position after it has been held to the int range.
+  struct Viewport {
+    const char* name;
+    int32_t x, y, w, h;
+  };
+  const Viewport viewports[] = {{"the screen", 0, 0, 0, 0}, {"a viewport", 5, 5, 100, 100}};
   HangGuard guard;
-  for (const Command& command : commands) {
-    for (int position = 0; position < command.arity; ++position) {
-      for (const Number value : kHostile) {
-        Args args = sane;
-        args[position] = value;
-        guard.Step(std::string(command.name) + " argument " + std::to_string(position) + " = " +
-                   std::to_string(value));
-        command.call(args);
-        SetAlphaMode(0);
+  for (const Viewport& viewport : viewports) {
+    for (const Command& command : commands) {
+      for (int position = 0; position < command.arity; ++position) {
+        for (const Number value : kHostile) {
+          Args args = sane;
+          args[position] = value;
+          guard.Step(std::string(command.name) + " argument " + std::to_string(position) + " = " +
+                     std::to_string(value) + " on " + viewport.name);
+          SetSurfaceClip(gDisplay, viewport.x, viewport.y, viewport.w, viewport.h);
+          command.call(args);
+          SetAlphaMode(0);
+        }
       }
     }
   }
