@@ -105,7 +105,6 @@ class Draw3DTest : public GraphicsTest {
     ASSERT_TRUE(softgl::MakeCurrent(context_, 0));
     gScreen.Construct();
     ASSERT_EQ(gScreen->OpenScreen(0, kScreenWidth, kScreenHeight, 16, 60), 1);
-    gScreen->SetAlphaMode(0);
     gEngine3D.Construct(gScreen.Get());
     Used3DFlag = 0;
   }
