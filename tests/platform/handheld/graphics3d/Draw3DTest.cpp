@@ -14,6 +14,8 @@
 
 #include "compat/softgl/SoftGl.h"
 #include "engine3d/Commands3D.h"
+#include "engine3d/Commands3DCollision.h"
+#include "engine3d/Commands3DObjects.h"
 #include "engine3d/MeshAuthoring.h"
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
@@ -247,6 +249,49 @@ TEST_F(Draw3DTest, Begin3DLendsSpriteTexturesToTheScreenSlots) {
   Enter3D();
   EXPECT_NE(gScreen->TextureName(5), 0u);
   EXPECT_EQ(gScreen->TextureName(3), name) << "an uploaded sprite keeps its texture";
+}
+
+// Collisions place the shape by the transform stack alone, which starts
+// where every camera leaves it: a triangle built at run time answers the
+// same before the first camera as after it.
+TEST_F(Draw3DTest, CollisionsAnswerTheSameBeforeAndAfterTheFirstCamera) {
+  BeginObject3D(1);
+  AddObjectVertex3D(-1, -1, 0, 0, 0, kWhiteColour);
+  AddObjectVertex3D(1, -1, 0, 1, 0, kWhiteColour);
+  AddObjectVertex3D(0, 1, 0, 0.5, 1, kWhiteColour);
+  EndObject3D();
+  struct Probe {
+    const char* what;
+    std::function<Number()> ask;
+    Number answer;
+  };
+  const Probe probes[] = {
+      {"sphere through the triangle", [] { return CollideSphere3D(1, 0, 0.5, 0, 0, 0.2); }, 1},
+      {"sphere at z 5", [] { return CollideSphere3D(1, 0, 0.5, 0, 0, 5); }, 0},
+      {"sphere at z 50", [] { return CollideSphere3D(1, 0, 0.5, 0, 0, 50); }, 0},
+      {"sphere at (50, 50, 50)", [] { return CollideSphere3D(1, 0, 0.5, 50, 50, 50); }, 0},
+      {"box around the middle", [] { return CollideBox3D(1, 0, 0, 0, 0, 1, 1); }, 1},
+      {"box at z 5", [] { return CollideBox3D(1, 0, 0, 0, 5, 1, 1); }, 0},
+      {"box beside the triangle", [] { return CollideBox3D(1, 0, 3, 0, 0, 1, 1); }, 0},
+      {"ray down from z 5", [] { return CollideRay3D(1, 0, 0, 0, 5, 0, 0, -1); }, 5},
+      {"ray up from z -2", [] { return CollideRay3D(1, 0, 0, 0, -2, 0, 0, 1); }, 2},
+      {"ray down beside the triangle", [] { return CollideRay3D(1, 0, 3, 0, 5, 0, 0, -1); }, 0},
+  };
+  for (const Probe& probe : probes) EXPECT_FLOAT_EQ(probe.ask(), probe.answer) << "before the camera: " << probe.what;
+  Enter3D();
+  for (const Probe& probe : probes) EXPECT_FLOAT_EQ(probe.ask(), probe.answer) << "after the camera: " << probe.what;
+}
+
+// Before the first camera there is no view direction, so a mesh drawn then
+// shows nothing, even one that the GL's starting view would show.
+TEST_F(Draw3DTest, AMeshDrawnBeforeTheFirstCameraShowsNothing) {
+  Begin3D(kNear, kFar, kFov);
+  LoadTriangles(1, Square(), {0xFF0000, 0xFF0000});
+  SetMovement3D(0, 0, -1.2);
+  DrawObject3D(1, 0, 0, 0, 0);
+  glFlush();
+  for (const int32_t x : {10, kScreenWidth / 2, kScreenWidth - 10})
+    EXPECT_EQ(Screen(x, kScreenHeight / 2), kPaper) << x;
 }
 
 // The software GL's fog is only a switch that leaves the picture as it is;
