@@ -421,6 +421,9 @@ TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
   const Number hostile[] = {nan, inf, -inf, 1e30f, -1e30f, 3e9f, -3e9f, 4096, -1};
   Solid(SpriteImages[2], 4, 4, kRed);
   SpritesChangedFlag = 1;
+  BitmapImage font;
+  MakeBuiltinFont(font);
+  SplitFontImage(FontTables[0], font);  // 3D text draws from its texture
   LoadTriangles(1, Square(), {0xFF0000, 0x0000FF});
   struct Command {
     const char* name;
