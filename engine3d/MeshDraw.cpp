@@ -22,8 +22,12 @@ using meshdraw::kStride;
 namespace {
 
 // False when the frame's bounding sphere, placed and scaled by level 0 of the
-// transform stack, lies outside the view cone.
+// transform stack, lies outside the view cone. Without a view direction
+// (before the first camera, or with the eye on the target) nothing is in
+// view.
 bool InViewCone(const Rainbows3D& engine, const MeshFrame& frame) {
+  const Vector3f view = engine.cameraTarget - engine.cameraEye;
+  if (view.x == 0.0f && view.y == 0.0f && view.z == 0.0f) return false;
   const TransformEntry& level0 = engine.transforms[0];
   const Vector3f centre =
       Vector3f{frame.centre[0], frame.centre[1], frame.centre[2]} + level0.translation;

@@ -18,7 +18,11 @@ void Init3DUnit() {
   atexit([] { gEngine3D.Destroy(); });
 }
 
-Rainbows3D::Rainbows3D(OpenGLRainbows* screenObject) : screen(screenObject) {}
+// Level 0 places objects where they are, so that collisions tested before
+// the first camera see them there too.
+Rainbows3D::Rainbows3D(OpenGLRainbows* screenObject) : screen(screenObject) {
+  ResetTransformEntry(transforms[0]);
+}
 
 Rainbows3D::~Rainbows3D() {
   for (int32_t i = kObjectSlotCount - 1; i >= 0; --i) slots[i].meshes.Free();

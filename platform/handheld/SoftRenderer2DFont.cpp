@@ -18,6 +18,7 @@ int SplitFontImage(FontTable& font, BitmapImage& image) {
     const SpriteRect cell{left, top, left + glyphWidth - 1, top + glyphHeight - 1};
     MakeSpriteFromBitmap(font.glyphs[i], image, &cell, 1, 0);
   }
+  MakeSpriteFromBitmap(font.picture, image, nullptr, 1, 0);
   font.glyphWidth = glyphWidth;
   font.glyphHeight = glyphHeight;
   image.Free();

@@ -30,6 +30,7 @@ void SpriteImage::DropTexture() {
 
 void FontTable::ReleaseGlyphs() {
   for (int32_t i = 0; i < glyphCount && i < kMaxGlyphs; ++i) glyphs[i].Release();
+  picture.Release();
   glyphWidth = 0;
   glyphHeight = 0;
 }

@@ -43,8 +43,11 @@ struct FontTable {
   int16_t glyphHeight = 0;
   SpriteImage glyphs[kMaxGlyphs];  // glyph i draws character code i
   int32_t glyphCount = 128;        // 128 or 256
+  // The whole font image the glyphs were cut from: the 3D begin makes it
+  // the texture of the screen object's font slot for 3D text.
+  SpriteImage picture;
 
-  // Releases the glyphs in use; the count stays.
+  // Releases the glyphs in use and the picture; the count stays.
   void ReleaseGlyphs();
 };
 

@@ -13,6 +13,7 @@
 #include "platform/handheld/variants/PlatformInfo.h"
 #include "runtime/commands/MouseWatch.h"
 #include "runtime/core/EndProgram.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/values/StringValue.h"
 
 namespace {
@@ -95,6 +96,9 @@ void PresentFrame() {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   gDisplay.SetAlphaMode(0);
+  // Each frame's GL drawing starts at full colour, as after the desktop's
+  // present call.
+  gScreen->SetAlphaMode(0);
   if (gHandheldApp->ExitAllowed()) {
     if (!gSmartphone) OfferCloseButton();
     if (BackKeyHeld()) EndProgram();

@@ -1,7 +1,8 @@
 // Entering and leaving 3D on the handheld. Entering gives every sprite
 // loaded or grabbed since the last time a software-GL texture and lends it
 // to the screen object's slot of the same number, so that the 3D texture
-// commands bind sprites as on the desktop.
+// commands bind sprites as on the desktop; each font's picture likewise
+// goes to the screen object's font slot of its number, for 3D text.
 #include "engine3d/Commands3D.h"
 #include "engine3d/Rainbows3D.h"
 #include "platform/handheld/SoftRenderer2D.h"
@@ -21,6 +22,17 @@ void UploadChangedSprites() {
   }
 }
 
+// A font filled anew has a picture without a texture; the fonts are few, so
+// each is looked at every time.
+void LendFontTextures() {
+  for (int32_t f = 0; f < kFontCount; ++f) {
+    SpriteImage& picture = FontTables[f].picture;
+    if (picture.HasPixels() && picture.textureName == 0) UploadSpriteTexture(picture);
+    gScreen->SetSpriteTexture(OpenGLRainbows::kFontSlotBase + f, picture.textureName, picture.width,
+                              picture.height);
+  }
+}
+
 }  // namespace
 
 void Mark3DUsed() { Used3DFlag = 1; }
@@ -33,6 +45,7 @@ void Begin3D(Number nearPlane, Number farPlane, Number fovDegrees) {
   gEngine3D->effectOn = 0;
   gEngine3D->lightMask = 0;
   UploadChangedSprites();
+  LendFontTextures();
 }
 
 // No shadow pass to close, and the 3D viewport stays until the next 2D

@@ -23,6 +23,9 @@ int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32
   screenHeight_ = height;
   SetViewport(0, 0, 0, 0);
   screenOpen_ = 1;
+  // Full colours from the start: vertex colours are scaled by the global
+  // alpha, and the script's alpha mode reaches only the display here.
+  SetAlphaMode(0.0f);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/HandheldRuntime.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ class FrameCommandsTest : public ::testing::Test {
     device::Reset();
     std::string error;
     ASSERT_TRUE(device::Configure("clock virtual\nclock-step-us 0", &error)) << error;
+    // The present call resets the screen object, which the program's static
+    // construction makes.
+    gScreen.Construct();
     gHandheldApp = new HandheldApp();
     ASSERT_EQ(gHandheldApp->CreateMainWindow(nullptr, 240, 320, 0), 1);
     RestartFrameClock();
@@ -24,6 +28,7 @@ class FrameCommandsTest : public ::testing::Test {
     gHandheldApp = nullptr;
     gDisplay.Close();
     gDisplay = HandheldDisplay();
+    gScreen.Destroy();
   }
 };
 

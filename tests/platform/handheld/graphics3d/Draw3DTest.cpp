@@ -9,17 +9,22 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compat/softgl/SoftGl.h"
 #include "engine3d/Commands3D.h"
+#include "engine3d/Commands3DCollision.h"
+#include "engine3d/Commands3DObjects.h"
 #include "engine3d/MeshAuthoring.h"
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
+#include "platform/handheld/BuiltinImages.h"
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/Used3D.h"
 #include "platform/handheld/commands/Commands2D.h"
+#include "runtime/screen2d/FontGlyphs.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/HangGuard.h"
 #include "tests/engine3d/TriangleMesh.h"
@@ -105,7 +110,6 @@ class Draw3DTest : public GraphicsTest {
     ASSERT_TRUE(softgl::MakeCurrent(context_, 0));
     gScreen.Construct();
     ASSERT_EQ(gScreen->OpenScreen(0, kScreenWidth, kScreenHeight, 16, 60), 1);
-    gScreen->SetAlphaMode(0);
     gEngine3D.Construct(gScreen.Get());
     Used3DFlag = 0;
   }
@@ -250,6 +254,141 @@ TEST_F(Draw3DTest, Begin3DLendsSpriteTexturesToTheScreenSlots) {
   EXPECT_EQ(gScreen->TextureName(3), name) << "an uploaded sprite keeps its texture";
 }
 
+// The built-in font's glyph of `code` has pixel (gx, gy) set, gy from the top;
+// its cell is 7 x 8 with the glyph one pixel in from the top left.
+bool BuiltinGlyphPixel(char code, int gx, int gy) {
+  return (kDefaultFontGlyphs[code - kDefaultFontFirstCode] >> (gx + kDefaultFontGlyphWidth * gy)) & 1;
+}
+constexpr int32_t kCellWidth = 7, kCellHeight = 8;
+
+// The middle, in texture coordinates, of the texels that show picture
+// column c of a picture `width` wide: the texture's 256 columns each take
+// the nearest lower picture column, so picture columns get 2 or 3 texels.
+double TexelsMiddleOfColumn(int32_t c, int32_t width) {
+  constexpr int32_t kSide = softgl::kTextureSide;
+  const int32_t first = (c * kSide + width - 1) / width;
+  const int32_t end = ((c + 1) * kSide + width - 1) / width;
+  return (first + end) / 2.0 / kSide;
+}
+
+// 3D text shows the current font's glyphs in both of its forms: projected
+// to the screen at the glyphs' own size (size 0), centred on the point and
+// standing on it; and as a camera-facing strip of square glyphs of size x
+// glyph width world units, centred on the point and rising from it. Set
+// glyph pixels are white, every other pixel of a glyph cell is not.
+TEST_F(Draw3DTest, Text3DShowsTheCurrentFontsGlyphsProjectedAndAsAStrip) {
+  BitmapImage image;
+  MakeBuiltinFont(image);
+  SplitFontImage(FontTables[0], image);
+  CurrentFontSlot = 0;
+  Enter3D();
+  PrintText3DCommand("TXT", 0, 1.5, 0, 0);
+  constexpr float kSize = 0.3f;
+  PrintText3DCommand("AB", 0, -2.5, 0, kSize);
+  glFlush();
+
+  const Matrix mvp = ExpectedViewProjection();
+  const ScreenPoint anchor = Project(mvp, 0, 1.5, 0);
+  const int32_t left = static_cast<int32_t>(std::ceil(anchor.x - kCellWidth * 3 / 2.0));
+  const int32_t top = static_cast<int32_t>(std::ceil(anchor.y - kCellHeight));
+  const float side = kSize * kCellWidth;
+  int32_t setPixels = 0;
+  for (int gy = 0; gy < kDefaultFontGlyphHeight; ++gy) {
+    for (int gx = 0; gx < kDefaultFontGlyphWidth; ++gx) {
+      for (int i = 0; i < 3; ++i) {
+        const bool set = BuiltinGlyphPixel("TXT"[i], gx, gy);
+        setPixels += set;
+        const uint16_t shown = Screen(left + kCellWidth * i + 1 + gx, top + 1 + gy);
+        EXPECT_EQ(shown == kWhite, set) << "projected glyph " << i << " pixel " << gx << ", " << gy;
+      }
+      for (int i = 0; i < 2; ++i) {
+        // The middle of the glyph pixel on the strip, which starts at x -side.
+        const int32_t column = "AB"[i] % 16 * kCellWidth + 1 + gx;
+        const double x = -side + side * i + side * (TexelsMiddleOfColumn(column, 16 * kCellWidth) * 16 - "AB"[i] % 16);
+        const double y = -2.5 + side * (1 - (1 + gy + 0.5) / kCellHeight);
+        const bool set = BuiltinGlyphPixel("AB"[i], gx, gy);
+        EXPECT_EQ(ScreenAt(Project(mvp, x, y, 0)) == kWhite, set)
+            << "strip glyph " << i << " pixel " << gx << ", " << gy;
+      }
+    }
+  }
+  EXPECT_GT(setPixels, 0);
+}
+
+// Begin3D lends each font's whole picture to the screen object's font slot
+// of its number, at the picture's size; a font filled anew lends its new
+// picture at the next Begin3D, and a font without glyphs lends none.
+TEST_F(Draw3DTest, Begin3DLendsEachFontsPictureToItsFontSlot) {
+  constexpr int32_t kFontSlot0 = OpenGLRainbows::kFontSlotBase;
+  BitmapImage image;
+  MakeBuiltinFont(image);
+  SplitFontImage(FontTables[0], image);
+  Enter3D();
+  EXPECT_NE(gScreen->TextureName(kFontSlot0), 0u);
+  EXPECT_EQ(gScreen->ImageWidth(kFontSlot0), 112);
+  EXPECT_EQ(gScreen->ImageHeight(kFontSlot0), 64);
+  EXPECT_EQ(gScreen->TextureName(kFontSlot0 + 1), 0u);
+  EXPECT_FALSE(gScreen->SpriteLoaded(kFontSlot0 + 1));
+
+  BitmapImage tall;
+  tall.width = 32;
+  tall.height = 48;
+  tall.pixels = std::make_unique<uint8_t[]>(32 * 48 * 3);
+  SplitFontImage(FontTables[0], tall);
+  Enter3D();
+  EXPECT_NE(gScreen->TextureName(kFontSlot0), 0u);
+  EXPECT_EQ(gScreen->ImageWidth(kFontSlot0), 32);
+  EXPECT_EQ(gScreen->ImageHeight(kFontSlot0), 48);
+
+  FontTables[0].ReleaseGlyphs();  // as a font file that cannot be opened leaves it
+  Enter3D();
+  EXPECT_EQ(gScreen->TextureName(kFontSlot0), 0u);
+  EXPECT_FALSE(gScreen->SpriteLoaded(kFontSlot0));
+}
+
+// Collisions place the shape by the transform stack alone, which starts
+// where every camera leaves it: a triangle built at run time answers the
+// same before the first camera as after it.
+TEST_F(Draw3DTest, CollisionsAnswerTheSameBeforeAndAfterTheFirstCamera) {
+  BeginObject3D(1);
+  AddObjectVertex3D(-1, -1, 0, 0, 0, kWhiteColour);
+  AddObjectVertex3D(1, -1, 0, 1, 0, kWhiteColour);
+  AddObjectVertex3D(0, 1, 0, 0.5, 1, kWhiteColour);
+  EndObject3D();
+  struct Probe {
+    const char* what;
+    std::function<Number()> ask;
+    Number answer;
+  };
+  const Probe probes[] = {
+      {"sphere through the triangle", [] { return CollideSphere3D(1, 0, 0.5, 0, 0, 0.2); }, 1},
+      {"sphere at z 5", [] { return CollideSphere3D(1, 0, 0.5, 0, 0, 5); }, 0},
+      {"sphere at z 50", [] { return CollideSphere3D(1, 0, 0.5, 0, 0, 50); }, 0},
+      {"sphere at (50, 50, 50)", [] { return CollideSphere3D(1, 0, 0.5, 50, 50, 50); }, 0},
+      {"box around the middle", [] { return CollideBox3D(1, 0, 0, 0, 0, 1, 1); }, 1},
+      {"box at z 5", [] { return CollideBox3D(1, 0, 0, 0, 5, 1, 1); }, 0},
+      {"box beside the triangle", [] { return CollideBox3D(1, 0, 3, 0, 0, 1, 1); }, 0},
+      {"ray down from z 5", [] { return CollideRay3D(1, 0, 0, 0, 5, 0, 0, -1); }, 5},
+      {"ray up from z -2", [] { return CollideRay3D(1, 0, 0, 0, -2, 0, 0, 1); }, 2},
+      {"ray down beside the triangle", [] { return CollideRay3D(1, 0, 3, 0, 5, 0, 0, -1); }, 0},
+  };
+  for (const Probe& probe : probes) EXPECT_FLOAT_EQ(probe.ask(), probe.answer) << "before the camera: " << probe.what;
+  Enter3D();
+  for (const Probe& probe : probes) EXPECT_FLOAT_EQ(probe.ask(), probe.answer) << "after the camera: " << probe.what;
+}
+
+// Before the first camera there is no view direction, so a mesh drawn then
+// shows nothing, even one that the GL's starting view would show.
+TEST_F(Draw3DTest, AMeshDrawnBeforeTheFirstCameraShowsNothing) {
+  Begin3D(kNear, kFar, kFov);
+  LoadTriangles(1, Square(), {0xFF0000, 0xFF0000});
+  SetMovement3D(0, 0, -1.2);
+  DrawObject3D(1, 0, 0, 0, 0);
+  glFlush();
+  for (const int32_t x : {10, kScreenWidth / 2, kScreenWidth - 10})
+    EXPECT_EQ(Screen(x, kScreenHeight / 2), kPaper) << x;
+}
+
 // The software GL's fog is only a switch that leaves the picture as it is;
 // Leave3D keeps the 3D state until the next 2D viewport.
 TEST_F(Draw3DTest, FogIsASwitchAndLeave3DKeepsThe3DState) {
@@ -282,6 +421,9 @@ TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
   const Number hostile[] = {nan, inf, -inf, 1e30f, -1e30f, 3e9f, -3e9f, 4096, -1};
   Solid(SpriteImages[2], 4, 4, kRed);
   SpritesChangedFlag = 1;
+  BitmapImage font;
+  MakeBuiltinFont(font);
+  SplitFontImage(FontTables[0], font);  // 3D text draws from its texture
   LoadTriangles(1, Square(), {0xFF0000, 0x0000FF});
   struct Command {
     const char* name;

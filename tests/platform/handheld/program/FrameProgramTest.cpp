@@ -17,7 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr uint16_t kBlack = 0x0000, kWhite = 0xFFFF, kCloseBlue = 0x001F;
+constexpr uint16_t kBlack = 0x0000, kWhite = 0xFFFF, kRed = 0xF800, kCloseBlue = 0x001F;
 
 // The display's lines for the default 240 x 320 GAPI screen with 16 bits and
 // pitches 2 and 480, then the window's first frame time.
@@ -273,6 +273,24 @@ TEST(HandheldProgram, GlFrameIsClosedOnlyAfter3DAndOnlyWithADisplay) {
     EXPECT_TRUE(EndsWith(s.log, kPlainEnd));
     EXPECT_EQ(s.run.ShellLines(), kShellRestored);
   }
+}
+
+// A program that never sets an alpha mode draws through the GL in full
+// colour: white vertices show white untextured and the texture's colours
+// textured, on polygons and meshes alike.
+TEST(HandheldProgram, GlDrawingShowsFullColoursWithoutAnAlphaMode) {
+  Scenario s("colours", kShellProfile);
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  ASSERT_TRUE(s.run.LoadFrame());
+  struct Spot {
+    const char* what;
+    int x, y;
+    uint16_t colour;
+  };
+  const Spot spots[] = {{"untextured polygon", 40, 40, kWhite}, {"textured polygon", 100, 40, kRed},
+                        {"white mesh with the red texture", 120, 160, kRed}, {"between the polygons", 70, 40, kBlack},
+                        {"the grabbed corner, cleared", 5, 5, kBlack}};
+  for (const Spot& spot : spots) EXPECT_EQ(s.run.Pixel(spot.x, spot.y), spot.colour) << spot.what;
 }
 
 // Landscape 320 x 240: the exit corner is the logical bottom right, which is

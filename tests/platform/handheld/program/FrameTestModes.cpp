@@ -7,6 +7,8 @@
 #include <string>
 
 #include "compat/wince/DeviceControl.h"
+#include "engine3d/Commands3D.h"
+#include "engine3d/Commands3DObjects.h"
 #include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/HandheldRuntime.h"
@@ -44,6 +46,17 @@ void WriteShellState() {
   }
 }
 
+// A 40-pixel square polygon with its top-left corner at (left, top), showing
+// the whole of a 16 x 16 sprite; a negative sprite draws it untextured.
+void DrawSquarePolygon(Number sprite, Number left, Number top) {
+  BeginPolygonCommand(sprite);
+  AddPolygonVertexCommand(left, top, 0, 0);
+  AddPolygonVertexCommand(left, top + 40, 0, 16);
+  AddPolygonVertexCommand(left + 40, top + 40, 16, 16);
+  AddPolygonVertexCommand(left + 40, top, 16, 0);
+  EndPolygonCommand();
+}
+
 Number Setting(const char* name, Number fallback) {
   const char* text = getenv(name);
   return text != nullptr ? static_cast<Number>(atof(text)) : fallback;
@@ -70,6 +83,26 @@ void GameMain() {
     SpriteImage grabbed;
     GrabAreaSprite(grabbed, 0, 0, 20, 20);
     CopyBackgroundToScreen(grabbed);
+    PresentFrame();
+    EndProgramCommand();
+  }
+  if (mode == "colours") {
+    // GL drawing of a program that never sets an alpha mode: a red sprite
+    // grabbed off the screen textures a white square mesh in the middle of
+    // the screen; above it an untextured and a textured polygon.
+    FillRectCommand(0, 0, 15, 15, 0x0000FF);
+    GrabSpriteCommand(1, 0, 0, 16, 16);
+    ClearScreenCommand();
+    Begin3D(1, 100, 60);
+    SetCamera3D(0, 0, 5, 0, 0, 0);
+    SetTextures3D(1, -1);
+    BeginObject3D(1);
+    const Number strip[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const auto& c : strip) AddObjectVertex3D(c[0], c[1], 0, (c[0] + 1) / 2, (c[1] + 1) / 2, 0xFFFFFF);
+    EndObject3D();
+    DrawObjectFrame3D(1, 0);
+    DrawSquarePolygon(-1, 20, 20);
+    DrawSquarePolygon(1, 80, 20);
     PresentFrame();
     EndProgramCommand();
   }
