@@ -90,6 +90,8 @@ bool ReplaceDeviceFile(const char* from, const char* to) {
 const FileOperations kDeviceFileOperations = {
     OpenDeviceStream,     DeleteDeviceFile,    OpenDeviceCopyTarget, DeviceTemporaryFolder,
     KeepDeviceFolder,     CreateDeviceExtract, CreateNewDeviceFile,  ReplaceDeviceFile,
+    // A drive prefix ends a folder part too: "C:" stays before the name.
+    "\\/:",
 };
 
 }  // namespace

@@ -31,6 +31,9 @@ struct FileOperations {
   // Puts the closed file `from` in the place of `to`, which need not exist;
   // false when it could not be done, and `to` then holds what it held.
   bool (*replace)(const char* from, const char* to);
+  // The characters that end a path's folder part: a file made beside
+  // another keeps everything up to the last of them.
+  const char* folderSeparators;
 };
 
 const FileOperations& Files();

@@ -90,4 +90,5 @@ bool RenameHostFile(const char* from, const char* to) {
 extern const FileOperations kHostFileOperations = {
     OpenFileNoCase,      RemoveHostFile,  OpenHostCopyTarget, PreparePrivateFolder,
     RemovePrivateFolder, CreateExclusive, CreateNewHostFile,  RenameHostFile,
+    "/",
 };

@@ -4,6 +4,7 @@
 // removed. So a full disk or a crash never leaves a cut target behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -29,3 +30,7 @@ class WholeFileWrite {
 
 // The error-log entry for a write-back that left its file as it was.
 void LogFailedWriteBack(const char* target);
+
+// Makes `bytes` the whole content of `target` through a WholeFileWrite and
+// logs a failure. False for a null target, without an entry.
+bool SaveWholeFile(const char* target, const void* bytes, size_t size);

@@ -4,24 +4,12 @@
 #include <string>
 
 #include "engine3d/MeshObject.h"
-#include "platform/handheld/DeviceFiles.h"
-#include "runtime/files/FileOperations.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 #include "tests/platform/handheld/graphics3d/NativeTriangle.h"
 
 namespace {
 
-class ObjectFileTest : public GraphicsTest {
- protected:
-  void SetUp() override {
-    GraphicsTest::SetUp();
-    UseDeviceFiles();
-  }
-  void TearDown() override {
-    SetFileOperations(kHostFileOperations);
-    GraphicsTest::TearDown();
-  }
-};
+using ObjectFileTest = GraphicsTest;
 
 TEST_F(ObjectFileTest, ANativeFileReadsAndWritesBackByteForByteOnTheDevice) {
   WriteDeviceFile("triangle.obj", nativetriangle::FileBytes());
