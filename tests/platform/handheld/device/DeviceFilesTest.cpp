@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "netgame/HttpDownload.h"
+#include "platform/handheld/DeviceErrorLog.h"
 #include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
 #include "runtime/core/ErrorLog.h"
@@ -270,6 +271,26 @@ TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
   EXPECT_EQ(HostBytes(HostPath(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'n'));
   EXPECT_EQ(FilesIn(folder), 3u);
   FlushLineFile();
+}
+
+// The error log shares the device's storage with the program's files: a
+// write-back that runs out of room gives the room back when its new file is
+// removed, so the log still records the failure.
+TEST_F(DeviceFilesTest, AWriteBackOutOfRoomIsLoggedOnTheFullDevice) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string folder = "\\Program Files\\Game\\";
+  WriteHostFile(folder + "save.txt", Numbered("line", 40, 'o'));
+  EXPECT_EXIT(
+      {
+        UseDeviceErrorLog();
+        for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, Entry("line", i, 'n').c_str());
+        WriteLimit("1000");
+        FlushLineFile();
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(HostBytes(HostPath("\\Temp\\ErrorLog.txt")), "# write failed: save.txt\r\n");
+  EXPECT_EQ(HostBytes(HostPath(folder + "save.txt")), Numbered("line", 40, 'o'));
 }
 
 // A whole body over an old target of 1200 bytes, with room for none, part or
