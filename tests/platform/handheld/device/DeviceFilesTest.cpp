@@ -23,6 +23,7 @@
 #include "tests/files/TestPack.h"
 #include "tests/netgame/TinyHttpServer.h"
 #include "tests/platform/handheld/device/HandheldFixture.h"
+#include "tools/mkpack/PackWriter.h"
 
 namespace {
 
@@ -199,6 +200,21 @@ TEST_F(DeviceFilesTest, ResolverFindsPlainFilesAndProgramPackEntriesOnTheDevice)
   resolver.Close();
   EXPECT_FALSE(std::filesystem::exists(hostExtract));
   EXPECT_FALSE(resolver.Resolve("missing.bmp", result));
+}
+
+// An entry name as long as the pack tool takes is extracted on the device
+// too, into its temporary folder.
+TEST_F(DeviceFilesTest, TheLongestPackEntryNameIsExtractedOnTheDevice) {
+  const std::string longest = std::string(kLongestPackEntryName - 4, 'n') + ".bmp";
+  WriteHostFile("\\Program Files\\Game\\game.exe", BuildPack({{longest, "packed"}}, true, "MZ program").bytes);
+  MediaResolver resolver;
+  resolver.SetPackPath("\\Program Files\\Game\\game.exe");
+  char result[MediaResolver::kResultSize];
+  ASSERT_TRUE(resolver.Resolve(longest.c_str(), result));
+  FILE* extract = Files().open(result, "rb");
+  ASSERT_NE(extract, nullptr);
+  EXPECT_EQ(Rest(extract), "packed");
+  fclose(extract);
 }
 
 // A download on the handheld lands in the device's folder: the body goes to
