@@ -16,6 +16,7 @@
 #include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/files/FileCommands.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/IniStore.h"
 #include "runtime/files/LineFileCache.h"
@@ -132,24 +133,22 @@ TEST_F(DeviceFilesTest, ReadStreamsSeekFromEitherEnd) {
   fclose(file);
 }
 
-// The device has no call to empty an open file: a copy onto its own source,
-// under any spelling, is refused before the target is created anew.
+// A copy onto its own source, under any spelling, is refused; a copy that
+// runs out of room leaves the old target whole, and one with room replaces
+// it. Nothing is left beside them.
 TEST_F(DeviceFilesTest, CopiesReplaceTheTargetButNeverTheirSource) {
   WriteHostFile("\\Program Files\\Game\\a.txt", "source");
   WriteHostFile("\\Program Files\\Game\\b.txt", "a longer old target");
-  for (const char* target : {"A.TXT", "\\program files\\game\\.\\a.txt", "C:/Program Files//Game/a.txt"}) {
-    FILE* source = Files().open("a.txt", "rb");
-    ASSERT_NE(source, nullptr);
-    EXPECT_EQ(Files().openCopyTarget("a.txt", source, target), nullptr) << target;
-    fclose(source);
-  }
-  FILE* source = Files().open("a.txt", "rb");
-  FILE* target = Files().openCopyTarget("a.txt", source, "b.txt");
-  ASSERT_NE(target, nullptr);
-  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\b.txt")), "") << "emptied on opening";
-  fclose(target);
-  fclose(source);
+  for (const char* target : {"A.TXT", "\\program files\\game\\.\\a.txt", "C:/Program Files//Game/a.txt"})
+    EXPECT_EQ(CopyFileCommand("a.txt", target), -1) << target;
+  WriteLimit("5");
+  EXPECT_EQ(CopyFileCommand("a.txt", "b.txt"), -1);
+  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\b.txt")), "a longer old target");
+  WriteLimit("6");
+  EXPECT_EQ(CopyFileCommand("a.txt", "b.txt"), 0);
+  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\b.txt")), "source");
   EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\a.txt")), "source");
+  EXPECT_EQ(FilesIn("\\Program Files\\Game"), 2u);
 }
 
 // A pack appended to a program file at a device path; the plain file is
