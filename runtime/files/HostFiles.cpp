@@ -69,7 +69,12 @@ FILE* CreateNewHostFile(const char* path) {
 // The new file keeps the permissions the old one had.
 bool RenameHostFile(const char* from, const char* to) {
   struct stat old {};
-  if (stat(to, &old) == 0) chmod(from, old.st_mode & 07777);
+  if (stat(to, &old) == 0) {
+    // Only a file is replaced: a device or pipe of that name (/dev/null
+    // for the superuser) is not turned into a file.
+    if (!S_ISREG(old.st_mode)) return false;
+    chmod(from, old.st_mode & 07777);
+  }
   return rename(from, to) == 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,6 +203,15 @@ TEST_F(FileCommandsTest, FailedCopyLeavesTheTargetAsItWas) {
   EXPECT_EQ(ReadFile("source.bin"), std::string(10000, 's'));
   EXPECT_EQ(ReadFile(ErrorLogPath()), "# write failed: new.bin\r\n# write failed: old.bin\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "source, old and the log";
+}
+
+// A copy onto a pipe fails and leaves it a pipe, not a file of that name.
+TEST_F(FileCommandsTest, ACopyNeverTurnsAPipeIntoAFile) {
+  WriteFile("source.bin", "new");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  EXPECT_EQ(CopyFileCommand("source.bin", "pipe"), -1);
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "source, pipe and the log";
 }
 
 TEST_F(FileCommandsTest, ExistsAndRemove) {
