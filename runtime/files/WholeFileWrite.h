@@ -28,7 +28,8 @@ class WholeFileWrite {
   FILE* file_ = nullptr;
 };
 
-// The error-log entry for a write-back that left its file as it was.
+// The error-log entry for a whole-file write that failed, leaving its
+// target as it was.
 void LogFailedWriteBack(const char* target);
 
 // Makes `bytes` the whole content of `target` through a WholeFileWrite and
