@@ -84,12 +84,3 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
   fclose(file);
   return ok;
 }
-
-bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes) {
-  if (path == nullptr) return false;
-  FILE* file = Files().open(path, "wb");
-  if (file == nullptr) return false;
-  const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = fclose(file) == 0;
-  return written && closed;
-}

@@ -37,6 +37,3 @@ class ByteWriter {
 
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
-// Creates the file (replacing one that exists) and writes the bytes; false
-// when any step fails.
-bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes);

@@ -7,6 +7,7 @@
 #include "engine3d/ObjectFileBytes.h"
 #include "engine3d/ObjectFileXmoa.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/files/WholeFileWrite.h"
 
 namespace {
 
@@ -126,7 +127,11 @@ bool DecodeNativeObject(const uint8_t* data, size_t size, MeshObject& mesh) {
   return true;
 }
 
-bool MeshObject::SaveFile(const char* path) const { return WriteWholeFile(path, EncodeNativeObject(*this)); }
+// The old file stays whole when the new one cannot be written completely.
+bool MeshObject::SaveFile(const char* path) const {
+  const std::vector<uint8_t> bytes = EncodeNativeObject(*this);
+  return SaveWholeFile(path, bytes.data(), bytes.size());
+}
 
 bool MeshObject::LoadFile(const char* path) {
   Clear(true);

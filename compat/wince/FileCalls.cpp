@@ -27,10 +27,37 @@ struct FileObject : KernelObject {
   int fd;
 };
 
-// Bytes written so far, against the profile's write limit (a full disk).
-std::atomic<uint64_t>& BytesWritten() {
-  static auto& written = *new std::atomic<uint64_t>(0);
-  return written;
+// The storage's use since the device was set up, against the profile's
+// write limit (the room left on a storage card): the bytes files grew by,
+// less the bytes of files removed or emptied. Below zero once files that
+// were there before are removed: their room is free too.
+std::atomic<int64_t>& BytesStored() {
+  static auto& stored = *new std::atomic<int64_t>(0);
+  return stored;
+}
+
+// What a file holds on the storage; 0 for anything but a file.
+int64_t StoredSize(const struct stat& info) { return S_ISREG(info.st_mode) ? info.st_size : 0; }
+
+int64_t StoredSize(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) == 0 ? StoredSize(info) : 0;
+}
+
+int64_t StoredSize(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 ? StoredSize(info) : 0;
+}
+
+// The bytes a write of `count` at the file's position may store: those that
+// overwrite bytes the file has take no room, the rest only what is left.
+DWORD AllowedWrite(int fd, DWORD count) {
+  const auto& limit = TheProfile().writeLimit;
+  if (!limit) return count;
+  const int64_t position = lseek(fd, 0, SEEK_CUR);
+  const int64_t overwritten = position >= 0 ? std::max<int64_t>(StoredSize(fd) - position, 0) : 0;
+  const int64_t room = std::max<int64_t>(static_cast<int64_t>(*limit) - BytesStored().load(), 0);
+  return static_cast<DWORD>(std::min<int64_t>(count, overwritten + room));
 }
 
 int OpenFlags(DWORD access, DWORD disposition) {
@@ -48,7 +75,7 @@ int OpenFlags(DWORD access, DWORD disposition) {
 
 }  // namespace
 
-void ResetFiles() { BytesWritten() = 0; }
+void ResetFiles() { BytesStored() = 0; }
 
 }  // namespace device
 
@@ -60,9 +87,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
   std::optional<std::string> host = HostPath(WideView(path));
   int flags = OpenFlags(access, disposition);
   if (host && flags != -1) {
+    const int64_t emptied = flags & O_TRUNC ? StoredSize(*host) : 0;
     int fd = open(host->c_str(), flags, 0644);
     struct stat info;
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      BytesStored() -= emptied;
       handle = AddHandle(std::make_shared<FileObject>(fd));
     } else if (fd >= 0) {
       close(fd);
@@ -88,24 +117,20 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, void*) {
   return TRUE;
 }
 
-// Past the profile's write limit the disk is full: the write stores what
-// still fits and fails.
+// With the storage full the write stores what still fits and fails.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD put, void*) {
   if (put) *put = 0;
   auto object = HandleObject<FileObject>(file);
   if (!object || (!buffer && count)) return FALSE;
-  DWORD allowed = count;
-  if (const auto& limit = TheProfile().writeLimit) {
-    uint64_t used = BytesWritten().load();
-    allowed = static_cast<DWORD>(std::min<uint64_t>(count, used < *limit ? *limit - used : 0));
-  }
+  const DWORD allowed = AllowedWrite(object->fd, count);
+  const int64_t sizeBefore = StoredSize(object->fd);
   DWORD total = 0;
   while (total < allowed) {
     ssize_t n = write(object->fd, static_cast<const char*>(buffer) + total, allowed - total);
     if (n <= 0) break;
     total += static_cast<DWORD>(n);
   }
-  BytesWritten() += total;
+  BytesStored() += std::max<int64_t>(StoredSize(object->fd) - sizeBefore, 0);
   if (put) *put = total;
   return total == count;
 }
@@ -134,7 +159,9 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 
 BOOL DeleteFileW(LPCWSTR path) {
   std::optional<std::string> host = HostPath(WideView(path));
+  const int64_t freed = host ? StoredSize(*host) : 0;
   bool deleted = host && unlink(host->c_str()) == 0;
+  if (deleted) BytesStored() -= freed;
   JournalCall("DeleteFileW", Quote(path), deleted ? "1" : "0");
   return deleted;
 }

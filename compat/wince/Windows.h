@@ -70,7 +70,8 @@
 //   device-id HEX              identity bytes [none: the request fails]
 //   device-id-sizes N...       output sizes for which it succeeds [any]
 //   read-fail on|off           every ReadFile fails [off]
-//   write-limit N              bytes all writes may still store [unlimited]
+//   write-limit N              room on the storage for writes, in bytes (see
+//                              below) [unlimited]
 //   display headless|window    [headless]
 //   scale N                    window pixels per device pixel [2]
 //   at MS ACTION               run ACTION once virtual (or real) time >= MS
@@ -87,6 +88,13 @@
 // Pen coordinates are client coordinates of the program's window (any int16),
 // and VK is 0-255. An at or flip line whose action is unknown or outside
 // these forms is refused.
+//
+// The write limit is the room left on the device's storage card. A write
+// that makes a file longer takes room for the bytes it adds (bytes written
+// over a file's own take none); once none is left it stores what still fits
+// and fails. Deleting a file, or emptying it by creating it anew, gives its
+// bytes back, also for files that were there before the limit was set.
+// Moves store nothing. A reset of the device starts the count again.
 //
 // A frame flip is a GXEndDraw, or on the raw frame buffer path a
 // PeekMessageW on the main window. Timed actions run at clock reads, Sleep

@@ -19,5 +19,6 @@ int ReadBmpSize(const char* path, uint16_t& width, uint16_t& height);
 
 // Writes the sprite as a 24-bit bottom-up BMP; 1 when every byte was
 // written, 0 for a missing path, a sprite without pixels, or a file that
-// cannot be created or written.
+// cannot be created or written (an old file of that name then keeps what it
+// held, and the error log names the path).
 int SaveBitmapFile(const SpriteImage& sprite, const char* path);

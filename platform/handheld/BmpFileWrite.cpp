@@ -1,19 +1,21 @@
-// Saving a sprite as a 24-bit bottom-up BMP file.
+// Saving a sprite as a 24-bit bottom-up BMP file. The file is written whole
+// beside the target and then takes its place, so a full device keeps the old
+// picture instead of a cut one whose header claims the whole size.
+#include <cstdio>
 #include <new>
 
 #include "platform/handheld/BmpFile.h"
-#include "platform/handheld/ImageFileOpen.h"
 #include "platform/handheld/LittleEndian.h"
 #include "platform/handheld/SpriteImage.h"
+#include "runtime/files/WholeFileWrite.h"
 
 namespace {
 
 constexpr uint32_t kHeadersSize = 54;
 constexpr int32_t kPixelsPerMetre = 10000;
 
-bool WriteAll(HANDLE file, const uint8_t* bytes, uint32_t count) {
-  DWORD put = 0;
-  return WriteFile(file, bytes, count, &put, nullptr) && put == count;
+bool WriteAll(FILE* file, const uint8_t* bytes, uint32_t count) {
+  return fwrite(bytes, 1, count, file) == count;
 }
 
 void FillHeaders(uint8_t* h, int32_t width, int32_t height, uint32_t fileSize) {
@@ -35,7 +37,7 @@ void FillHeaders(uint8_t* h, int32_t width, int32_t height, uint32_t fileSize) {
   StoreU32(h + 50, 0);  // important colours
 }
 
-bool WriteBmp(HANDLE file, const SpriteImage& sprite, uint32_t stride, uint32_t fileSize) {
+bool WriteBmp(FILE* file, const SpriteImage& sprite, uint32_t stride, uint32_t fileSize) {
   uint8_t headers[kHeadersSize];
   FillHeaders(headers, sprite.width, sprite.height, fileSize);
   std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[stride]());
@@ -62,9 +64,10 @@ int SaveBitmapFile(const SpriteImage& sprite, const char* path) {
   const uint64_t stride = (uint64_t{static_cast<uint32_t>(sprite.width)} * 3 + 3) & ~uint64_t{3};
   const uint64_t fileSize = kHeadersSize + stride * static_cast<uint32_t>(sprite.height);
   if (fileSize > UINT32_MAX) return 0;
-  HANDLE file = CreateImageFile(path);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  const bool written = WriteBmp(file, sprite, static_cast<uint32_t>(stride), static_cast<uint32_t>(fileSize));
-  CloseHandle(file);
-  return written ? 1 : 0;
+  WholeFileWrite write(path);
+  const bool written = write.File() != nullptr &&
+                       WriteBmp(write.File(), sprite, static_cast<uint32_t>(stride), static_cast<uint32_t>(fileSize));
+  if (write.Finish(written)) return 1;
+  LogFailedWriteBack(path);
+  return 0;
 }

@@ -52,11 +52,8 @@ bool SameDeviceFile(const char* a, const char* b) {
   return DevicePath(a, wideA) && DevicePath(b, wideB) && ComparablePath(wideA) == ComparablePath(wideB);
 }
 
-// The device has no call to empty an open file, so the target is opened
-// only once it is known not to be the source, and then created anew.
-FILE* OpenDeviceCopyTarget(const char* sourcePath, FILE* /*source*/, const char* targetPath) {
-  if (SameDeviceFile(sourcePath, targetPath)) return nullptr;
-  return OpenDeviceStream(targetPath, "wb");
+bool DeviceNamesSource(const char* sourcePath, FILE* /*source*/, const char* targetPath) {
+  return SameDeviceFile(sourcePath, targetPath);
 }
 
 // The device's temporary folder is not the resolver's to remove.
@@ -88,8 +85,10 @@ bool ReplaceDeviceFile(const char* from, const char* to) {
 }
 
 const FileOperations kDeviceFileOperations = {
-    OpenDeviceStream,     DeleteDeviceFile,    OpenDeviceCopyTarget, DeviceTemporaryFolder,
+    OpenDeviceStream,     DeleteDeviceFile,    DeviceNamesSource,    DeviceTemporaryFolder,
     KeepDeviceFolder,     CreateDeviceExtract, CreateNewDeviceFile,  ReplaceDeviceFile,
+    // A drive prefix ends a folder part too: "C:" stays before the name.
+    "\\/:",
 };
 
 }  // namespace

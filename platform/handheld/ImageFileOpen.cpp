@@ -7,8 +7,3 @@ HANDLE OpenImageForReading(const char* path) {
   return OpenFileWide(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                       nullptr);
 }
-
-HANDLE CreateImageFile(const char* path) {
-  if (path == nullptr) return INVALID_HANDLE_VALUE;
-  return OpenFileWide(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}

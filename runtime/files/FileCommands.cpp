@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/files/FileOperations.h"
+#include "runtime/files/WholeFileWrite.h"
 
 namespace {
 
@@ -25,22 +26,21 @@ bool CopyBlocks(FILE* source, FILE* target) {
 
 }  // namespace
 
+// The copy is written whole beside the target and then takes its place, so
+// a copy that fails halfway leaves an old target as it was.
 Number CopyFileCommand(const StringValue& source, const StringValue& target) {
   FILE* in = Files().open(source.CStr(), "rb");
   if (in == nullptr) return -1;
-  FILE* out = Files().openCopyTarget(source.CStr(), in, target.CStr());
-  if (out == nullptr) {
+  if (Files().namesSource(source.CStr(), in, target.CStr())) {
     fclose(in);
     return -1;
   }
-  bool copied = CopyBlocks(in, out);
+  WholeFileWrite out(target.CStr());
+  const bool copied = out.File() != nullptr && CopyBlocks(in, out.File());
   fclose(in);
-  copied = fclose(out) == 0 && copied;
-  if (!copied) {
-    Files().remove(target.CStr());
-    return -1;
-  }
-  return 0;
+  if (out.Finish(copied)) return 0;
+  LogFailedWriteBack(target.CStr());
+  return -1;
 }
 
 Number FileExists(const StringValue& path) {

@@ -13,10 +13,9 @@ struct FileOperations {
   FILE* (*open)(const char* path, const char* mode);
   // Deletes a file; false when nothing was deleted.
   bool (*remove)(const char* path);
-  // Opens the target of a copy of `source` (opened from sourcePath) for
-  // writing, emptied; null when it cannot be opened or is the source file
-  // itself under another spelling of its name.
-  FILE* (*openCopyTarget)(const char* sourcePath, FILE* source, const char* targetPath);
+  // Whether targetPath names the file `source` (opened from sourcePath)
+  // under any spelling of its name: a copy onto its own source is refused.
+  bool (*namesSource)(const char* sourcePath, FILE* source, const char* targetPath);
   // Readies the folder the media resolver writes extracted pack entries
   // into: keeps `folder` while it is still usable, else sets it to a usable
   // one. The folder ends in its separator. False when there is none.
@@ -31,6 +30,9 @@ struct FileOperations {
   // Puts the closed file `from` in the place of `to`, which need not exist;
   // false when it could not be done, and `to` then holds what it held.
   bool (*replace)(const char* from, const char* to);
+  // The characters that end a path's folder part: a file made beside
+  // another keeps everything up to the last of them.
+  const char* folderSeparators;
 };
 
 const FileOperations& Files();

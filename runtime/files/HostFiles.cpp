@@ -16,26 +16,14 @@ namespace {
 
 bool RemoveHostFile(const char* path) { return remove(path) == 0; }
 
-// Readies the opened target for the copy: refused when it is the source
-// itself (whatever name reached it), else emptied as "wb" would have.
-bool ClaimTarget(FILE* source, FILE* target) {
+// The same file whatever name or link reached it. A source that cannot be
+// looked at counts as the target, so that nothing is copied onto it.
+bool HostNamesSource(const char* /*sourcePath*/, FILE* source, const char* targetPath) {
   struct stat sourceInfo {};
   struct stat targetInfo {};
-  if (fstat(fileno(source), &sourceInfo) != 0 || fstat(fileno(target), &targetInfo) != 0) return false;
-  if (sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino) return false;
-  // Devices and pipes have nothing to truncate.
-  return !S_ISREG(targetInfo.st_mode) || ftruncate(fileno(target), 0) == 0;
-}
-
-FILE* OpenHostCopyTarget(const char* /*sourcePath*/, FILE* source, const char* targetPath) {
-  // "ab" creates a missing target as "wb" would but empties nothing yet: the
-  // case-blind fallback may reach the source under another spelling.
-  FILE* target = OpenFileNoCase(targetPath, "ab");
-  if (target != nullptr && !ClaimTarget(source, target)) {
-    fclose(target);
-    return nullptr;
-  }
-  return target;
+  if (fstat(fileno(source), &sourceInfo) != 0) return true;
+  return stat(targetPath, &targetInfo) == 0 && sourceInfo.st_dev == targetInfo.st_dev &&
+         sourceInfo.st_ino == targetInfo.st_ino;
 }
 
 // Whether folder is still the resolver's own: a directory, not a link,
@@ -81,13 +69,19 @@ FILE* CreateNewHostFile(const char* path) {
 // The new file keeps the permissions the old one had.
 bool RenameHostFile(const char* from, const char* to) {
   struct stat old {};
-  if (stat(to, &old) == 0) chmod(from, old.st_mode & 07777);
+  if (stat(to, &old) == 0) {
+    // Only a file is replaced: a device or pipe of that name (/dev/null
+    // for the superuser) is not turned into a file.
+    if (!S_ISREG(old.st_mode)) return false;
+    chmod(from, old.st_mode & 07777);
+  }
   return rename(from, to) == 0;
 }
 
 }  // namespace
 
 extern const FileOperations kHostFileOperations = {
-    OpenFileNoCase,      RemoveHostFile,  OpenHostCopyTarget, PreparePrivateFolder,
+    OpenFileNoCase,      RemoveHostFile,  HostNamesSource,    PreparePrivateFolder,
     RemovePrivateFolder, CreateExclusive, CreateNewHostFile,  RenameHostFile,
+    "/",
 };

@@ -3,9 +3,24 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include "runtime/core/ErrorLog.h"
 #include "runtime/files/FileOperations.h"
+
+namespace {
+
+// The new file's name, in the target's folder so that the replace is one
+// rename. It has the same short length whatever the target is called, so a
+// target whose name is as long as the file system allows still gets one.
+std::string NewFileName(const std::string& target, unsigned serial) {
+  const size_t folderEnd = target.find_last_of(Files().folderSeparators);
+  char name[32];
+  snprintf(name, sizeof name, ".part%08x%08x", static_cast<unsigned>(getpid()), serial);
+  return (folderEnd == std::string::npos ? std::string() : target.substr(0, folderEnd + 1)) + name;
+}
+
+}  // namespace
 
 WholeFileWrite::WholeFileWrite(const char* target) : target_(target) {
   // Names are this process's own; one left behind by an earlier process with
@@ -13,7 +28,7 @@ WholeFileWrite::WholeFileWrite(const char* target) : target_(target) {
   constexpr int kNameAttempts = 8;
   static std::atomic<unsigned> serial{0};
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
-    newName_ = target_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    newName_ = NewFileName(target_, serial++);
     file_ = Files().createNew(newName_.c_str());
   }
 }
@@ -32,4 +47,13 @@ bool WholeFileWrite::Finish(bool keep) {
 
 void LogFailedWriteBack(const char* target) {
   WriteErrorLog((std::string("# write failed: ") + target).c_str());
+}
+
+bool SaveWholeFile(const char* target, const void* bytes, size_t size) {
+  if (target == nullptr) return false;
+  WholeFileWrite write(target);
+  const bool written = write.File() != nullptr && fwrite(bytes, 1, size, write.File()) == size;
+  if (write.Finish(written)) return true;
+  LogFailedWriteBack(target);
+  return false;
 }

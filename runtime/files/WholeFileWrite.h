@@ -4,6 +4,7 @@
 // removed. So a full disk or a crash never leaves a cut target behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -27,5 +28,10 @@ class WholeFileWrite {
   FILE* file_ = nullptr;
 };
 
-// The error-log entry for a write-back that left its file as it was.
+// The error-log entry for a whole-file write that failed, leaving its
+// target as it was.
 void LogFailedWriteBack(const char* target);
+
+// Makes `bytes` the whole content of `target` through a WholeFileWrite and
+// logs a failure. False for a null target, without an entry.
+bool SaveWholeFile(const char* target, const void* bytes, size_t size);

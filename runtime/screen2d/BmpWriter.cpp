@@ -1,9 +1,8 @@
 #include "runtime/screen2d/BmpWriter.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "runtime/files/FileOperations.h"
+#include "runtime/files/WholeFileWrite.h"
 
 namespace {
 
@@ -61,9 +60,5 @@ bool WriteBmp24(const char* path, const uint8_t* pixels, int32_t width, int32_t 
                 int32_t sourceRowLength, bool topDown) {
   if (path == nullptr) return false;
   const std::vector<uint8_t> bytes = EncodeBmp24(pixels, width, height, sourceRowLength, topDown);
-  FILE* file = Files().open(path, "wb");
-  if (file == nullptr) return false;
-  const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = fclose(file) == 0;
-  return written && closed;
+  return SaveWholeFile(path, bytes.data(), bytes.size());
 }

@@ -11,7 +11,8 @@
 std::vector<uint8_t> EncodeBmp24(const uint8_t* pixels, int32_t width, int32_t height,
                                  int32_t sourceRowLength, bool topDown);
 
-// Writes the file through the case-blind open; false when the path is null
-// or the file could not be written completely.
+// Makes the file the whole new content of `path`: false when the path is null
+// or the file could not be written completely, and then an old file of that
+// name keeps what it held.
 bool WriteBmp24(const char* path, const uint8_t* pixels, int32_t width, int32_t height,
                 int32_t sourceRowLength, bool topDown);

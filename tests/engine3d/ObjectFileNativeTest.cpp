@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/ObjectFileNative.h"
 #include "tests/engine3d/MeshTestFiles.h"
+#include "tests/files/FileSizeLimit.h"
 
 namespace {
 
@@ -237,6 +239,35 @@ TEST_F(NativeObjectFile, NoFramesLoadsAsAnEmptyMesh) {
     EXPECT_EQ(mesh.frames.Count(), 0);
   }
   EXPECT_EQ(ErrorLogText(), "");
+}
+
+// A save over an old file that runs out of room leaves the old file byte for
+// byte and nothing beside it, answers false and logs the path; with room the
+// new file is whole and loads as the mesh.
+TEST_F(NativeObjectFile, ASaveOutOfRoomLeavesTheOldFileWhole) {
+  MeshObject mesh;
+  FillFixtureMesh(mesh);
+  for (int i = 0; i < 500; ++i) {  // a file of 4 KB
+    mesh.textureU.Append(i / 500.0f);
+    mesh.textureV.Append(1 - i / 500.0f);
+  }
+  const std::string folder = TestPath("saves");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  const std::string path = WriteTestFile("saves/saved.xmo", std::string(1200, 'o'));
+  {
+    FileSizeLimit full(2048);
+    EXPECT_FALSE(mesh.SaveFile(path.c_str()));
+  }
+  EXPECT_EQ(ReadTestFile(path), std::vector<uint8_t>(1200, 'o'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  EXPECT_EQ(ErrorLogText(), "# write failed: " + path + "\r\n");
+
+  ASSERT_TRUE(mesh.SaveFile(path.c_str()));
+  MeshObject loaded;
+  ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+  ExpectSameMesh(loaded, mesh);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(NativeObjectFile, MissingOrUncreatableFiles) {

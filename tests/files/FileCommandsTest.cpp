@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/files/DirectoryListing.h"
 #include "runtime/files/FileCommands.h"
 #include "runtime/files/OpenFileNoCase.h"
@@ -178,8 +180,9 @@ TEST_F(FileCommandsTest, CopyFileRefusesTheSourceReachedThroughAnotherCase) {
 }
 
 // A block that cannot be written (the file size limit stops the second
-// one) fails the copy and deletes the partial target.
-TEST_F(FileCommandsTest, FailedCopyDeletesTheTarget) {
+// one) fails the copy: an old target keeps its bytes, a new one is not
+// made, nothing is left beside them, and the error log names each target.
+TEST_F(FileCommandsTest, FailedCopyLeavesTheTargetAsItWas) {
   WriteFile("source.bin", std::string(10000, 's'));
   WriteFile("old.bin", "old");
   for (const char* target : {"new.bin", "old.bin"}) {
@@ -194,9 +197,21 @@ TEST_F(FileCommandsTest, FailedCopyDeletesTheTarget) {
         },
         ::testing::ExitedWithCode(0), "")
         << target;
-    EXPECT_FALSE(Exists(target)) << target;
   }
+  EXPECT_FALSE(Exists("new.bin"));
+  EXPECT_EQ(ReadFile("old.bin"), "old");
   EXPECT_EQ(ReadFile("source.bin"), std::string(10000, 's'));
+  EXPECT_EQ(ReadFile(ErrorLogPath()), "# write failed: new.bin\r\n# write failed: old.bin\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "source, old and the log";
+}
+
+// A copy onto a pipe fails and leaves it a pipe, not a file of that name.
+TEST_F(FileCommandsTest, ACopyNeverTurnsAPipeIntoAFile) {
+  WriteFile("source.bin", "new");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  EXPECT_EQ(CopyFileCommand("source.bin", "pipe"), -1);
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "source, pipe and the log";
 }
 
 TEST_F(FileCommandsTest, ExistsAndRemove) {

@@ -151,6 +151,24 @@ TEST_F(IniStoreTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
   }
 }
 
+// Names as long as the file system allows, in the working folder and in a
+// subfolder, are written back like short ones, leaving nothing beside them.
+TEST_F(IniStoreTest, NamesOfEveryLegalLengthAreWrittenBack) {
+  std::filesystem::create_directory("sub");
+  for (const size_t length : {250u, 255u}) {
+    for (const std::string folder : {"", "sub/"}) {
+      const std::string name = folder + std::string(length - 4, 'n') + ".ini";
+      OpenIniFile(name.c_str());
+      WriteIniValueCommand("s", "k", "v");
+      OpenIniFile("other.ini");
+      EXPECT_EQ(ReadFile(name), "[s]\r\nk=v\r\n") << length << folder;
+      std::filesystem::remove(name);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("sub"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "only sub";
+}
+
 TEST_F(IniStoreTest, ExitHandlerCreatesAMissingFile) {
   EXPECT_EXIT(
       {

@@ -165,6 +165,24 @@ TEST_F(LineFileTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
   }
 }
 
+// Names as long as the file system allows, in the working folder and in a
+// subfolder, are written back like short ones, leaving nothing beside them.
+TEST_F(LineFileTest, NamesOfEveryLegalLengthAreWrittenBack) {
+  std::filesystem::create_directory("sub");
+  WriteFile("other.txt", "x\n");
+  for (const size_t length : {250u, 255u}) {
+    for (const std::string folder : {"", "sub/"}) {
+      const std::string name = folder + std::string(length - 4, 'n') + ".txt";
+      LinePutText(name.c_str(), 1, "kept");
+      EXPECT_EQ(Get("other.txt", 0), "x") << name;
+      EXPECT_EQ(ReadFile(name), "\r\nkept\r\n") << length << folder;
+      std::filesystem::remove(name);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("sub"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "sub and other";
+}
+
 TEST_F(LineFileTest, ExitHandlerWritesTheCacheBack) {
   EXPECT_EXIT(
       {

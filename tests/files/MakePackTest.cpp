@@ -7,6 +7,7 @@
 
 #include "runtime/files/MediaResolver.h"
 #include "tests/files/PrivateDirectory.h"
+#include "tests/files/TestPack.h"
 #include "tools/mkpack/PackWriter.h"
 
 namespace {
@@ -59,6 +60,35 @@ TEST_F(MakePackTest, ToolRefusesInputsThatAreNotFiles) {
     EXPECT_NE(ReadFile("errors.txt").find(input), std::string::npos) << ReadFile("errors.txt");
     EXPECT_FALSE(Exists("out.pak")) << input;
   }
+}
+
+// The longest entry name the tool takes is extracted by the runtime with the
+// default temporary directory; one byte more is not, and the tool refuses
+// such a name, naming the entry and the limit, and writes no pack.
+TEST_F(MakePackTest, ToolRefusesEntryNamesTooLongToExtract) {
+  const std::string longest = std::string(kLongestPackEntryName - 4, 'n') + ".bmp";
+  const std::string tooLong = "n" + longest;
+  // The runtime's side, on a pack written byte by byte; the longer entry
+  // comes first, as it would match the longer request by its tail too.
+  WriteFile("raw.pak", BuildPack({{tooLong, "too long"}, {longest, "fits"}}, false).bytes);
+  setenv("TMPDIR", "/tmp", 1);
+  EXPECT_EQ(ResolveContents("raw.pak", longest.c_str()), "fits");
+  EXPECT_EQ(ResolveContents("raw.pak", tooLong.c_str()), "<none>");
+
+  WriteFile(longest, "longest");
+  ASSERT_EQ(system((std::string(MKPACK_PATH) + " out.pak " + longest).c_str()), 0);
+  EXPECT_EQ(ResolveContents("out.pak", longest.c_str()), "longest");
+  setenv("TMPDIR", dir_.c_str(), 1);
+
+  WriteFile(tooLong, "too long");
+  const std::string command = std::string(MKPACK_PATH) + " refused.pak " + longest + " " + tooLong + " 2>errors.txt";
+  const int status = system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  const std::string errors = ReadFile("errors.txt");
+  EXPECT_NE(errors.find(tooLong), std::string::npos) << errors;
+  EXPECT_NE(errors.find(std::to_string(kLongestPackEntryName)), std::string::npos) << errors;
+  EXPECT_FALSE(Exists("refused.pak"));
 }
 
 }  // namespace

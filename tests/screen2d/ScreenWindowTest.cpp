@@ -9,13 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/screen2d/GLExtensions.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/screen2d/BmpTestFiles.h"
+#include "tests/files/FileSizeLimit.h"
 #include "tests/screen2d/WindowFixture.h"
 
 namespace {
@@ -240,6 +244,51 @@ TEST_F(Screen, SavedScreenIs921654BytesWithTheTopLineLast) {
   EXPECT_EQ(bytes[top], 0);
   EXPECT_EQ(bytes[top + 2], 255);  // top-left: red
   EXPECT_EQ(gScreen->SaveScreen("/nonexistent-folder/screen.bmp"), 0);
+}
+
+// A screenshot or a sprite save over an old file that runs out of room
+// leaves the old file byte for byte and nothing beside it, answers 0 and
+// logs the path; with room the new file is whole.
+TEST_F(Screen, SavesOutOfRoomLeaveTheOldFileWhole) {
+  const std::string source = File("big.bmp", bmptest::Bmp(64, 64, 24, std::vector<uint32_t>(64 * 64, 0x336699)));
+  ASSERT_EQ(gScreen->LoadSpriteSlot(5, source.c_str(), kKeyColour, false), 1);
+  const std::string folder = bmptest::TempPath("saves");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  struct Save {
+    const char* what;
+    size_t size;
+    uint8_t topRightRed;  // the file's last byte
+    std::function<int32_t(const char*)> save;
+  };
+  const Save saves[] = {
+      {"screen", 921654, 0, [](const char* path) { return gScreen->SaveScreen(path); }},
+      {"sprite", 54 + 64 * 64 * 3, 0x99, [](const char* path) { return gScreen->SaveSpriteToFile(5, path); }},
+  };
+  const std::vector<uint8_t> old(1200, 'o');
+  for (const Save& s : saves) {
+    const std::string path = folder + "/" + s.what + ".bmp";
+    ASSERT_TRUE(bmptest::WriteFile(path, old));
+    DeleteErrorLog();
+    {
+      FileSizeLimit full(4096);
+      EXPECT_EQ(s.save(path.c_str()), 0) << s.what;
+    }
+    EXPECT_EQ(bmptest::ReadFile(path), old) << s.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << s.what;
+    const std::vector<uint8_t> log = bmptest::ReadFile(ErrorLogPath());
+    EXPECT_EQ(std::string(log.begin(), log.end()), "# write failed: " + path + "\r\n");
+
+    ASSERT_EQ(s.save(path.c_str()), 1) << s.what;
+    const std::vector<uint8_t> saved = bmptest::ReadFile(path);
+    ASSERT_EQ(saved.size(), s.size) << s.what;
+    EXPECT_EQ(saved[2] | saved[3] << 8 | saved[4] << 16 | saved[5] << 24, static_cast<int>(s.size)) << s.what;
+    EXPECT_EQ(saved.back(), s.topRightRed) << s.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << s.what;
+    std::filesystem::remove(path);
+  }
+  std::filesystem::remove_all(folder);
+  gScreen->FreeSprite(5);
 }
 
 // A load reads the headers and the rows they announce, and the rows once:

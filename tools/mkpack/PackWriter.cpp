@@ -19,8 +19,9 @@ bool BuildPackBytes(const std::vector<PackSource>& sources, uint64_t prefixSize,
   std::vector<uint32_t> sizes;
   size_t directorySize = 1;
   for (const PackSource& source : sources) {
-    if (source.name.empty() || source.name.size() > 255) {
-      *error = "entry name must be 1 to 255 bytes: " + source.name;
+    if (source.name.empty() || source.name.size() > kLongestPackEntryName) {
+      *error = "entry name must be 1 to " + std::to_string(kLongestPackEntryName) +
+               " bytes to be extracted: " + source.name;
       return false;
     }
     if (source.contents.size() > PackCodec::kMaxDecodedSize) {

@@ -3,7 +3,8 @@
 // Writes PACK holding each FILE as an LZO entry named after the file's last
 // path component. --append adds the pack to the end of an existing PACK (a
 // program file, for example) and implies --from-end, whose offsets count
-// back from the end of the file.
+// back from the end of the file. Entry names longer than the runtime can
+// extract are refused.
 #include <sys/stat.h>
 
 #include <cstdio>

@@ -97,6 +97,43 @@ TEST_F(FilesTest, FullDiskStoresWhatFitsAndFails) {
   EXPECT_EQ(text.str(), "abcd");
 }
 
+// The write limit is room on the storage: growing a file takes it, writing
+// over a file's own bytes takes none, and deleting or emptying a file (one
+// from before the limit too) gives its bytes back; a move neither takes nor
+// gives.
+TEST_F(FilesTest, RemovedOrEmptiedFilesGiveTheirRoomBack) {
+  Profile("write-limit 10");
+  auto open = [](const char16_t* path, DWORD disposition) {
+    return CreateFileW(path, GENERIC_WRITE, 0, nullptr, disposition, 0, nullptr);
+  };
+  auto write = [](HANDLE file, const std::string& bytes) {
+    DWORD put = 0;
+    const bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    return whole ? std::to_string(put) : "short " + std::to_string(put);
+  };
+  HANDLE a = open(u"\\a.txt", CREATE_NEW);
+  EXPECT_EQ(write(a, "0123456789x"), "short 10");
+  SetFilePointer(a, 2, nullptr, FILE_BEGIN);
+  EXPECT_EQ(write(a, "ab"), "2") << "over the file's own bytes";
+  EXPECT_EQ(write(a, "c"), "1");
+  SetFilePointer(a, 0, nullptr, FILE_END);
+  EXPECT_EQ(write(a, "d"), "short 0");
+  CloseHandle(a);
+  ASSERT_TRUE(MoveFileW(u"\\a.txt", u"\\b.txt"));
+  HANDLE c = open(u"\\c.txt", CREATE_NEW);
+  EXPECT_EQ(write(c, "e"), "short 0") << "a move frees nothing";
+
+  ASSERT_TRUE(DeleteFileW(u"\\my documents\\saves\\level1.txt"));  // "hello", from before the limit
+  EXPECT_EQ(write(c, "123456"), "short 5");
+  ASSERT_TRUE(DeleteFileW(u"\\b.txt"));
+  EXPECT_EQ(write(c, "6789abcdefg"), "short 10");
+  CloseHandle(c);
+  CloseHandle(open(u"\\c.txt", CREATE_ALWAYS));
+  c = open(u"\\c.txt", TRUNCATE_EXISTING);
+  EXPECT_EQ(write(c, "0123456789abcdefg"), "short 15") << "emptied once, counted once";
+  CloseHandle(c);
+}
+
 // The fixture's fresh root has no Temp folder: asking for the path makes it.
 TEST_F(FilesTest, TempPathEndsInItsSeparatorAndIsAFolderUnderTheRoot) {
   char16_t path[MAX_PATH] = {};

@@ -108,10 +108,16 @@ TEST_F(ImageCommandsTest, SavesAnswerWhetherTheFileWasWrittenWhole) {
   EXPECT_EQ(ReadDeviceFile("screen.bmp").size(), screenFile);
   EXPECT_EQ(SaveSpriteCommand(2, "empty.bmp"), 0) << "a sprite without a picture";
 
+  // Out of room, old files of those names keep every byte.
+  const std::vector<uint8_t> old(1200, 'o');
+  WriteDeviceFile("sprite.bmp", old);
+  WriteDeviceFile("screen.bmp", old);
   std::string error;
   ASSERT_TRUE(device::Configure("write-limit 60", &error)) << error;
-  EXPECT_EQ(SaveSpriteCommand(1, "short-sprite.bmp"), 0);
-  EXPECT_EQ(SaveScreenCommand("short-screen.bmp"), 0);
+  EXPECT_EQ(SaveSpriteCommand(1, "sprite.bmp"), 0);
+  EXPECT_EQ(SaveScreenCommand("screen.bmp"), 0);
+  EXPECT_EQ(ReadDeviceFile("sprite.bmp"), old);
+  EXPECT_EQ(ReadDeviceFile("screen.bmp"), old);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <iterator>
 
 #include "netgame/HttpDownload.h"
+#include "platform/handheld/DeviceErrorLog.h"
 #include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/files/FileCommands.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/IniStore.h"
 #include "runtime/files/LineFileCache.h"
@@ -22,6 +24,7 @@
 #include "tests/files/TestPack.h"
 #include "tests/netgame/TinyHttpServer.h"
 #include "tests/platform/handheld/device/HandheldFixture.h"
+#include "tools/mkpack/PackWriter.h"
 
 namespace {
 
@@ -130,24 +133,22 @@ TEST_F(DeviceFilesTest, ReadStreamsSeekFromEitherEnd) {
   fclose(file);
 }
 
-// The device has no call to empty an open file: a copy onto its own source,
-// under any spelling, is refused before the target is created anew.
+// A copy onto its own source, under any spelling, is refused; a copy that
+// runs out of room leaves the old target whole, and one with room replaces
+// it. Nothing is left beside them.
 TEST_F(DeviceFilesTest, CopiesReplaceTheTargetButNeverTheirSource) {
   WriteHostFile("\\Program Files\\Game\\a.txt", "source");
   WriteHostFile("\\Program Files\\Game\\b.txt", "a longer old target");
-  for (const char* target : {"A.TXT", "\\program files\\game\\.\\a.txt", "C:/Program Files//Game/a.txt"}) {
-    FILE* source = Files().open("a.txt", "rb");
-    ASSERT_NE(source, nullptr);
-    EXPECT_EQ(Files().openCopyTarget("a.txt", source, target), nullptr) << target;
-    fclose(source);
-  }
-  FILE* source = Files().open("a.txt", "rb");
-  FILE* target = Files().openCopyTarget("a.txt", source, "b.txt");
-  ASSERT_NE(target, nullptr);
-  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\b.txt")), "") << "emptied on opening";
-  fclose(target);
-  fclose(source);
+  for (const char* target : {"A.TXT", "\\program files\\game\\.\\a.txt", "C:/Program Files//Game/a.txt"})
+    EXPECT_EQ(CopyFileCommand("a.txt", target), -1) << target;
+  WriteLimit("5");
+  EXPECT_EQ(CopyFileCommand("a.txt", "b.txt"), -1);
+  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\b.txt")), "a longer old target");
+  WriteLimit("6");
+  EXPECT_EQ(CopyFileCommand("a.txt", "b.txt"), 0);
+  EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\b.txt")), "source");
   EXPECT_EQ(HostBytes(HostPath("\\Program Files\\Game\\a.txt")), "source");
+  EXPECT_EQ(FilesIn("\\Program Files\\Game"), 2u);
 }
 
 // A pack appended to a program file at a device path; the plain file is
@@ -198,6 +199,21 @@ TEST_F(DeviceFilesTest, ResolverFindsPlainFilesAndProgramPackEntriesOnTheDevice)
   resolver.Close();
   EXPECT_FALSE(std::filesystem::exists(hostExtract));
   EXPECT_FALSE(resolver.Resolve("missing.bmp", result));
+}
+
+// An entry name as long as the pack tool takes is extracted on the device
+// too, into its temporary folder.
+TEST_F(DeviceFilesTest, TheLongestPackEntryNameIsExtractedOnTheDevice) {
+  const std::string longest = std::string(kLongestPackEntryName - 4, 'n') + ".bmp";
+  WriteHostFile("\\Program Files\\Game\\game.exe", BuildPack({{longest, "packed"}}, true, "MZ program").bytes);
+  MediaResolver resolver;
+  resolver.SetPackPath("\\Program Files\\Game\\game.exe");
+  char result[MediaResolver::kResultSize];
+  ASSERT_TRUE(resolver.Resolve(longest.c_str(), result));
+  FILE* extract = Files().open(result, "rb");
+  ASSERT_NE(extract, nullptr);
+  EXPECT_EQ(Rest(extract), "packed");
+  fclose(extract);
 }
 
 // A download on the handheld lands in the device's folder: the body goes to
@@ -270,6 +286,26 @@ TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
   EXPECT_EQ(HostBytes(HostPath(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'n'));
   EXPECT_EQ(FilesIn(folder), 3u);
   FlushLineFile();
+}
+
+// The error log shares the device's storage with the program's files: a
+// write-back that runs out of room gives the room back when its new file is
+// removed, so the log still records the failure.
+TEST_F(DeviceFilesTest, AWriteBackOutOfRoomIsLoggedOnTheFullDevice) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string folder = "\\Program Files\\Game\\";
+  WriteHostFile(folder + "save.txt", Numbered("line", 40, 'o'));
+  EXPECT_EXIT(
+      {
+        UseDeviceErrorLog();
+        for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, Entry("line", i, 'n').c_str());
+        WriteLimit("1000");
+        FlushLineFile();
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(HostBytes(HostPath("\\Temp\\ErrorLog.txt")), "# write failed: save.txt\r\n");
+  EXPECT_EQ(HostBytes(HostPath(folder + "save.txt")), Numbered("line", 40, 'o'));
 }
 
 // A whole body over an old target of 1200 bytes, with room for none, part or

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <string>
+
 #include "platform/handheld/BmpFile.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 
@@ -36,12 +39,24 @@ TEST_F(BmpWriteTest, ASavedSpriteReadsBackAsTheWrittenPixels) {
   EXPECT_EQ(std::vector<uint8_t>(image.pixels.get(), image.pixels.get() + 9), bottomRow);
 }
 
-TEST_F(BmpWriteTest, FailedOrShortWritesAnswerZero) {
+// A save over an old file without room for the whole new one answers 0 and
+// leaves the old file byte for byte and nothing beside it; the error log
+// names the path. Room for the new file is enough: the old one's bytes come
+// back once it is replaced.
+TEST_F(BmpWriteTest, WritesOutOfRoomAnswerZeroAndKeepTheOldFile) {
   SpriteImage sprite;
   ThreeByTwo(sprite);
-  for (const char* limit : {"write-limit 0", "write-limit 60", "write-limit 77"}) {
+  const std::vector<uint8_t> old(1200, 'o');
+  for (const char* limit : {"write-limit 0", "write-limit 60", "write-limit 77", "write-limit 78"}) {
+    WriteDeviceFile("saves/shot.bmp", old);
     ResetDevice(limit);
-    EXPECT_EQ(SaveBitmapFile(sprite, "\\shot.bmp"), 0) << limit;
+    DeleteErrorLog();
+    const bool room = std::string(limit) == "write-limit 78";
+    EXPECT_EQ(SaveBitmapFile(sprite, "\\saves\\shot.bmp"), room ? 1 : 0) << limit;
+    EXPECT_EQ(ReadDeviceFile("saves/shot.bmp").size(), room ? 78u : old.size()) << limit;
+    if (!room) EXPECT_EQ(ReadDeviceFile("saves/shot.bmp"), old) << limit;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(HostPath("\\saves")), {}), 1) << limit;
+    EXPECT_EQ(ErrorLogText(), room ? "" : "# write failed: \\saves\\shot.bmp\r\n") << limit;
   }
 }
 

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "compat/wince/DeviceControl.h"
+#include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/SpriteImage.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/files/FileOperations.h"
 #include "tests/platform/handheld/DeviceRootFixture.h"
 
 constexpr uint16_t Rgb565(int red5, int green6, int blue5) {
@@ -74,9 +76,12 @@ class GraphicsTest : public DeviceRootTest {
     DeviceRootTest::SetUp();
     DeleteErrorLog();
     UseBackBuffer(kWidth, kHeight);
+    // The program's files are the device's, as its start-up makes them.
+    UseDeviceFiles();
   }
 
   void TearDown() override {
+    SetFileOperations(kHostFileOperations);
     gDisplay.backBuffer = nullptr;
     gDisplay.SetAlphaMode(0);
   }

@@ -1,27 +1,16 @@
 // Object files on the handheld, read and written through the device's file
 // calls: the native layout both builds share, the XMOA colours the handheld
 // packs, and the error log of a failed load.
+#include <filesystem>
 #include <string>
 
 #include "engine3d/MeshObject.h"
-#include "platform/handheld/DeviceFiles.h"
-#include "runtime/files/FileOperations.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 #include "tests/platform/handheld/graphics3d/NativeTriangle.h"
 
 namespace {
 
-class ObjectFileTest : public GraphicsTest {
- protected:
-  void SetUp() override {
-    GraphicsTest::SetUp();
-    UseDeviceFiles();
-  }
-  void TearDown() override {
-    SetFileOperations(kHostFileOperations);
-    GraphicsTest::TearDown();
-  }
-};
+using ObjectFileTest = GraphicsTest;
 
 TEST_F(ObjectFileTest, ANativeFileReadsAndWritesBackByteForByteOnTheDevice) {
   WriteDeviceFile("triangle.obj", nativetriangle::FileBytes());
@@ -55,6 +44,26 @@ TEST_F(ObjectFileTest, AMissingFileFailsQuietlyAndABadOneLogsTwoLines) {
   EXPECT_FALSE(mesh.LoadFile("\\bad.obj"));
   EXPECT_EQ(ErrorLogText(), "# read error\r\n\\bad.obj\r\n");
   EXPECT_TRUE(mesh.frames.Empty());
+}
+
+// A save over an old file without room for the whole new one fails and
+// leaves the old file byte for byte, naming it in the error log; with room
+// for the new file the save is whole.
+TEST_F(ObjectFileTest, ASaveOutOfRoomKeepsTheOldFile) {
+  WriteDeviceFile("triangle.obj", nativetriangle::FileBytes());
+  MeshObject mesh;
+  ASSERT_TRUE(mesh.LoadFile("\\triangle.obj"));
+  const std::vector<uint8_t> old(1200, 'o');
+  const size_t size = nativetriangle::FileBytes().size();
+  for (const size_t room : {size_t{0}, size / 2, size - 1, size}) {
+    WriteDeviceFile("saved.obj", old);
+    ResetDevice("write-limit " + std::to_string(room));
+    DeleteErrorLog();
+    EXPECT_EQ(mesh.SaveFile("\\saved.obj"), room == size) << room;
+    EXPECT_EQ(ReadDeviceFile("saved.obj"), room == size ? nativetriangle::FileBytes() : old) << room;
+    EXPECT_EQ(ErrorLogText(), room == size ? "" : "# write failed: \\saved.obj\r\n") << room;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), {}), 2) << "triangle and saved";
 }
 
 TEST_F(ObjectFileTest, ASaveIntoAFolderThatIsNotThereFails) {
