@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "netgame/HttpDownload.h"
+#include "runtime/core/ErrorLog.h"
 #include "tests/HangGuard.h"
 #include "tests/netgame/NetTestSupport.h"
 #include "tests/netgame/TinyHttpServer.h"
@@ -181,6 +182,78 @@ TEST(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
     server.Finish();
     EXPECT_TRUE(server.Connected());
   }
+}
+
+// A listener whose queue of unaccepted connections is full: the server
+// drops every further attempt, so a connection to it is never made.
+class FullListener {
+ public:
+  explicit FullListener(NLushort port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const int on = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    // A queue of one, taken by the first connection.
+    ready_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listener_, 0) == 0 &&
+             connect(first_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~FullListener() {
+    close(first_);
+    close(listener_);
+  }
+  bool Ready() const { return ready_; }
+
+ private:
+  int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  int first_ = socket(AF_INET, SOCK_STREAM, 0);
+  bool ready_ = false;
+};
+
+TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
+  constexpr int kQuietMs = 1000;
+  SetHttpQuietSpell(kQuietMs);
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"silent after the header", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n"}},
+      {"silent after 3 of 100 body bytes", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nabc"}},
+      {"silent before the header ends", {"HTTP/1.0 200 OK\r\nContent-"}},
+      {"silent from the start", {}},
+  };
+  HangGuard guard;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NLushort port = TestPort(140 + n++);
+    TinyServer server(port, c.pieces, Ending::kHold);
+    ASSERT_TRUE(server.Listening());
+    TargetFolder folder("old content");
+    DeleteErrorLog();
+    guard.Step(c.what);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/slow", port, folder.Target().c_str()), 0);
+    // It waited the quiet spell out rather than failing at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kQuietMs));
+    server.Finish();
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty()) << folder.Strays().front();
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# download stalled: 127.0.0.1/slow\r\n");
+  }
+  {
+    SCOPED_TRACE("a connection that is never made");
+    FullListener listener(TestPort(145));
+    ASSERT_TRUE(listener.Ready());
+    TargetFolder folder("old content");
+    guard.Step("a download whose connection is never made");
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/", TestPort(145), folder.Target().c_str()), 0);
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty());
+  }
+  SetHttpQuietSpell(kHttpQuietSpellMs);
 }
 
 TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
