@@ -184,33 +184,6 @@ TEST(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
   }
 }
 
-// A listener whose queue of unaccepted connections is full: the server
-// drops every further attempt, so a connection to it is never made.
-class FullListener {
- public:
-  explicit FullListener(NLushort port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    // A queue of one, taken by the first connection.
-    ready_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listener_, 0) == 0 &&
-             connect(first_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  }
-  ~FullListener() {
-    close(first_);
-    close(listener_);
-  }
-  bool Ready() const { return ready_; }
-
- private:
-  int listener_ = socket(AF_INET, SOCK_STREAM, 0);
-  int first_ = socket(AF_INET, SOCK_STREAM, 0);
-  bool ready_ = false;
-};
-
 TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
   constexpr int kQuietMs = 1000;
   SetHttpQuietSpell(kQuietMs);
@@ -228,7 +201,7 @@ TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const NLushort port = TestPort(140 + n++);
+    const NLushort port = TestPort(160 + n++);
     TinyServer server(port, c.pieces, Ending::kHold);
     ASSERT_TRUE(server.Listening());
     TargetFolder folder("old content");
@@ -245,11 +218,11 @@ TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
   }
   {
     SCOPED_TRACE("a connection that is never made");
-    FullListener listener(TestPort(145));
+    FullListener listener(TestPort(165));
     ASSERT_TRUE(listener.Ready());
     TargetFolder folder("old content");
     guard.Step("a download whose connection is never made");
-    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/", TestPort(145), folder.Target().c_str()), 0);
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/", TestPort(165), folder.Target().c_str()), 0);
     EXPECT_EQ(ReadFile(folder.Target()), "old content");
     EXPECT_TRUE(folder.Strays().empty());
   }
