@@ -2,10 +2,14 @@
 
 #include <strings.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/core/NumberConvert.h"
 #include "runtime/files/WholeFileWrite.h"
 
@@ -91,18 +95,86 @@ HttpResponseScanner::Body HttpResponseScanner::Feed(const uint8_t* bytes, size_t
 
 namespace {
 
-// Reads the response into the file until the stream ends; true when it ended.
-bool ReceiveResponse(NLsocket socket, char* buffer, FILE* file, HttpResponseScanner& scanner, bool& written) {
+using Clock = std::chrono::steady_clock;
+
+std::atomic<int> gQuietSpellMs{kHttpQuietSpellMs};
+
+// When the server was last heard from: the start of the connection, then
+// every byte that arrived.
+class QuietClock {
+ public:
+  void Heard() { lastHeard_ = Clock::now(); }
+  // Milliseconds left before the server counts as gone silent; 0 or less
+  // once it has.
+  int64_t Left() const {
+    const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastHeard_).count();
+    return gQuietSpellMs.load() - quiet;
+  }
+
+ private:
+  Clock::time_point lastHeard_ = Clock::now();
+};
+
+enum class Outcome { kDone, kFailed, kSilent };
+
+// Waits until the socket is ready to be read or written (`status`); false
+// when the server stays silent for the rest of the quiet spell.
+bool AwaitSocket(NLint group, NLenum status, const QuietClock& clock) {
+  NLsocket ready;
+  for (int64_t left; (left = clock.Left()) > 0;) {
+    const NLint count = nlPollGroup(group, status, &ready, 1, static_cast<NLint>(left));
+    if (count != 0) return count > 0;
+  }
+  return false;
+}
+
+// Writes the whole request; the connection may still be under way.
+Outcome SendRequest(NLsocket socket, NLint group, const char* text, const QuietClock& clock) {
+  const NLint length = static_cast<NLint>(strlen(text));
+  for (NLint sent = 0; sent < length;) {
+    const NLint count = nlWrite(socket, text + sent, length - sent);
+    if (count < 0) return Outcome::kFailed;
+    sent += count;
+    if (sent < length && !AwaitSocket(group, NL_WRITE_STATUS, clock)) return Outcome::kSilent;
+  }
+  return Outcome::kDone;
+}
+
+// Reads the response into the file until the stream ends (kDone).
+Outcome ReceiveResponse(NLsocket socket, NLint group, char* buffer, FILE* file, HttpResponseScanner& scanner,
+                        bool& written, QuietClock& clock) {
   for (;;) {
     const NLint got = nlRead(socket, buffer, kHttpBufferSize - 1);
-    if (got == 0) continue;
-    if (got < 0) return nlGetError() == NL_MESSAGE_END;
+    if (got < 0) return nlGetError() == NL_MESSAGE_END ? Outcome::kDone : Outcome::kFailed;
+    if (got == 0) {
+      if (!AwaitSocket(group, NL_READ_STATUS, clock)) return Outcome::kSilent;
+      continue;
+    }
+    clock.Heard();
     const HttpResponseScanner::Body body = scanner.Feed(reinterpret_cast<uint8_t*>(buffer), static_cast<size_t>(got));
     if (body.count > 0 && file != nullptr && fwrite(body.bytes, 1, body.count, file) != body.count) written = false;
   }
 }
 
+// Sends the request and takes in the response over a connection that is
+// under way; true when a whole 2xx response was written to the file.
+bool Exchange(NLsocket socket, char* buffer, FILE* file, const char* host, const char* path) {
+  const NLint group = nlGroupCreate();
+  if (group == NL_INVALID || !nlGroupAddSocket(group, socket)) return false;
+  QuietClock clock;
+  HttpResponseScanner scanner;
+  bool written = file != nullptr;
+  Outcome outcome = SendRequest(socket, group, buffer, clock);
+  if (outcome == Outcome::kDone) outcome = ReceiveResponse(socket, group, buffer, file, scanner, written, clock);
+  nlGroupDestroy(group);
+  if (outcome == Outcome::kSilent)
+    WriteErrorLog((std::string("# download stalled: ") + host + path).c_str());
+  return outcome == Outcome::kDone && written && scanner.HeaderDone() && scanner.StatusOk() && scanner.BodyComplete();
+}
+
 }  // namespace
+
+void SetHttpQuietSpell(int milliseconds) { gQuietSpellMs = milliseconds; }
 
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName) {
   char buffer[kHttpBufferSize];
@@ -110,7 +182,6 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
   if (!nlInit()) return false;
   nlSelectNetwork(NL_IP);
   nlEnable(NL_SOCKET_STATS);
-  nlEnable(NL_BLOCKING_IO);
 
   bool result = false;
   // The body goes to a new file that replaces the target only when whole.
@@ -118,24 +189,17 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
   NLsocket socket = NL_INVALID;
   NLaddress address;
   if (nlGetAddrFromName(host, &address) && nlSetAddrPort(&address, port)) {
+    // The socket does not block, so that no wait, the connection's included,
+    // outlasts the quiet spell.
     socket = nlOpen(0, NL_RELIABLE);
     if (socket != NL_INVALID && nlConnect(socket, &address)) {
       if (fileName != nullptr) target.emplace(fileName);
-      FILE* file = target ? target->File() : nullptr;
-      const NLint length = static_cast<NLint>(strlen(buffer));
-      if (nlWrite(socket, buffer, length) == length) {
-        HttpResponseScanner scanner;
-        bool written = file != nullptr;
-        const bool ended = ReceiveResponse(socket, buffer, file, scanner, written);
-        result = ended && written && scanner.HeaderDone() && scanner.StatusOk() && scanner.BodyComplete();
-      }
+      result = Exchange(socket, buffer, target ? target->File() : nullptr, host, path);
     }
   }
 
   if (target && !target->Finish(result)) result = false;
   if (socket != NL_INVALID) nlClose(socket);
-  // Sockets opened later, such as a game session's, must not block.
-  nlDisable(NL_BLOCKING_IO);
   nlShutdown();
   return result;
 }

@@ -1,5 +1,5 @@
-// Downloading one document with an HTTP/1.0 GET into a file, over a
-// blocking stream socket of its own, outside any network game session.
+// Downloading one document with an HTTP/1.0 GET into a file, over a stream
+// socket of its own, outside any network game session.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,12 @@
 #include "runtime/values/StringValue.h"
 
 inline constexpr size_t kHttpBufferSize = 4096;
+// A download gives up when the server has sent nothing for this long,
+// counted from the start of the connection and from every byte since.
+inline constexpr int kHttpQuietSpellMs = 30000;
+
+// Sets the quiet spell, so that tests need not wait the full one.
+void SetHttpQuietSpell(int milliseconds);
 
 // The request text for path and host into out; false when either holds a
 // CR or LF (they would end the request line early) or the request does not
@@ -61,7 +67,9 @@ class HttpResponseScanner {
 // True when a 2xx response arrived whole up to the end of the stream (with
 // a Content-Length, that many body bytes) and its body was written to the
 // file. The body goes to a new file beside the target, which replaces the
-// target only on success; on failure the target stays as it was.
+// target only on success; on failure the target stays as it was. A server
+// that stays silent for the quiet spell fails the download, with an entry
+// in the error log.
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName);
 // The port as the command passes it on: truncated (the most negative integer
 // when outside the 32-bit range), then its low 16 bits.

@@ -1,4 +1,5 @@
-// Socket groups and polling them for sockets with something to read.
+// Socket groups and polling them for sockets with something to read or
+// room to write.
 #include <poll.h>
 
 #include <algorithm>
@@ -20,9 +21,10 @@ std::vector<NLsocket>* FindGroup(NLint group) {
   return &found->second;
 }
 
-bool HasDescriptorInput(int fd) {
-  pollfd entry{fd, POLLIN, 0};
-  return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+// Whether poll reports any of the events (or an error or hang-up) now.
+bool DescriptorReady(int fd, short events) {
+  pollfd entry{fd, events, 0};
+  return ::poll(&entry, 1, 0) > 0 && (entry.revents & (events | POLLERR | POLLHUP)) != 0;
 }
 
 // Whether a read of the socket would give something (data, an end or an
@@ -36,16 +38,27 @@ bool IsReadable(Socket& socket) {
     PumpListener(*socket.listener);
     return !socket.channel->queue.empty() || socket.channel->peerClosed;
   }
-  return socket.endSeen || HasDescriptorInput(socket.fd);
+  return socket.endSeen || DescriptorReady(socket.fd, POLLIN);
+}
+
+// Whether a write would take bytes or fail at once: a stream still
+// connecting is not. Datagrams always go out through a descriptor of their
+// own or their listener's.
+bool IsWritable(const Socket& socket) {
+  if (socket.listening) return false;
+  if (socket.listener != nullptr) return true;
+  return DescriptorReady(socket.fd, POLLOUT);
 }
 
 // Collects the ready members; call with the lock held.
-NLint CollectReady(const std::vector<NLsocket>& members, NLsocket* sockets, NLint number) {
+NLint CollectReady(const std::vector<NLsocket>& members, NLenum name, NLsocket* sockets, NLint number) {
   NLint count = 0;
   for (NLsocket id : members) {
     if (count >= number) break;
     const auto found = State().sockets.find(id);
-    if (found != State().sockets.end() && IsReadable(*found->second)) sockets[count++] = id;
+    if (found == State().sockets.end()) continue;
+    Socket& socket = *found->second;
+    if (name == NL_READ_STATUS ? IsReadable(socket) : IsWritable(socket)) sockets[count++] = id;
   }
   return count;
 }
@@ -90,7 +103,7 @@ NLint nlPollGroup(NLint group, NLenum name, NLsocket* sockets, NLint number, NLi
     std::lock_guard<std::mutex> guard(State().lock);
     const std::vector<NLsocket>* members = FindGroup(group);
     if (members == nullptr) return NL_INVALID;
-    if (name != NL_READ_STATUS) {
+    if (name != NL_READ_STATUS && name != NL_WRITE_STATUS) {
       SetError(NL_INVALID_ENUM);
       return NL_INVALID;
     }
@@ -98,7 +111,7 @@ NLint nlPollGroup(NLint group, NLenum name, NLsocket* sockets, NLint number, NLi
       SetError(NL_NULL_POINTER);
       return NL_INVALID;
     }
-    const NLint ready = CollectReady(*members, sockets, number);
+    const NLint ready = CollectReady(*members, name, sockets, number);
     if (ready > 0 || timeout <= 0) return ready;
     // Nothing yet: wait on the descriptors underneath, then look once more.
     std::set<int> descriptors;
@@ -109,10 +122,11 @@ NLint nlPollGroup(NLint group, NLenum name, NLsocket* sockets, NLint number, NLi
       const Socket& socket = *found->second;
       descriptors.insert(socket.listener != nullptr ? socket.listener->fd : socket.fd);
     }
-    for (int fd : descriptors) waitOn.push_back({fd, POLLIN, 0});
+    const short events = name == NL_READ_STATUS ? POLLIN : POLLOUT;
+    for (int fd : descriptors) waitOn.push_back({fd, events, 0});
   }
   ::poll(waitOn.data(), waitOn.size(), timeout);
   std::lock_guard<std::mutex> guard(State().lock);
   const std::vector<NLsocket>* members = FindGroup(group);
-  return members == nullptr ? NL_INVALID : CollectReady(*members, sockets, number);
+  return members == nullptr ? NL_INVALID : CollectReady(*members, name, sockets, number);
 }

@@ -10,7 +10,10 @@
 //
 // The last error is kept per thread. Every call is safe to make from any
 // thread; sockets opened after nlEnable(NL_BLOCKING_IO) block in connect and
-// read (accepted datagram sockets never block).
+// read (accepted datagram sockets never block). A stream socket that does not
+// block returns from nlConnect while the connection is still being made:
+// until it is, its reads and writes give 0, and a connection that fails
+// shows as the error of the next read or write.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,7 @@ inline constexpr NLenum NL_BLOCKING_IO = 0x40;
 inline constexpr NLenum NL_SOCKET_STATS = 0x41;
 // Poll kinds.
 inline constexpr NLenum NL_READ_STATUS = 0x50;
+inline constexpr NLenum NL_WRITE_STATUS = 0x51;
 
 // Errors reported by nlGetError.
 inline constexpr NLenum NL_NO_ERROR = 0;
@@ -90,7 +94,9 @@ NLboolean nlGroupDestroy(NLint group);
 NLboolean nlGroupAddSocket(NLint group, NLsocket socket);
 NLboolean nlGroupDeleteSocket(NLint group, NLsocket socket);
 // Writes up to number sockets of the group that are ready for the kind of
-// status asked; returns their count, or NL_INVALID. timeout in ms (0: none).
+// status asked (something to read; room to write, which a stream socket
+// still connecting lacks); returns their count, or NL_INVALID. timeout in
+// ms (0: none).
 NLint nlPollGroup(NLint group, NLenum name, NLsocket* sockets, NLint number, NLint timeout);
 
 NLboolean nlGetLocalAddr(NLsocket socket, NLaddress* address);

@@ -188,11 +188,12 @@ NLboolean nlConnect(NLsocket id, const NLaddress* address) {
     }
   }
   const sockaddr_in target = ToSockaddr(*address);
-  if (socket->type == NL_RELIABLE) SetNonBlocking(socket->fd, false);
   const int result = ::connect(socket->fd, reinterpret_cast<const sockaddr*>(&target), sizeof(target));
   const int error = errno;
-  if (socket->type == NL_RELIABLE) SetNonBlocking(socket->fd, !socket->blocking);
-  if (result != 0) {
+  // A stream that does not block goes on connecting after the call; reads
+  // and writes wait for it by giving 0.
+  const bool underway = result != 0 && error == EINPROGRESS && socket->type == NL_RELIABLE && !socket->blocking;
+  if (result != 0 && !underway) {
     SetError(ErrorFromErrno(error));
     return NL_FALSE;
   }

@@ -8,11 +8,11 @@
 
 #include "compat/wince/DeviceControl.h"
 #include "compat/wince/DeviceCore.h"
-#include "compat/wince/DisplayHold.h"
 #include "compat/wince/FrameMemory.h"
 #include "compat/wince/Keys.h"
 #include "compat/wince/Profile.h"
 #include "compat/wince/WindowRegistry.h"
+#include "compat/xdisplay/DisplayHold.h"
 
 namespace device {
 

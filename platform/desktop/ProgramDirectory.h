@@ -1,5 +1,4 @@
-// The folder the desktop program runs from, found through the variable "_"
-// that the shell sets to the program's path.
+// The folder the desktop program runs from: where its executable lies.
 #pragma once
 
 #include <string>
@@ -7,5 +6,11 @@
 // A resolved program path cut where its folder ends (ProgramFolderLength).
 std::string DirectoryOfPath(const std::string& path);
 
-// The resolved directory of "_", or "" when it is unset or does not resolve.
+// The folder of `named` (the shell's "_", the command it ran) resolved,
+// when it is the very file `executable` is; otherwise the resolved folder
+// of `executable` itself, or "" when neither resolves. A wrapper such as
+// env or xvfb-run leaves its own path in "_", and a desktop launcher none.
+std::string ProgramDirectoryOf(const char* named, const char* executable);
+
+// ProgramDirectoryOf for "_" and this process's executable.
 std::string ProgramDirectory();

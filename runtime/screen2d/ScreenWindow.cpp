@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "compat/xdisplay/DisplayHold.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/screen2d/GLExtensions.h"
 
@@ -28,6 +30,12 @@ OpenGLRainbows::OpenGLRainbows() {
 int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32_t depth,
                                    int32_t fps) {
   SetFrameLimit(fps);
+  // Held until the window is open, so that a display server that resets
+  // when its last client leaves cannot reset under SDL. A display that
+  // cannot be held is SDL's to report.
+  DisplayHold display;
+  std::string unheld;
+  display.Open(&unheld);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
     exit(1);

@@ -43,6 +43,8 @@ ProgramResult ProgramRun::Run(const std::string& program, const std::vector<std:
   if (child == 0) {
     setenv("_", path.c_str(), 1);
     for (const auto& [name, value] : env_) setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : unset_) unsetenv(name.c_str());
+    if (!startIn_.empty() && chdir(startIn_.c_str()) != 0) _exit(126);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);

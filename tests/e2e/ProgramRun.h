@@ -23,6 +23,10 @@ class ProgramRun {
   const std::string& TempDir() const { return tempDir_; }
   std::string ErrorLog() const;
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  // Leaves the variable out of the program's environment ("_" included).
+  void UnsetEnv(const std::string& name) { unset_.push_back(name); }
+  // The working folder the program starts in; by default the test's own.
+  void StartIn(const std::string& folder) { startIn_ = folder; }
 
   // The time limit is one only a hung program reaches, however busy the
   // machine: the program is killed then.
@@ -32,6 +36,8 @@ class ProgramRun {
  private:
   std::string tempDir_;
   std::map<std::string, std::string> env_;
+  std::vector<std::string> unset_;
+  std::string startIn_;
 };
 
 std::string ReadFileBytes(const std::string& path);

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,17 +71,44 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   }
 }
 
-TEST(ProgramFrame, WithoutAProgramPathTheLogHasAnEmptyDirectory) {
-  ProgramRun run;
-  run.SetEnv("_", run.TempDir() + "/no-such-program");
-  const ProgramResult result = run.Run(kProgram);
-  ASSERT_TRUE(result.exited) << result.err;
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(run.ErrorLog(), "Current Dir\r\n\r\n");
-  char here[PATH_MAX];
-  ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  EXPECT_NE(result.out.find("cwd [" + std::string(here) + "]\n"), std::string::npos)
-      << "the folder stays the one the program was started in: " << result.out;
+TEST(ProgramFrame, WorksInItsOwnFolderWhateverStartedIt) {
+  // "_" is what the shell ran: a wrapper's path, or nothing at all when a
+  // launcher or service started the program.
+  const struct {
+    const char* what;
+    const char* named;  // null: unset
+  } cases[] = {
+      {"started through env", "/usr/bin/env"},
+      {"no \"_\"", nullptr},
+      {"\"_\" naming no file", "/no/such/program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(run.TempDir().c_str(), resolved), nullptr);
+    const std::string game = std::string(resolved) + "/game";
+    const std::string away = std::string(resolved) + "/away";
+    std::filesystem::create_directory(game);
+    std::filesystem::create_directory(away);
+    std::filesystem::copy_file(kProgram, game + "/prog");
+    std::filesystem::permissions(game + "/prog", std::filesystem::perms::owner_all);
+    std::ofstream(game + "/probe.txt") << "media";
+    run.SetEnv("CORVANE_SPINE_MODE", "folder");
+    if (c.named != nullptr)
+      run.SetEnv("_", c.named);
+    else
+      run.UnsetEnv("_");
+    run.StartIn(away);
+    const ProgramResult result = run.Run(game + "/prog");
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(run.ErrorLog(), "Current Dir\r\n" + game + "\r\n");
+    EXPECT_NE(result.out.find("cwd [" + game + "]\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("media found\n"), std::string::npos) << result.out;
+    EXPECT_EQ(ReadFileBytes(game + "/folder.ini"), "[s]\r\nk=v\r\n");
+    EXPECT_FALSE(std::filesystem::exists(away + "/folder.ini"));
+  }
 }
 
 TEST(ProgramFrame, EveryEndExitsWithStatusZero) {

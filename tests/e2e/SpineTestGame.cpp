@@ -143,6 +143,16 @@ void GameMain() {
     WriteOrderFiles();
     EndProgramCommand();
   }
+  if (strcmp(mode, "folder") == 0) {
+    // A media name and an INI file, both without a folder: each lands in
+    // the folder the program works in.
+    char found[MediaResolver::kResultSize];
+    printf("media %s\n", LookupResolver().Resolve("probe.txt", found) ? "found" : "missing");
+    fflush(stdout);
+    OpenIniFile("folder.ini");
+    WriteIniValueCommand("s", "k", "v");
+    EndProgramCommand();
+  }
   if (strcmp(mode, "escape-event") == 0) {
     // The event ends the program even while a held Escape would not.
     SetEscapeEnds(0);

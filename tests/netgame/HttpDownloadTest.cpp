@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "netgame/HttpDownload.h"
+#include "runtime/core/ErrorLog.h"
 #include "tests/HangGuard.h"
 #include "tests/netgame/NetTestSupport.h"
 #include "tests/netgame/TinyHttpServer.h"
@@ -181,6 +182,51 @@ TEST(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
     server.Finish();
     EXPECT_TRUE(server.Connected());
   }
+}
+
+TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
+  constexpr int kQuietMs = 1000;
+  SetHttpQuietSpell(kQuietMs);
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"silent after the header", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n"}},
+      {"silent after 3 of 100 body bytes", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nabc"}},
+      {"silent before the header ends", {"HTTP/1.0 200 OK\r\nContent-"}},
+      {"silent from the start", {}},
+  };
+  HangGuard guard;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NLushort port = TestPort(160 + n++);
+    TinyServer server(port, c.pieces, Ending::kHold);
+    ASSERT_TRUE(server.Listening());
+    TargetFolder folder("old content");
+    DeleteErrorLog();
+    guard.Step(c.what);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/slow", port, folder.Target().c_str()), 0);
+    // It waited the quiet spell out rather than failing at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kQuietMs));
+    server.Finish();
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty()) << folder.Strays().front();
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# download stalled: 127.0.0.1/slow\r\n");
+  }
+  {
+    SCOPED_TRACE("a connection that is never made");
+    FullListener listener(TestPort(165));
+    ASSERT_TRUE(listener.Ready());
+    TargetFolder folder("old content");
+    guard.Step("a download whose connection is never made");
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/", TestPort(165), folder.Target().c_str()), 0);
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty());
+  }
+  SetHttpQuietSpell(kHttpQuietSpellMs);
 }
 
 TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {

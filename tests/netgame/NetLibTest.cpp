@@ -8,7 +8,9 @@
 
 #include "compat/netlib/LibraryState.h"
 #include "compat/netlib/NetLibTestHooks.h"
+#include "tests/HangGuard.h"
 #include "tests/netgame/NetTestSupport.h"
+#include "tests/netgame/TinyHttpServer.h"
 
 namespace {
 
@@ -174,6 +176,58 @@ TEST_F(NetLib, GroupPollReportsOnlySocketsWithSomethingToRead) {
   ASSERT_TRUE(nlGroupDestroy(group));
   EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 0), NL_INVALID);
   (void)quiet;
+}
+
+// A stream socket that does not block: nlConnect returns while the
+// connection is still being made, reads and writes give 0 until it is, and
+// a write poll tells when it is made or has failed.
+TEST_F(NetLib, StreamsThatDoNotBlockConnectInTheBackground) {
+  const NLint group = nlGroupCreate();
+  NLsocket ready[1];
+  HangGuard guard;
+  const auto open = [&](NLushort port) {
+    const NLsocket socket = nlOpen(0, NL_RELIABLE);
+    const NLaddress address = Loopback(port);
+    guard.Step("a connect that does not block");
+    EXPECT_TRUE(nlConnect(socket, &address)) << "the call does not wait for the connection";
+    EXPECT_TRUE(nlGroupAddSocket(group, socket));
+    return socket;
+  };
+  char byte = 'x';
+  {
+    SCOPED_TRACE("a server that never lets the connection be made");
+    FullListener full(TestPort(46));
+    ASSERT_TRUE(full.Ready());
+    const NLsocket socket = open(TestPort(46));
+    EXPECT_EQ(nlPollGroup(group, NL_WRITE_STATUS, ready, 1, 200), 0);
+    EXPECT_EQ(nlWrite(socket, &byte, 1), 0);
+    EXPECT_EQ(nlRead(socket, &byte, 1), 0);
+    nlGroupDeleteSocket(group, socket);
+    nlClose(socket);
+  }
+  {
+    SCOPED_TRACE("a server that takes it");
+    TinyServer server(TestPort(47), {}, Ending::kHold);
+    ASSERT_TRUE(server.Listening());
+    const NLsocket socket = open(TestPort(47));
+    EXPECT_EQ(nlPollGroup(group, NL_WRITE_STATUS, ready, 1, 60000), 1);
+    EXPECT_EQ(nlWrite(socket, &byte, 1), 1);
+    nlGroupDeleteSocket(group, socket);
+    nlClose(socket);
+  }
+  {
+    SCOPED_TRACE("nobody listens");
+    const NLsocket socket = nlOpen(0, NL_RELIABLE);
+    const NLaddress address = Loopback(TestPort(48));
+    // Refused at once, or on the first write once the poll reports the end.
+    if (nlConnect(socket, &address)) {
+      ASSERT_TRUE(nlGroupAddSocket(group, socket));
+      EXPECT_EQ(nlPollGroup(group, NL_WRITE_STATUS, ready, 1, 60000), 1);
+      EXPECT_EQ(nlWrite(socket, &byte, 1), NL_INVALID);
+    }
+    EXPECT_EQ(nlGetError(), NL_CON_REFUSED);
+  }
+  nlGroupDestroy(group);
 }
 
 TEST_F(NetLib, ErrorsOfMisuse) {

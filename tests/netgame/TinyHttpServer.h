@@ -1,5 +1,7 @@
-// A one-connection server on 127.0.0.1 for the HTTP download's tests: it
-// records the request, sends its pieces and ends the connection as told.
+// Stream servers on 127.0.0.1 for the HTTP download's and the network
+// library's tests: a one-connection server that records the request, sends
+// its pieces and ends the connection as told, and one that never lets a
+// connection be made.
 #pragma once
 
 #include <arpa/inet.h>
@@ -109,4 +111,31 @@ class TinyServer {
   std::atomic<bool> delivered_{false};
   std::string request_;
   std::thread thread_;
+};
+
+// A listener whose queue of unaccepted connections is full: the server
+// drops every further attempt, so a connection to it is never made.
+class FullListener {
+ public:
+  explicit FullListener(NLushort port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const int on = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    // A queue of one, taken by the first connection.
+    ready_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(listener_, 0) == 0 &&
+             connect(first_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~FullListener() {
+    close(first_);
+    close(listener_);
+  }
+  bool Ready() const { return ready_; }
+
+ private:
+  int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  int first_ = socket(AF_INET, SOCK_STREAM, 0);
+  bool ready_ = false;
 };

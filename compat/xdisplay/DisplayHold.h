@@ -1,6 +1,7 @@
-// A connection of the device's own to the host's X display, held while the
-// viewer opens its window. SDL 1.2 first probes the display with a
-// connection it closes at once, then opens the one it keeps. When the probe
+// A connection of a program's own to the X display, held while SDL opens a
+// window: the desktop screen's and the handheld viewer's. SDL 1.2 first
+// probes the display with a connection it closes at once, then opens the
+// one it keeps. When the probe
 // was the server's only client, a server that resets once its last client
 // leaves (Xvfb, or Xorg, started without -noreset) drops the second
 // connection in the middle of its reset, and the window never opens. While
@@ -10,8 +11,6 @@
 #include <string>
 
 struct _XDisplay;
-
-namespace device {
 
 class DisplayHold {
  public:
@@ -28,5 +27,3 @@ class DisplayHold {
  private:
   _XDisplay* display_ = nullptr;
 };
-
-}  // namespace device

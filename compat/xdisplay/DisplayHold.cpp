@@ -1,12 +1,10 @@
-#include "compat/wince/DisplayHold.h"
+#include "compat/xdisplay/DisplayHold.h"
 
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-namespace device {
 
 namespace {
 
@@ -37,5 +35,3 @@ bool DisplayHold::Open(std::string* why) {
   }
   return true;
 }
-
-}  // namespace device
