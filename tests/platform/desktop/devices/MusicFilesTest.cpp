@@ -64,6 +64,9 @@ class MusicFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Another suite of the program may have left TMPDIR naming its own
+    // folder, removed.
+    std::filesystem::create_directories(TemporaryDirectory());
     std::string pattern = TemporaryDirectory() + "/music-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     setenv("TMPDIR", pattern.c_str(), 1);
