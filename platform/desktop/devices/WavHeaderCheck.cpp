@@ -114,8 +114,11 @@ bool ReadWavFormat(SDL_RWops* file, WavFormat& format) {
       format.dataBytes = format.aiff ? size - kSoundDataHeader : size;
       return haveFormat;
     }
-    if (size % 2 != 0) format.oddChunkBefore = true;
-    if (memcmp(header, container.formatId, 4) == 0 && !haveFormat) {
+    const bool isFormat = memcmp(header, container.formatId, 4) == 0;
+    const bool knownBeforeFormat = format.aiff || memcmp(header, "LIST", 4) == 0 || memcmp(header, "fact", 4) == 0;
+    if (size % 2 != 0 || (isFormat && haveFormat) || (!isFormat && !haveFormat && !knownBeforeFormat))
+      format.musicMisreads = true;
+    if (isFormat && !haveFormat) {
       if (!ReadFormatChunk(file, size, format.aiff, format)) return false;
       haveFormat = true;
     } else if (SDL_RWseek(file, static_cast<int>(size), RW_SEEK_CUR) < 0) {
@@ -139,5 +142,5 @@ bool WavHeaderPlayable(SDL_RWops* file) {
 }
 
 bool MusicHeaderPlayable(SDL_RWops* file) {
-  return HeaderPasses(file, [](const WavFormat& format) { return !format.oddChunkBefore; });
+  return HeaderPasses(file, [](const WavFormat& format) { return !format.musicMisreads; });
 }

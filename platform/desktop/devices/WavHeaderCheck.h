@@ -3,8 +3,9 @@
 // sample sizes far from its output's, and decodes compressed WAVs without
 // checking them, so only plain PCM of the shapes it converts goes on to it.
 // Its music reader is frailer still: it frees twice when the data comes
-// without a format, and reads on misaligned, for ever, after a chunk of odd
-// size, whose pad byte it does not skip.
+// without a format or after a chunk it does not know before the format,
+// takes the last of two formats, and reads on misaligned, for ever, after a
+// chunk of odd size, whose pad byte it does not skip.
 #pragma once
 
 #include <SDL.h>
@@ -17,8 +18,10 @@ struct WavFormat {
   uint32_t rate = 0;
   uint16_t bits = 0;
   uint32_t dataBytes = 0;
-  bool aiff = false;            // an AIFF file rather than a RIFF WAVE
-  bool oddChunkBefore = false;  // a chunk of odd size comes before the data
+  bool aiff = false;  // an AIFF file rather than a RIFF WAVE
+  // Before the data: a chunk of odd size, a second format chunk, or in a
+  // WAV a chunk other than "LIST" or "fact" before the format chunk.
+  bool musicMisreads = false;
 };
 
 // Reads "RIFF" size "WAVE" (or "FORM" size "AIFF") and the chunks after it,
@@ -35,7 +38,7 @@ bool WavFormatPlayable(const WavFormat& format);
 // device's output, stay within the decoded-size bound; then the position is
 // back where it was.
 bool WavHeaderPlayable(SDL_RWops* file);
-// A WAV or AIFF of a playable format without chunks of odd size before its
-// data, for the library's music player, which streams it; then the position
-// is back where it was.
+// A WAV or AIFF of a playable format whose chunks before the data the
+// library's music player reads as the check does (it streams the samples,
+// so their size is not bounded); then the position is back where it was.
 bool MusicHeaderPlayable(SDL_RWops* file);

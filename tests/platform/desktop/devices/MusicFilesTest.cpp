@@ -102,6 +102,13 @@ TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
       {"fmt of 15 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 15)) + data), false},
       {"fmt of 17 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 17)) + data), false},
       {"odd chunk before the data", Wave(mono8 + Chunk("junk", "abc") + data), false},
+      // A chunk it does not know before the format: a double free. Of two
+      // formats it takes the last.
+      {"unknown chunk before fmt", Wave(Chunk("junk", "INFO") + mono8 + data), false},
+      {"second fmt", Wave(mono8 + Chunk("fmt ", Fmt(1, 0, 0, 16)) + data), false},
+      {"AIFF second COMM", Aiff(AiffChunk("COMM", Comm(1, 4000, 8, Extended(22050))) +
+                                AiffChunk("COMM", Comm(0, 4000, 8, Extended(22050))) +
+                                AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
       // Formats it does not decode, and broken files.
       {"24 bits", PlainWave(2, 22050, 24), false},
       {"compressed", Wave(Chunk("fmt ", Fmt(2, 1, 22050, 4)) + data), false},
@@ -137,6 +144,8 @@ TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
       {"8-bit mono at 1000 Hz", PlainWave(1, 1000, 8), true},
       {"8-bit 6 channels at 384000 Hz", PlainWave(6, 384000, 8, 6000), true},
       {"fmt of 18 bytes and a list", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 18)) + Chunk("LIST", "INFO") + data), true},
+      {"list and fact before fmt", Wave(Chunk("LIST", "INFO") + Chunk("fact", "abcd") + mono8 + data), true},
+      {"a chunk after the data", Wave(mono8 + data + Chunk("fmt ", Fmt(1, 0, 0, 16))), true},
       {"AIFF 16-bit stereo", PlainAiff(2, 22050, 16), true},
       {"AIFF 8-bit mono at 1000 Hz", PlainAiff(1, 1000, 8), true},
   };

@@ -8,12 +8,12 @@
 
 namespace sound_bytes {
 
-inline std::string Le(uint32_t value, int bytes) {
+inline std::string Le(uint64_t value, int bytes) {
   std::string out;
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
   return out;
 }
-inline std::string Be(uint32_t value, int bytes) {
+inline std::string Be(uint64_t value, int bytes) {
   std::string out;
   for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
   return out;
