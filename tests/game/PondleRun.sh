@@ -5,8 +5,10 @@
 # error log without load failures. A busy machine may slow every step, so
 # each waits for what it needs, up to a minute.
 # With --hostile-frog-wav the program runs from a copy of its folder whose
-# frog.wav claims 1 sample a second, which the sound load must refuse.
-# Usage: PondleRun.sh PROGRAM [--hostile-frog-wav]
+# frog.wav claims 1 sample a second, which the sound load must refuse; with
+# --big-frog-wav its frog.wav is 8 MB of 1000 Hz samples, a gigabyte once
+# converted, which the sound load must refuse too.
+# Usage: PondleRun.sh PROGRAM [--hostile-frog-wav | --big-frog-wav]
 set -euo pipefail
 program=$1
 hostile=${2:-}
@@ -17,7 +19,7 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-if [[ "$hostile" == "--hostile-frog-wav" ]]; then
+if [[ -n "$hostile" ]]; then
   mkdir "$tmp/game"
   for file in "$(dirname "$program")"/*; do
     [[ "$(basename "$file")" == frog.wav ]] || ln -s "$(realpath "$file")" "$tmp/game/"
@@ -25,10 +27,18 @@ if [[ "$hostile" == "--hostile-frog-wav" ]]; then
   rm "$tmp/game/$(basename "$program")"
   cp "$program" "$tmp/game/"
   program="$tmp/game/$(basename "$program")"
-  # RIFF, WAVE, "fmt " of PCM, 2 channels, 1 Hz, 4 bytes a second, 4 bytes a
-  # frame, 16 bits; "data" of 4 bytes.
-  printf 'RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x01\0\0\0\x04\0\0\0\x04\0\x10\0data\x04\0\0\0\0\0\0\0' \
-    >"$tmp/game/frog.wav"
+  if [[ "$hostile" == "--big-frog-wav" ]]; then
+    # RIFF, WAVE, "fmt " of PCM, 1 channel, 1000 Hz, 1000 bytes a second, 1
+    # byte a frame, 8 bits; "data" of 8000000 bytes.
+    printf 'RIFF\x24\x12\x7a\0WAVEfmt \x10\0\0\0\x01\0\x01\0\xe8\x03\0\0\xe8\x03\0\0\x01\0\x08\0data\0\x12\x7a\0' \
+      >"$tmp/game/frog.wav"
+    head -c 8000000 /dev/zero | tr '\0' '\200' >>"$tmp/game/frog.wav"
+  else
+    # RIFF, WAVE, "fmt " of PCM, 2 channels, 1 Hz, 4 bytes a second, 4 bytes a
+    # frame, 16 bits; "data" of 4 bytes.
+    printf 'RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x01\0\0\0\x04\0\0\0\x04\0\x10\0data\x04\0\0\0\0\0\0\0' \
+      >"$tmp/game/frog.wav"
+  fi
 fi
 fail() {
   echo "FAIL: $*" >&2
@@ -77,6 +87,12 @@ for _try in $(seq 1 100); do
 done
 ((green > 200)) || fail "no frog to be seen ($green green pixels)"
 ((brown > 2000)) || fail "no wooden platforms to be seen ($brown brown pixels)"
+
+# The refused big sound never became a gigabyte in memory.
+if [[ "$hostile" == "--big-frog-wav" ]]; then
+  peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
+  ((peak_kb < 512 * 1024)) || fail "the program held $peak_kb kB at its peak"
+fi
 
 xdotool key --window "$window" Escape
 status=""

@@ -1,6 +1,7 @@
-// The desktop sound load over any file: the header check reads or refuses
-// it, and whatever it passes the mixer library loads without overrunning
-// anything, at the device's own output shape.
+// The desktop sound load and music load over any file: the header checks
+// read or refuse it, and whatever they pass the mixer library loads without
+// overrunning anything, at the device's own output shape, as an effect and
+// through its music player.
 #include <SDL_mixer.h>
 
 #include <cstdlib>
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool mixerOpen = OpenMixer();
   SDL_RWops* file = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (file == nullptr) return 0;
+  if (mixerOpen && MusicHeaderPlayable(file)) {
+    // The library reads the music file from where the check left it.
+    if (Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_WAV, 0)) Mix_FreeMusic(music);
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+  }
   if (!WavHeaderPlayable(file) || !mixerOpen) {
     SDL_RWclose(file);
     return 0;

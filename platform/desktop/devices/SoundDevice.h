@@ -60,7 +60,8 @@ class SoundSlotTable {
 bool ChannelPlaying(int channel);
 
 // Replaces the music with the file at path (not resolved as media), looped
-// for ever at full volume; false when it could not be loaded.
+// for ever at full volume; false, with no music left, when it could not be
+// loaded or is not a WAV or AIFF file whose header passes the check.
 bool LoopMusicFile(const char* path);
 
 extern SoundDevice* gSoundDevice;

@@ -13,6 +13,9 @@ class SFXChannel : public Channel {
   // Takes the sample's data, rate, length, volume and loop flag; later
   // changes to the record do not reach the channel.
   void StartSample(const SampleSound& sample, uint32_t master, uint32_t outputRate);
+  // The 8.8 step of a sample's rate at the output rate; 0 for a sample too
+  // slow ever to advance, which must not start.
+  static uint32_t StepFor(uint32_t sampleRate, uint32_t outputRate);
   const uint8_t* Data() const { return data_; }
   uint32_t Step() const { return step_; }
 

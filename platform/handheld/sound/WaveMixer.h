@@ -43,7 +43,7 @@ class WaveMixer {
   bool IsOpen() const { return open_; }
 
   // Starts the sample on the first free effect channel: its number (2..9),
-  // or kNoChannel.
+  // or kNoChannel, also for a sample too slow to advance at the open rate.
   uint32_t PlayEffect(const SampleSound& sample);
   void StopChannel(uint32_t channel);
   // 1 while effect channel 2..9 plays, else 0.

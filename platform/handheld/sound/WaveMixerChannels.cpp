@@ -19,7 +19,8 @@ uint8_t OutputByte(int32_t sum) { return static_cast<uint8_t>(std::clamp(sum >> 
 }  // namespace
 
 uint32_t WaveMixer::PlayEffect(const SampleSound& sample) {
-  if (!open_ || !sample.Data()) return kNoChannel;
+  // A step of 0 would hold the channel for ever, never reaching the end.
+  if (!open_ || !sample.Data() || SFXChannel::StepFor(sample.Rate(), rate_) == 0) return kNoChannel;
   Lock lock(*this);
   for (uint32_t i = 0; i < kEffectChannels; ++i) {
     if (!effects_[i].IsFree()) continue;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/handheld/sound/ReadOnlyFile.h"
+#include "runtime/files/SoundFileLimits.h"
 
 namespace {
 
@@ -78,8 +79,9 @@ bool ReadWave(LPCWSTR path, WaveSamples& out) {
   uint8_t format[kFormatBytes];
   if (!file.Read(format, sizeof format) || !file.Skip(size - kFormatBytes)) return false;
   if (!file.ReadChunkHeader(id, size)) return false;
-  while (id != kDataId)
-    if (!file.Skip(size) || !file.ReadChunkHeader(id, size)) return false;
+  // The format chunk counts as the first chunk before the data.
+  for (uint32_t chunks = 1; id != kDataId; ++chunks)
+    if (chunks >= kMaxWavChunksBeforeData || !file.Skip(size) || !file.ReadChunkHeader(id, size)) return false;
 
   const uint32_t channels = Le16(format + 2);
   const uint32_t rate = Le32(format + 4);
@@ -88,7 +90,8 @@ bool ReadWave(LPCWSTR path, WaveSamples& out) {
   const uint32_t bytesPerSample = bits / 8;
   const uint64_t dataBytes = std::min<uint64_t>(size, file.BytesLeft());
   const uint64_t frames = dataBytes / (uint64_t{channels} * bytesPerSample);
-  if (frames >= kMaxWaveSamples) return false;
+  const uint64_t workBytes = frames * channels * bytesPerSample;
+  if (frames >= kMaxWaveSamples || workBytes > kMaxDecodedSoundBytes) return false;
 
   std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[frames]);
   if (!data) return false;
@@ -96,7 +99,6 @@ bool ReadWave(LPCWSTR path, WaveSamples& out) {
   if (channels == 1 && bytesPerSample == 1) {
     if (!file.Read(data.get(), count)) return false;
   } else {
-    const uint64_t workBytes = frames * channels * bytesPerSample;
     std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[workBytes]);
     if (!work || !file.Read(work.get(), static_cast<uint32_t>(workBytes))) return false;
     MixDownFrames(work.get(), count, channels, bytesPerSample, data.get());

@@ -9,7 +9,8 @@
 
 #include "compat/wince/Windows.h"
 
-// Samples are at most this many, so their 24.8 length fits 32 bits.
+// Samples are at most this many, so their 24.8 length fits 32 bits; the
+// samples as read are at most the decoded-size bound too.
 inline constexpr uint32_t kMaxWaveSamples = 1u << 24;
 // The rate the handheld start-up opens the mixer at.
 inline constexpr uint32_t kStartUpMixerRate = 22050;
@@ -23,6 +24,7 @@ struct WaveSamples {
   uint32_t length = 0;
 };
 
-// False when the file cannot be opened or read, or is not a WAV the mixer
-// can play; `out` is then untouched.
+// False when the file cannot be opened or read, is not a WAV the mixer can
+// play, or has more chunks before its data than any real WAV; `out` is then
+// untouched.
 bool ReadWave(LPCWSTR path, WaveSamples& out);

@@ -13,6 +13,8 @@
 #include "platform/desktop/devices/SoundDevice.h"
 #include "platform/desktop/devices/WavHeaderCheck.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/files/SoundFileLimits.h"
+#include "tests/platform/desktop/devices/SoundFileBytes.h"
 #include "tests/platform/desktop/devices/WavFile.h"
 
 namespace {
@@ -147,6 +149,84 @@ TEST_F(SoundTest, ChunksClaimingMoreThanTheFileHoldsLeaveTheSlotEmpty) {
     gSoundSlotTable->Slot(4)->Load(longClip.c_str());
     LoadSoundFile(StringValue(path.c_str()), 4, 0);
     EXPECT_EQ(ChunkOf(4) != nullptr, c.loads) << c.dataClaim << " " << c.listClaim;
+  }
+}
+
+// A small file whose samples, converted to 16-bit stereo at 44100 Hz, would
+// far outgrow it is refused; what loads stays within the bound.
+TEST_F(SoundTest, ConvertedSizeStaysWithinTheBound) {
+  const struct {
+    uint16_t channels;
+    uint32_t rate;
+    uint16_t bits;
+    uint32_t dataBytes;
+    bool loads;
+  } cases[] = {
+      {1, 1000, 8, 8000000, false},  // 8 MB that would become a gigabyte
+      {1, 1000, 8, 400000, false},
+      {1, 4000, 8, 1400000, true},   // 62 MB converted
+      {2, 22050, 16, 4000000, true},
+  };
+  const std::string path = TemporaryDirectory() + "/big.wav";
+  for (const auto& c : cases) {
+    ASSERT_TRUE(sound_bytes::WriteBytes(path, sound_bytes::PlainWave(c.channels, c.rate, c.bits, c.dataBytes)));
+    gSoundSlotTable->Slot(4)->Load(longClip.c_str());
+    LoadSoundFile(StringValue(path.c_str()), 4, 0);
+    EXPECT_EQ(ChunkOf(4) != nullptr, c.loads) << c.rate << " Hz, " << c.dataBytes << " bytes";
+    if (ChunkOf(4) != nullptr) {
+      EXPECT_LE(ChunkOf(4)->alen, kMaxDecodedSoundBytes);
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+// Reads and seeks of the header check over a file in memory.
+struct CountedFile {
+  std::string bytes;
+  long calls = 0;
+  SDL_RWops* Open() {
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    inner = *file;
+    SDL_FreeRW(file);
+    SDL_RWops* counted = SDL_AllocRW();
+    counted->hidden.unknown.data1 = this;
+    counted->seek = [](SDL_RWops* f, int offset, int whence) {
+      auto* self = static_cast<CountedFile*>(f->hidden.unknown.data1);
+      ++self->calls;
+      return self->inner.seek(&self->inner, offset, whence);
+    };
+    counted->read = [](SDL_RWops* f, void* buffer, int size, int count) {
+      auto* self = static_cast<CountedFile*>(f->hidden.unknown.data1);
+      ++self->calls;
+      return self->inner.read(&self->inner, buffer, size, count);
+    };
+    counted->close = [](SDL_RWops* f) {
+      SDL_FreeRW(f);
+      return 0;
+    };
+    return counted;
+  }
+  SDL_RWops inner;
+};
+
+// Each chunk before the data costs the check a few calls, however small the
+// chunk: past a bound no real WAV nears, the file is refused.
+TEST_F(SoundTest, ChunksBeforeTheDataAreBounded) {
+  using namespace sound_bytes;
+  const struct {
+    uint32_t emptyChunks;
+    bool passes;
+  } cases[] = {{0, true}, {kMaxWavChunksBeforeData - 1, true}, {kMaxWavChunksBeforeData, false}, {1000000, false}};
+  for (const auto& c : cases) {
+    CountedFile counted;
+    std::string chunks = Chunk("fmt ", Fmt(1, 2, 22050, 16));
+    for (uint32_t i = 0; i < c.emptyChunks; ++i) chunks += Chunk("junk", "");
+    counted.bytes = Wave(chunks + Chunk("data", Samples(4000)));
+    SDL_RWops* file = counted.Open();
+    EXPECT_EQ(WavHeaderPlayable(file), c.passes) << c.emptyChunks;
+    EXPECT_EQ(MusicHeaderPlayable(file), c.passes) << c.emptyChunks;
+    SDL_RWclose(file);
+    EXPECT_LE(counted.calls, 2 * 4 * (long{kMaxWavChunksBeforeData} + 8)) << c.emptyChunks;
   }
 }
 

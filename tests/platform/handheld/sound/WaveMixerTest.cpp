@@ -176,6 +176,31 @@ TEST_F(WaveMixerTest, EffectEndsOrLoopsAtItsLength) {
   mixer.Close();  // before the test's sounds go
 }
 
+// A sample whose 8.8 step at the open rate is 0 would never reach its end
+// and hold its channel for ever: it does not start, at whatever rate the
+// mixer runs; one just fast enough plays.
+TEST_F(WaveMixerTest, SamplesTooSlowForTheOpenRateDoNotStart) {
+  const struct {
+    uint32_t mixerRate;
+    uint32_t sampleRate;
+    bool starts;
+  } cases[] = {{11025, 43, false}, {11025, 44, true},   {22050, 86, false},
+               {22050, 87, true},   {44100, 100, false}, {44100, 172, false}, {44100, 173, true}};
+  for (const auto& c : cases) {
+    // Any rate, below what the WAV reader takes for the start-up's mixer.
+    WaveSamples samples;
+    samples.data.reset(new uint8_t[2]{1, 2});
+    samples.rate = c.sampleRate;
+    samples.length = 2;
+    SampleSound sound;
+    sound.Replace(std::move(samples));
+    ASSERT_EQ(mixer.Open(c.mixerRate, 0), 1);
+    EXPECT_EQ(mixer.PlayEffect(sound), c.starts ? 2u : kNoChannel) << c.mixerRate << " " << c.sampleRate;
+    EXPECT_EQ(mixer.PlayingEffectCount(), c.starts ? 1u : 0u) << c.mixerRate << " " << c.sampleRate;
+    mixer.Close();
+  }
+}
+
 TEST_F(WaveMixerTest, VolumesAreCappedAt64) {
   SampleSound sound;
   Load(sound, 22050, Bytes(100, 128));

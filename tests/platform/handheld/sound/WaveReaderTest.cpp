@@ -1,4 +1,5 @@
 #include "platform/handheld/sound/SampleSound.h"
+#include "runtime/files/SoundFileLimits.h"
 #include "tests/platform/handheld/sound/SoundFixture.h"
 
 namespace {
@@ -129,6 +130,35 @@ TEST_F(WaveReaderTest, RefusesSamplesTooLongForTheMixer) {
   EXPECT_EQ(sound.ReadWaveFile(WriteDeviceFile("long.wav", Wave(1, 22050, 8, Bytes(1u << 24))).c_str()), 0);
   EXPECT_EQ(sound.ReadWaveFile(WriteDeviceFile("long.wav", Wave(1, 22050, 8, Bytes((1u << 24) - 1))).c_str()), 1);
   EXPECT_EQ(sound.Length(), (1u << 24) - 1);
+}
+
+// Each chunk before the data costs a read and a seek of the device, however
+// small: past a bound no real WAV nears, the file is refused.
+TEST_F(WaveReaderTest, ChunksBeforeTheDataAreBounded) {
+  const struct {
+    uint32_t emptyChunks;
+    int read;
+  } cases[] = {{kMaxWavChunksBeforeData - 1, 1}, {kMaxWavChunksBeforeData, 0}, {1000000, 0}};
+  for (const auto& c : cases) {
+    Bytes wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    PutChunk(wave, "fmt ", FormatBytes(1, 22050, 8), 16);
+    for (uint32_t i = 0; i < c.emptyChunks; ++i) PutChunk(wave, "junk", {}, 0);
+    PutChunk(wave, "data", {1, 2, 3}, 3);
+    SampleSound sound;
+    EXPECT_EQ(sound.ReadWaveFile(WriteDeviceFile("chunks.wav", wave).c_str()), c.read) << c.emptyChunks;
+  }
+}
+
+// The samples as read stay within the decoded-size bound: an 8 MB WAV of
+// 1000 Hz is read as it is, 8 MB, and more sample data than the bound is
+// refused before anything is allocated.
+TEST_F(WaveReaderTest, SamplesStayWithinTheDecodedBound) {
+  SampleSound sound;
+  EXPECT_EQ(sound.ReadWaveFile(WriteDeviceFile("big.wav", Wave(1, 1000, 8, Bytes(8000000, 7))).c_str()), 1);
+  EXPECT_EQ(sound.Length(), 8000000u);
+  const uint32_t frames = kMaxDecodedSoundBytes / 12 + 1;  // 16-bit, 6 channels
+  EXPECT_EQ(sound.ReadWaveFile(WriteDeviceFile("big.wav", Wave(6, 22050, 16, Bytes(frames * 12))).c_str()), 0);
+  EXPECT_EQ(sound.Length(), 8000000u) << "the record is as it was";
 }
 
 TEST_F(WaveReaderTest, FailedReloadLeavesTheRecordAsItWas) {

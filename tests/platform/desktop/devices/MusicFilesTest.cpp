@@ -1,0 +1,175 @@
+// Hostile music files through the music command, each in a process of its
+// own, so that a crash or a hang in the mixer library shows as that case's
+// failure: every file either plays, and keeps playing while the mixer works
+// through it, or is refused with the failed-load entries in the error log.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/desktop/commands/SoundCommands.h"
+#include "platform/desktop/devices/SoundDevice.h"
+#include "runtime/core/ErrorLog.h"
+#include "tests/HangGuard.h"
+#include "tests/platform/desktop/devices/SoundFileBytes.h"
+
+namespace {
+
+using namespace sound_bytes;
+
+constexpr int kPlayed = 10;
+constexpr int kRefused = 11;
+constexpr int kRefusedSilently = 12;
+constexpr int kStoppedPlaying = 13;
+
+std::atomic<long> gMixedBytes{0};
+void CountMixedBytes(void*, Uint8*, int length) { gMixedBytes += length; }
+
+// Runs in the child: the answer is one of the codes above. Playing music is
+// mixed for several of the device's buffers, since the library converts it
+// only while it mixes.
+int PlayMusicHere(const std::string& path) {
+  HangGuard guard(std::chrono::seconds(60));
+  guard.Step("opening the device");
+  CreateSoundDevice();
+  DeleteErrorLog();
+  guard.Step("PlayMusicCommand");
+  PlayMusicCommand(StringValue(path.c_str()));
+  int answer = kPlayed;
+  if (Mix_PlayingMusic() == 0) {
+    std::ifstream log(ErrorLogPath(), std::ios::binary);
+    std::stringstream text;
+    text << log.rdbuf();
+    answer = text.str().rfind("PLAYMUSIC:\r\n", 0) == 0 ? kRefused : kRefusedSilently;
+  } else {
+    guard.Step("mixing the music");
+    Mix_SetPostMix(CountMixedBytes, nullptr);
+    while (gMixedBytes < 4L * SoundDevice::kBufferSamples * 4 && Mix_PlayingMusic() != 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Mix_SetPostMix(nullptr, nullptr);
+    if (Mix_PlayingMusic() == 0) answer = kStoppedPlaying;
+  }
+  guard.Step("freeing the music");
+  StopAndFreeMusic();
+  ReleaseSoundDevice();
+  return answer;
+}
+
+class MusicFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Another suite of the program may have left TMPDIR naming its own
+    // folder, removed.
+    std::filesystem::create_directories(TemporaryDirectory());
+    std::string pattern = TemporaryDirectory() + "/music-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    setenv("TMPDIR", pattern.c_str(), 1);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(TemporaryDirectory()); }
+};
+
+struct MusicCase {
+  const char* name;
+  std::string bytes;
+  bool plays;
+};
+
+TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
+  const std::string mono8 = Chunk("fmt ", Fmt(1, 1, 22050, 8));
+  const std::string data = Chunk("data", Samples(4000));
+  const MusicCase cases[] = {
+      // Rates and channel counts that crashed the library's converter.
+      {"rate 0", PlainWave(1, 0, 8), false},
+      {"rate 1", PlainWave(1, 1, 8), false},
+      {"rate 7", PlainWave(1, 7, 8), false},
+      {"rate 100", PlainWave(1, 100, 8), false},
+      {"rate 345", PlainWave(1, 345, 8), false},
+      {"rate 5644800", PlainWave(1, 5644800, 8), false},
+      {"rate 2147483647", PlainWave(2, 2147483647, 16), false},
+      {"0 channels", PlainWave(0, 22050, 16), false},
+      {"256 channels", PlainWave(256, 22050, 16), false},
+      // A double free in the loader, and a read beyond the file.
+      {"data without fmt", Wave(data), false},
+      {"data before fmt", Wave(data + mono8), false},
+      {"data claiming more than the file", Wave(mono8 + "data" + Le(0xFFFFFFF0u, 4) + Samples(4000)), false},
+      // Chunks of odd size, whose pad byte the player does not skip: hangs.
+      {"fmt of 15 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 15)) + data), false},
+      {"fmt of 17 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 17)) + data), false},
+      {"odd chunk before the data", Wave(mono8 + Chunk("junk", "abc") + data), false},
+      // A chunk it does not know before the format: a double free. Of two
+      // formats it takes the last.
+      {"unknown chunk before fmt", Wave(Chunk("junk", "INFO") + mono8 + data), false},
+      {"second fmt", Wave(mono8 + Chunk("fmt ", Fmt(1, 0, 0, 16)) + data), false},
+      {"AIFF second COMM", Aiff(AiffChunk("COMM", Comm(1, 4000, 8, Extended(22050))) +
+                                AiffChunk("COMM", Comm(0, 4000, 8, Extended(22050))) +
+                                AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
+      // Formats it does not decode, and broken files.
+      {"24 bits", PlainWave(2, 22050, 24), false},
+      {"compressed", Wave(Chunk("fmt ", Fmt(2, 1, 22050, 4)) + data), false},
+      {"cut in the fmt", PlainWave(2, 22050, 16).substr(0, 30), false},
+      {"empty", "", false},
+      {"RIFF without WAVE", "RIFF" + Le(4, 4) + "AVI ", false},
+      {"too many chunks", Wave(mono8 + [] {
+                             std::string many;
+                             for (int i = 0; i < 2000; ++i) many += Chunk("junk", "");
+                             return many;
+                           }() + data),
+       false},
+      // AIFF: the same checks in its own byte order.
+      {"AIFF rate 100", PlainAiff(1, 100, 8), false},
+      {"AIFF rate 5644800", PlainAiff(1, 5644800, 8), false},
+      {"AIFF 0 channels", Aiff(AiffChunk("COMM", Comm(0, 1000, 16, Extended(22050))) +
+                               AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
+      {"AIFF rate not a whole number", Aiff(AiffChunk("COMM", Comm(1, 4000, 8, Be(16383 + 14, 2) + std::string(8, '\xFF'))) +
+                                            AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
+      {"AIFF without COMM", Aiff(AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
+      {"AIFC", PlainAiff(1, 22050, 8).replace(8, 4, "AIFC"), false},
+      // Other formats the library would hand to decoders no header check
+      // reaches: refused by their first bytes.
+      {"Ogg", "OggS" + std::string(400, '\x01'), false},
+      {"MIDI", "MThd" + Be(6, 4) + Be(1, 2) + Be(0xFFFF, 2) + Be(96, 2) + "MTrk" + Be(0xFFFFFF00u, 4), false},
+      {"MP3", "ID3\x03" + std::string(300, '\x7F'), false},
+      {"MP3 frames", std::string("\xFF\xFB\x90\x00", 4) + std::string(400, '\x55'), false},
+      {"FLAC", "fLaC" + std::string(300, '\x80'), false},
+      {"VOC", "Creative Voice File\x1A" + std::string(100, '\x01'), false},
+      {"module", std::string(1080, '\x01') + "M.K." + std::string(500, '\x02'), false},
+      // What plays.
+      {"16-bit stereo", PlainWave(2, 22050, 16), true},
+      {"8-bit mono at 1000 Hz", PlainWave(1, 1000, 8), true},
+      {"8-bit 6 channels at 384000 Hz", PlainWave(6, 384000, 8, 6000), true},
+      {"fmt of 18 bytes and a list", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 18)) + Chunk("LIST", "INFO") + data), true},
+      {"list and fact before fmt", Wave(Chunk("LIST", "INFO") + Chunk("fact", "abcd") + mono8 + data), true},
+      {"a chunk after the data", Wave(mono8 + data + Chunk("fmt ", Fmt(1, 0, 0, 16))), true},
+      {"AIFF 16-bit stereo", PlainAiff(2, 22050, 16), true},
+      {"AIFF 8-bit mono at 1000 Hz", PlainAiff(1, 1000, 8), true},
+  };
+  const std::string path = TemporaryDirectory() + "/music.wav";
+  for (const MusicCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(path, c.bytes));
+    EXPECT_EXIT(std::exit(PlayMusicHere(path)), ::testing::ExitedWithCode(c.plays ? kPlayed : kRefused), "");
+  }
+}
+
+// The check decides by the bytes, not by the name: a checked WAV plays
+// under any extension, and a file that is no WAV is refused under a WAV's.
+TEST_F(MusicFiles, TheNameDoesNotChooseTheDecoder) {
+  const std::string wavAsOgg = TemporaryDirectory() + "/piece.ogg";
+  const std::string moduleAsWav = TemporaryDirectory() + "/piece.wav";
+  ASSERT_TRUE(WriteBytes(wavAsOgg, PlainWave(2, 22050, 16)));
+  std::string module(1084, '\x01');
+  module.replace(1080, 4, "M.K.");
+  ASSERT_TRUE(WriteBytes(moduleAsWav, module));
+  EXPECT_EXIT(std::exit(PlayMusicHere(wavAsOgg)), ::testing::ExitedWithCode(kPlayed), "");
+  EXPECT_EXIT(std::exit(PlayMusicHere(moduleAsWav)), ::testing::ExitedWithCode(kRefused), "");
+  EXPECT_EXIT(std::exit(PlayMusicHere(TemporaryDirectory() + "/missing.wav")), ::testing::ExitedWithCode(kRefused),
+              "");
+}
+
+}  // namespace
