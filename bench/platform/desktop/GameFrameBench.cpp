@@ -4,6 +4,7 @@
 // whole frame (clock, input, frog, scene through the 3D engine, score line,
 // buffer swap). Beside it, the bare present call of an empty frame on the
 // same window; the "ratio" counter of the play frame is its time over that.
+// The game's media are made beside the benchmark, the folder it works in.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -31,11 +32,10 @@ FrameDrivingCommands& Commands() {
   return commands;
 }
 
-// The program's start-up, with the media folder of the real program, once.
+// The program's start-up, once.
 PondleGame& Game() {
   static PondleGame* game = [] {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("_", PONDLE_PROGRAM, 1);  // the working folder and so the media
     static char temporary[] = "/tmp/pondle-bench-XXXXXX";
     if (mkdtemp(temporary) != nullptr) setenv("TMPDIR", temporary, 1);
     ConstructRuntimeObjects();
