@@ -13,6 +13,11 @@ namespace {
 constexpr uint32_t kLowestRate = 1000;
 constexpr uint32_t kHighestRate = 384000;
 constexpr uint16_t kPcmTag = 1;
+// The music player goes back to the start of the samples each time it runs
+// out of them while it fills a buffer: a loop of a few samples costs a seek
+// and a read per few samples played (a quarter of a core for one sample).
+// From this many frames on, a loop costs no more than a long piece.
+constexpr uint32_t kFewestMusicFrames = 256;
 constexpr size_t kFormatBytes = 16;
 // An AIFF "COMM" chunk: channels, frames, bits and an 80-bit rate.
 constexpr size_t kCommBytes = 18;
@@ -69,11 +74,12 @@ bool ReadFormatChunk(SDL_RWops* file, uint32_t size, bool aiff, WavFormat& forma
   return SDL_RWseek(file, static_cast<int>(size - kFormatBytes), RW_SEEK_CUR) >= 0;
 }
 
+uint32_t Frames(const WavFormat& format) { return format.dataBytes / (format.channels * (format.bits / 8u)); }
+
 // The bytes the library's loader makes of the data: each frame becomes
 // 16-bit stereo at the device's rate.
 uint64_t ConvertedBytes(const WavFormat& format) {
-  const uint64_t frames = format.dataBytes / (uint64_t{format.channels} * (format.bits / 8));
-  return frames * SoundDevice::kFrequency / format.rate * 2 * SoundDevice::kChannelsOut;
+  return uint64_t{Frames(format)} * SoundDevice::kFrequency / format.rate * 2 * SoundDevice::kChannelsOut;
 }
 
 template <class Accept>
@@ -142,5 +148,7 @@ bool WavHeaderPlayable(SDL_RWops* file) {
 }
 
 bool MusicHeaderPlayable(SDL_RWops* file) {
-  return HeaderPasses(file, [](const WavFormat& format) { return !format.musicMisreads; });
+  return HeaderPasses(file, [](const WavFormat& format) {
+    return !format.musicMisreads && Frames(format) >= kFewestMusicFrames;
+  });
 }

@@ -39,6 +39,7 @@ bool WavFormatPlayable(const WavFormat& format);
 // back where it was.
 bool WavHeaderPlayable(SDL_RWops* file);
 // A WAV or AIFF of a playable format whose chunks before the data the
-// library's music player reads as the check does (it streams the samples,
-// so their size is not bounded); then the position is back where it was.
+// library's music player reads as the check does, with samples enough that
+// looping them is cheap (it streams them, so their size is not bounded
+// above); then the position is back where it was.
 bool MusicHeaderPlayable(SDL_RWops* file);

@@ -140,7 +140,9 @@ TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
       {"VOC", "Creative Voice File\x1A" + std::string(100, '\x01'), false},
       {"module", std::string(1080, '\x01') + "M.K." + std::string(500, '\x02'), false},
       // What plays.
+      {"255 frames, looped a few samples at a time", PlainWave(2, 22050, 16, 1020), false},
       {"16-bit stereo", PlainWave(2, 22050, 16), true},
+      {"256 frames", PlainWave(2, 22050, 16, 1024), true},
       {"8-bit mono at 1000 Hz", PlainWave(1, 1000, 8), true},
       {"8-bit 6 channels at 384000 Hz", PlainWave(6, 384000, 8, 6000), true},
       {"fmt of 18 bytes and a list", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 18)) + Chunk("LIST", "INFO") + data), true},
