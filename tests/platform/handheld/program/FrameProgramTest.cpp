@@ -277,7 +277,7 @@ TEST(HandheldProgram, GlFrameIsClosedOnlyAfter3DAndOnlyWithADisplay) {
 
 // A program that never sets an alpha mode draws through the GL in full
 // colour: white vertices show white untextured and the texture's colours
-// textured, on polygons and meshes alike.
+// textured, on polygons and meshes alike; 3D text shows its font's glyphs.
 TEST(HandheldProgram, GlDrawingShowsFullColoursWithoutAnAlphaMode) {
   Scenario s("colours", kShellProfile);
   ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
@@ -291,6 +291,17 @@ TEST(HandheldProgram, GlDrawingShowsFullColoursWithoutAnAlphaMode) {
                         {"white mesh with the red texture", 120, 160, kRed}, {"between the polygons", 70, 40, kBlack},
                         {"the grabbed corner, cleared", 5, 5, kBlack}};
   for (const Spot& spot : spots) EXPECT_EQ(s.run.Pixel(spot.x, spot.y), spot.colour) << spot.what;
+  // The glyphs of the two lines of 3D text, white in the start-up font.
+  struct Band {
+    const char* what;
+    int top, bottom;
+  };
+  for (const Band& band : {Band{"projected 3D text", 210, 235}, Band{"3D text as a strip", 255, 310}}) {
+    int white = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = 0; x < 240; ++x) white += s.run.Pixel(x, y) == kWhite;
+    EXPECT_GT(white, 20) << band.what;
+  }
 }
 
 // Landscape 320 x 240: the exit corner is the logical bottom right, which is

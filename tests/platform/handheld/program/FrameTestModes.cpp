@@ -89,7 +89,8 @@ void GameMain() {
   if (mode == "colours") {
     // GL drawing of a program that never sets an alpha mode: a red sprite
     // grabbed off the screen textures a white square mesh in the middle of
-    // the screen; above it an untextured and a textured polygon.
+    // the screen; above it an untextured and a textured polygon, below it
+    // two lines of 3D text.
     FillRectCommand(0, 0, 15, 15, 0x0000FF);
     GrabSpriteCommand(1, 0, 0, 16, 16);
     ClearScreenCommand();
@@ -101,6 +102,10 @@ void GameMain() {
     for (const auto& c : strip) AddObjectVertex3D(c[0], c[1], 0, (c[0] + 1) / 2, (c[1] + 1) / 2, 0xFFFFFF);
     EndObject3D();
     DrawObjectFrame3D(1, 0);
+    // Below the mesh, 3D text in the start-up font: projected at its own
+    // size, and as a strip of glyphs 0.1 world units a glyph pixel.
+    PrintText3DCommand("TXT", 0, -1.2, 0, 0);
+    PrintText3DCommand("AB", 0, -2.6, 0, 0.1);
     DrawSquarePolygon(-1, 20, 20);
     DrawSquarePolygon(1, 80, 20);
     PresentFrame();
