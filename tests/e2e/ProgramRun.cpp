@@ -69,7 +69,6 @@ ProgramResult ProgramRun::Run(const std::string& program, const std::vector<std:
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   result.exited = WIFEXITED(status);
   result.status = result.exited ? WEXITSTATUS(status) : -1;
   result.out = ReadFileBytes(outPath);

@@ -11,7 +11,6 @@ struct ProgramResult {
   int status = -1;
   std::string out;
   std::string err;
-  double seconds = 0;
 };
 
 class ProgramRun {

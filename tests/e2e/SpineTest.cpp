@@ -48,10 +48,15 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_EQ(sscanf(result.out.c_str() + first, "first frame timer %lf %lf %lf", &before, &timer, &after), 3);
   EXPECT_GE(timer, std::max(before, 1.0));
   EXPECT_LE(timer, std::max(after, 1.0));
-  // Counted from start-up, the elapsed timer cannot exceed the process's
-  // whole life, however slow the machine; an older origin (the system's
-  // start, the epoch) would.
-  EXPECT_LE(after, result.seconds * 1000) << "the elapsed timer counts from start-up, not from some older origin";
+  // Counted from start-up, the elapsed timer cannot exceed the age of the
+  // process, both read by the program at the same moment; an older origin
+  // (the system's start, the epoch) would.
+  double age = -1;
+  const size_t ageLine = result.out.find("process age ");
+  ASSERT_NE(ageLine, std::string::npos) << result.out;
+  ASSERT_EQ(sscanf(result.out.c_str() + ageLine, "process age %lf", &age), 1);
+  ASSERT_GT(age, 0) << "the program could not read its own start";
+  EXPECT_LE(after, age) << "the elapsed timer counts from start-up, not from some older origin";
 
   // Start-up writes exactly these two entries (the built-in font needs no
   // file), and the program runs in its own folder.

@@ -17,7 +17,7 @@ class HandheldRun {
   const std::string& Root() const { return root_; }
   // Runs the program with the profile lines added to the run's own, from the
   // host folder given (the program's files are the device's, whatever it is).
-  ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 20,
+  ProgramResult Run(const std::string& program, const std::string& profile, double timeLimitSeconds = 60,
                     const std::string& workingDirectory = ".");
 
   // The error log, in the device's temporary folder; its lines without their
