@@ -67,7 +67,5 @@ int SaveBitmapFile(const SpriteImage& sprite, const char* path) {
   WholeFileWrite write(path);
   const bool written = write.File() != nullptr &&
                        WriteBmp(write.File(), sprite, static_cast<uint32_t>(stride), static_cast<uint32_t>(fileSize));
-  if (write.Finish(written)) return 1;
-  LogFailedWriteBack(path);
-  return 0;
+  return write.FinishSave(written) ? 1 : 0;
 }

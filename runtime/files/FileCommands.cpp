@@ -38,9 +38,7 @@ Number CopyFileCommand(const StringValue& source, const StringValue& target) {
   WholeFileWrite out(target.CStr());
   const bool copied = out.File() != nullptr && CopyBlocks(in, out.File());
   fclose(in);
-  if (out.Finish(copied)) return 0;
-  LogFailedWriteBack(target.CStr());
-  return -1;
+  return out.FinishSave(copied) ? 0 : -1;
 }
 
 Number FileExists(const StringValue& path) {

@@ -128,9 +128,7 @@ bool IniStore::Write() {
         fprintf(file, "%s=%s\r\n", section.pairs[i].key.CStr(), section.pairs[i].value.CStr());
     }
   }
-  if (write.Finish(true)) return true;
-  LogFailedWriteBack(fileName_.CStr());
-  return false;
+  return write.FinishSave(true);
 }
 
 int32_t IniStore::FindSection(const char* name) const {

@@ -36,9 +36,7 @@ bool LineFileCache::WriteBack() {
       fputs("\r\n", file);
     }
   }
-  if (write.Finish(true)) return true;
-  LogFailedWriteBack(fileName_);
-  return false;
+  return write.FinishSave(true);
 }
 
 void LineFileCache::Clear() {

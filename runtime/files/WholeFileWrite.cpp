@@ -45,15 +45,14 @@ bool WholeFileWrite::Finish(bool keep) {
   return false;
 }
 
-void LogFailedWriteBack(const char* target) {
-  WriteErrorLog((std::string("# write failed: ") + target).c_str());
+bool WholeFileWrite::FinishSave(bool written) {
+  if (Finish(written)) return true;
+  WriteErrorLog(("# write failed: " + target_).c_str());
+  return false;
 }
 
 bool SaveWholeFile(const char* target, const void* bytes, size_t size) {
   if (target == nullptr) return false;
   WholeFileWrite write(target);
-  const bool written = write.File() != nullptr && fwrite(bytes, 1, size, write.File()) == size;
-  if (write.Finish(written)) return true;
-  LogFailedWriteBack(target);
-  return false;
+  return write.FinishSave(write.File() != nullptr && fwrite(bytes, 1, size, write.File()) == size);
 }

@@ -21,16 +21,15 @@ class WholeFileWrite {
   // Closes the new file; with `keep`, and when nothing failed, it replaces
   // the target. Otherwise it is removed. True when the target was replaced.
   bool Finish(bool keep);
+  // Finish for a save: one that did not replace its target (`written` false,
+  // or the close or the replace failed) is logged as "# write failed: NAME".
+  bool FinishSave(bool written);
 
  private:
   std::string target_;
   std::string newName_;
   FILE* file_ = nullptr;
 };
-
-// The error-log entry for a whole-file write that failed, leaving its
-// target as it was.
-void LogFailedWriteBack(const char* target);
 
 // Makes `bytes` the whole content of `target` through a WholeFileWrite and
 // logs a failure. False for a null target, without an entry.
