@@ -475,24 +475,25 @@ TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
     const char* header;  // between the status line and the empty line
     std::string body;
     bool complete;
+    bool ended;  // nothing more belongs to the response, whether or not the stream ends
   };
   // Only the start of a long line is kept: it must not pass for a length.
   const std::string padded = "Content-Length: 3" + std::string(200, ' ') + "9";
   const Case cases[] = {
-      {"Content-Length: 3", "abc", true},
-      {"content-length:3", "abc", true},
-      {"CONTENT-LENGTH: \t3 \t", "abc", true},
-      {"Content-Length: 0", "", true},
-      {"Content-Length: 6", "abcdef", true},
-      {"Content-Length: 9", "abcdef", false},
-      {"Content-Length: 3\r\nContent-Length: 3", "abc", true},
-      {"Content-Length: 3\r\nContent-Length: 4", "abc", false},
-      {"Content-Length: 3x", "abcdef", false},
-      {"Content-Length: -3", "abcdef", false},
-      {"Content-Length:", "abcdef", false},
-      {"Content-Length: 99999999999999999999", "abcdef", false},
-      {padded.c_str(), "abcdef", false},
-      {"X-Content-Length: 3", "abcdef", true},
+      {"Content-Length: 3", "abc", true, true},
+      {"content-length:3", "abc", true, true},
+      {"CONTENT-LENGTH: \t3 \t", "abc", true, true},
+      {"Content-Length: 0", "", true, true},
+      {"Content-Length: 6", "abcdef", true, true},
+      {"Content-Length: 9", "abcdef", false, false},
+      {"Content-Length: 3\r\nContent-Length: 3", "abc", true, true},
+      {"Content-Length: 3\r\nContent-Length: 4", "abc", false, false},
+      {"Content-Length: 3x", "abcdef", false, false},
+      {"Content-Length: -3", "abcdef", false, false},
+      {"Content-Length:", "abcdef", false, false},
+      {"Content-Length: 99999999999999999999", "abcdef", false, false},
+      {padded.c_str(), "abcdef", false, false},
+      {"X-Content-Length: 3", "abcdef", true, false},
   };
   for (const Case& c : cases) {
     const std::string response = std::string("HTTP/1.0 200 OK\r\n") + c.header + "\r\n\r\nabcdef";
@@ -506,6 +507,7 @@ TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
       }
       EXPECT_EQ(body, c.body);
       EXPECT_EQ(scanner.BodyComplete(), c.complete);
+      EXPECT_EQ(scanner.BodyEnded(), c.ended);
     }
   }
 }
