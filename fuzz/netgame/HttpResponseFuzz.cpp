@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HttpResponseScanner scanner;
   while (size > 0) {
     const size_t piece = size < pieceSize ? size : pieceSize;
+    const bool ended = scanner.BodyEnded();
     const HttpResponseScanner::Body body = scanner.Feed(data, piece);
     if (body.count > 0 && (body.bytes < data || body.bytes + body.count > data + piece)) abort();
-    if (body.count > 0 && !scanner.HeaderDone()) abort();
+    if (body.count > 0 && (!scanner.HeaderDone() || ended)) abort();
+    if (scanner.BodyEnded() && !scanner.BodyComplete()) abort();
     data += piece;
     size -= piece;
   }

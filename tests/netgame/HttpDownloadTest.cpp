@@ -106,8 +106,14 @@ class DeafResolver {
     NetlibSetResolver([state = state_](const char*, uint32_t*) {
       std::unique_lock<std::mutex> hold(state->lock);
       state->released.wait_for(hold, std::chrono::seconds(kGenerousWaitMs / 1000), [&] { return state->done; });
+      state->answered = true;
       return false;
     });
+  }
+  // Whether a lookup has had its answer.
+  bool Answered() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->answered;
   }
   ~DeafResolver() {
     NetlibSetResolver({});
@@ -123,6 +129,7 @@ class DeafResolver {
     std::mutex lock;
     std::condition_variable released;
     bool done = false;
+    bool answered = false;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
@@ -289,6 +296,7 @@ TEST_F(HttpDownload, GivesUpOnAServerThatFallsSilent) {
     guard.Step("a download whose name lookup gets no answer");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(HttpGetCommand("deaf.test", "/slow", TestPort(166), folder.Target().c_str()), 0);
+    EXPECT_FALSE(deaf.Answered()) << "the download waited for the lookup beyond the quiet spell";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortQuietMs));
     EXPECT_EQ(ReadFile(folder.Target()), "old content");
     EXPECT_EQ(ReadFile(ErrorLogPath()), "# download stalled: deaf.test/slow\r\n");
