@@ -1,7 +1,8 @@
 // Feeds a server's response to the response scanner in pieces, as reads
 // would deliver it: the first byte sets the piece size (1 to 256 bytes),
 // the rest is the response. Body bytes must come only once the header has
-// ended, and lie inside the piece they were found in.
+// ended and before the body has, and lie inside the piece they were found
+// in; a body that has ended is whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
