@@ -2,9 +2,8 @@
 // room to write.
 #include <poll.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "compat/netlib/LibraryState.h"
