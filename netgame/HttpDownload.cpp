@@ -64,6 +64,11 @@ bool HttpResponseScanner::BodyComplete() const {
   return contentLength_ < 0 || bodyCount_ == static_cast<uint64_t>(contentLength_);
 }
 
+bool HttpResponseScanner::BodyEnded() const {
+  return headerDone_ && !lengthUnreadable_ && contentLength_ >= 0 &&
+         bodyCount_ == static_cast<uint64_t>(contentLength_);
+}
+
 HttpResponseScanner::Body HttpResponseScanner::Feed(const uint8_t* bytes, size_t count) {
   if (headerDone_) return TakeBody(bytes, count);
   for (size_t i = 0; i < count; ++i) {
@@ -99,7 +104,7 @@ using Clock = std::chrono::steady_clock;
 
 std::atomic<int> gQuietSpellMs{kHttpQuietSpellMs};
 
-// When the server was last heard from: the start of the connection, then
+// When the server was last heard from: the start of the download, then
 // every byte that arrived.
 class QuietClock {
  public:
@@ -115,61 +120,102 @@ class QuietClock {
   Clock::time_point lastHeard_ = Clock::now();
 };
 
-enum class Outcome { kDone, kFailed, kSilent };
+enum class Outcome {
+  kDone,         // the step finished; for the response, the body is whole
+  kFailed,       // refused, reset, unknown host: the library's answer
+  kSilent,       // the quiet spell ran out
+  kPollFailed,   // waiting on the socket failed
+  kWriteFailed,  // the body could not be stored
+};
 
-// Waits until the socket is ready to be read or written (`status`); false
-// when the server stays silent for the rest of the quiet spell.
-bool AwaitSocket(NLint group, NLenum status, const QuietClock& clock) {
+// The download's socket group, destroyed on every way out.
+class SocketGroup {
+ public:
+  SocketGroup() : id_(nlGroupCreate()) {}
+  ~SocketGroup() {
+    if (id_ != NL_INVALID) nlGroupDestroy(id_);
+  }
+  SocketGroup(const SocketGroup&) = delete;
+  SocketGroup& operator=(const SocketGroup&) = delete;
+  // False when the group could not be made or the socket not added.
+  bool Add(NLsocket socket) { return id_ != NL_INVALID && nlGroupAddSocket(id_, socket); }
+  NLint Id() const { return id_; }
+
+ private:
+  const NLint id_;
+};
+
+// Waits until the socket is ready to be read or written (`status`).
+Outcome AwaitSocket(const SocketGroup& group, NLenum status, const QuietClock& clock) {
   NLsocket ready;
   for (int64_t left; (left = clock.Left()) > 0;) {
-    const NLint count = nlPollGroup(group, status, &ready, 1, static_cast<NLint>(left));
-    if (count != 0) return count > 0;
+    const NLint count = nlPollGroup(group.Id(), status, &ready, 1, static_cast<NLint>(left));
+    if (count > 0) return Outcome::kDone;
+    if (count < 0) return Outcome::kPollFailed;
   }
-  return false;
+  return Outcome::kSilent;
+}
+
+// Looks the host up within what is left of the quiet spell.
+Outcome LookUp(const char* host, NLushort port, NLaddress& address, const QuietClock& clock) {
+  const int64_t left = clock.Left();
+  if (left > 0 && nlGetAddrFromNameWithin(host, &address, static_cast<NLint>(left)) &&
+      nlSetAddrPort(&address, port))
+    return Outcome::kDone;
+  return clock.Left() <= 0 ? Outcome::kSilent : Outcome::kFailed;
 }
 
 // Writes the whole request; the connection may still be under way.
-Outcome SendRequest(NLsocket socket, NLint group, const char* text, const QuietClock& clock) {
+Outcome SendRequest(NLsocket socket, const SocketGroup& group, const char* text, const QuietClock& clock) {
   const NLint length = static_cast<NLint>(strlen(text));
   for (NLint sent = 0; sent < length;) {
     const NLint count = nlWrite(socket, text + sent, length - sent);
     if (count < 0) return Outcome::kFailed;
     sent += count;
-    if (sent < length && !AwaitSocket(group, NL_WRITE_STATUS, clock)) return Outcome::kSilent;
+    if (sent == length) break;
+    const Outcome ready = AwaitSocket(group, NL_WRITE_STATUS, clock);
+    if (ready != Outcome::kDone) return ready;
   }
   return Outcome::kDone;
 }
 
-// Reads the response into the file until the stream ends (kDone).
-Outcome ReceiveResponse(NLsocket socket, NLint group, char* buffer, FILE* file, HttpResponseScanner& scanner,
-                        bool& written, QuietClock& clock) {
+// Reads the response into the file until the stream ends or the body is as
+// long as its Content-Length. Body bytes that cannot be stored (no file, or
+// a failed write) end it at once: reading on would only lose them.
+Outcome ReceiveResponse(NLsocket socket, const SocketGroup& group, char* buffer, FILE* file,
+                        HttpResponseScanner& scanner, QuietClock& clock) {
   for (;;) {
     const NLint got = nlRead(socket, buffer, kHttpBufferSize - 1);
     if (got < 0) return nlGetError() == NL_MESSAGE_END ? Outcome::kDone : Outcome::kFailed;
     if (got == 0) {
-      if (!AwaitSocket(group, NL_READ_STATUS, clock)) return Outcome::kSilent;
+      const Outcome ready = AwaitSocket(group, NL_READ_STATUS, clock);
+      if (ready != Outcome::kDone) return ready;
       continue;
     }
     clock.Heard();
     const HttpResponseScanner::Body body = scanner.Feed(reinterpret_cast<uint8_t*>(buffer), static_cast<size_t>(got));
-    if (body.count > 0 && file != nullptr && fwrite(body.bytes, 1, body.count, file) != body.count) written = false;
+    if (body.count > 0 && (file == nullptr || fwrite(body.bytes, 1, body.count, file) != body.count))
+      return Outcome::kWriteFailed;
+    if (scanner.BodyEnded()) return Outcome::kDone;
   }
 }
 
 // Sends the request and takes in the response over a connection that is
-// under way; true when a whole 2xx response was written to the file.
-bool Exchange(NLsocket socket, char* buffer, FILE* file, const char* host, const char* path) {
-  const NLint group = nlGroupCreate();
-  if (group == NL_INVALID || !nlGroupAddSocket(group, socket)) return false;
-  QuietClock clock;
-  HttpResponseScanner scanner;
-  bool written = file != nullptr;
-  Outcome outcome = SendRequest(socket, group, buffer, clock);
-  if (outcome == Outcome::kDone) outcome = ReceiveResponse(socket, group, buffer, file, scanner, written, clock);
-  nlGroupDestroy(group);
-  if (outcome == Outcome::kSilent)
-    WriteErrorLog((std::string("# download stalled: ") + host + path).c_str());
-  return outcome == Outcome::kDone && written && scanner.HeaderDone() && scanner.StatusOk() && scanner.BodyComplete();
+// under way.
+Outcome Exchange(NLsocket socket, char* buffer, FILE* file, HttpResponseScanner& scanner, QuietClock& clock) {
+  SocketGroup group;
+  if (!group.Add(socket)) return Outcome::kFailed;
+  const Outcome sent = SendRequest(socket, group, buffer, clock);
+  if (sent != Outcome::kDone) return sent;
+  return ReceiveResponse(socket, group, buffer, file, scanner, clock);
+}
+
+// The error-log line of a download that ended for want of the server.
+void LogOutcome(Outcome outcome, const char* host, const char* path) {
+  const char* what = outcome == Outcome::kSilent       ? "# download stalled: "
+                     : outcome == Outcome::kPollFailed ? "# download poll failed: "
+                                                       : nullptr;
+  if (what != nullptr) WriteErrorLog((std::string(what) + host + path).c_str());
 }
 
 }  // namespace
@@ -183,22 +229,39 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
   nlSelectNetwork(NL_IP);
   nlEnable(NL_SOCKET_STATS);
 
-  bool result = false;
+  QuietClock clock;  // the name lookup and the connection count too
+  HttpResponseScanner scanner;
   // The body goes to a new file that replaces the target only when whole.
   std::optional<WholeFileWrite> target;
   NLsocket socket = NL_INVALID;
   NLaddress address;
-  if (nlGetAddrFromName(host, &address) && nlSetAddrPort(&address, port)) {
+  Outcome outcome = LookUp(host, port, address, clock);
+  if (outcome == Outcome::kDone) {
     // The socket does not block, so that no wait, the connection's included,
     // outlasts the quiet spell.
     socket = nlOpen(0, NL_RELIABLE);
     if (socket != NL_INVALID && nlConnect(socket, &address)) {
       if (fileName != nullptr) target.emplace(fileName);
-      result = Exchange(socket, buffer, target ? target->File() : nullptr, host, path);
+      outcome = Exchange(socket, buffer, target ? target->File() : nullptr, scanner, clock);
+    } else {
+      outcome = Outcome::kFailed;
     }
   }
+  LogOutcome(outcome, host, path);
 
-  if (target && !target->Finish(result)) result = false;
+  const bool received = outcome == Outcome::kDone && scanner.HeaderDone() && scanner.StatusOk() &&
+                        scanner.BodyComplete();
+  bool result = false;
+  if (target) {
+    // A body that could not be stored is a failed save, logged as every
+    // other; a response that failed leaves the target without a word here.
+    if (outcome == Outcome::kWriteFailed || target->File() == nullptr)
+      target->FinishSave(false);
+    else if (received)
+      result = target->FinishSave(true);
+    else
+      target->Finish(false);
+  }
   if (socket != NL_INVALID) nlClose(socket);
   nlShutdown();
   return result;

@@ -11,7 +11,8 @@
 
 inline constexpr size_t kHttpBufferSize = 4096;
 // A download gives up when the server has sent nothing for this long,
-// counted from the start of the connection and from every byte since.
+// counted from the start of the download (looking up the host's name and
+// connecting count as silence) and from every byte since.
 inline constexpr int kHttpQuietSpellMs = 30000;
 
 // Sets the quiet spell, so that tests need not wait the full one.
@@ -41,6 +42,9 @@ class HttpResponseScanner {
   // Content-Length, or without one whatever arrived. False when a
   // Content-Length could not be read or two of them disagree.
   bool BodyComplete() const;
+  // True once the header has ended and its Content-Length's worth of body
+  // has been handed on: nothing more belongs to the response.
+  bool BodyEnded() const;
 
  private:
   void ReadStatusLine();
@@ -64,12 +68,13 @@ class HttpResponseScanner {
   uint64_t bodyCount_ = 0;
 };
 
-// True when a 2xx response arrived whole up to the end of the stream (with
-// a Content-Length, that many body bytes) and its body was written to the
-// file. The body goes to a new file beside the target, which replaces the
-// target only on success; on failure the target stays as it was. A server
-// that stays silent for the quiet spell fails the download, with an entry
-// in the error log.
+// True when a 2xx response arrived whole and its body was written to the
+// file: with a Content-Length, once that many body bytes arrived; without
+// one, up to the end of the stream. The body goes to a new file beside the
+// target, which replaces the target only on success; on failure the target
+// stays as it was. A server that stays silent for the quiet spell, a wait
+// on the socket that fails and a body that cannot be stored (the download
+// stops there) fail the download with an entry in the error log.
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName);
 // The port as the command passes it on: truncated (the most negative integer
 // when outside the 32-bit range), then its low 16 bits.

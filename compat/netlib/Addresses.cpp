@@ -3,8 +3,15 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "compat/netlib/LibraryState.h"
 #include "compat/netlib/NetLibTestHooks.h"
@@ -66,26 +73,114 @@ const NLaddress* nlGetAllLocalAddr(NLint* count) {
   return list.answer.data();
 }
 
-NLboolean nlGetAddrFromName(const char* name, NLaddress* address) {
-  if (name == nullptr || address == nullptr) {
-    SetError(NL_NULL_POINTER);
-    return NL_FALSE;
-  }
+namespace {
+
+bool SystemResolve(const char* name, uint32_t* ip) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (name[0] == '\0' || ::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
-    address->valid = NL_FALSE;
+  if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) return false;
+  *ip = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+  ::freeaddrinfo(found);
+  return true;
+}
+
+struct ResolverSetting {
+  std::mutex lock;
+  NetlibResolver resolve;  // empty: the system's
+};
+
+ResolverSetting& Resolver() {
+  static ResolverSetting setting;
+  return setting;
+}
+
+NetlibResolver CurrentResolver() {
+  ResolverSetting& setting = Resolver();
+  std::lock_guard<std::mutex> guard(setting.lock);
+  return setting.resolve ? setting.resolve : NetlibResolver(SystemResolve);
+}
+
+// One lookup, shared between the caller and the thread that asks the
+// resolver, so that whichever finishes last frees it.
+struct Lookup {
+  std::string name;
+  NetlibResolver resolve;
+  std::mutex lock;
+  std::condition_variable answered;
+  bool done = false;
+  bool found = false;
+  uint32_t ip = 0;
+};
+
+bool CheckLookupArguments(const char* name, NLaddress* address) {
+  if (name == nullptr || address == nullptr) {
+    SetError(NL_NULL_POINTER);
+    return false;
+  }
+  address->valid = NL_FALSE;
+  if (name[0] == '\0') {
+    SetError(NL_BAD_ADDR);
+    return false;
+  }
+  return true;
+}
+
+NLboolean TakeAnswer(bool found, uint32_t ip, NLaddress* address) {
+  if (!found) {
     SetError(NL_BAD_ADDR);
     return NL_FALSE;
   }
-  const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-  address->ip = ntohl(ipv4->sin_addr.s_addr);
+  address->ip = ip;
   address->port = 0;
   address->valid = NL_TRUE;
-  ::freeaddrinfo(found);
   return NL_TRUE;
+}
+
+}  // namespace
+
+void NetlibSetResolver(NetlibResolver resolve) {
+  ResolverSetting& setting = Resolver();
+  std::lock_guard<std::mutex> guard(setting.lock);
+  setting.resolve = std::move(resolve);
+}
+
+NLboolean nlGetAddrFromName(const char* name, NLaddress* address) {
+  if (!CheckLookupArguments(name, address)) return NL_FALSE;
+  uint32_t ip = 0;
+  const bool found = CurrentResolver()(name, &ip);
+  return TakeAnswer(found, ip, address);
+}
+
+NLboolean nlGetAddrFromNameWithin(const char* name, NLaddress* address, NLint timeout) {
+  if (timeout <= 0) return nlGetAddrFromName(name, address);
+  if (!CheckLookupArguments(name, address)) return NL_FALSE;
+  auto lookup = std::make_shared<Lookup>();
+  lookup->name = name;
+  lookup->resolve = CurrentResolver();
+  try {
+    // The system's resolver cannot be interrupted: it answers on a thread of
+    // its own, which outlives a caller that stopped waiting.
+    std::thread([lookup] {
+      uint32_t ip = 0;
+      const bool found = lookup->resolve(lookup->name.c_str(), &ip);
+      std::lock_guard<std::mutex> guard(lookup->lock);
+      lookup->found = found;
+      lookup->ip = ip;
+      lookup->done = true;
+      lookup->answered.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    SetError(NL_SYSTEM_ERROR);
+    return NL_FALSE;
+  }
+  std::unique_lock<std::mutex> hold(lookup->lock);
+  if (!lookup->answered.wait_for(hold, std::chrono::milliseconds(timeout), [&] { return lookup->done; })) {
+    SetError(NL_SYSTEM_ERROR);
+    return NL_FALSE;
+  }
+  return TakeAnswer(lookup->found, lookup->ip, address);
 }
 
 NLboolean nlSetAddrPort(NLaddress* address, NLushort port) {

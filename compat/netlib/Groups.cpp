@@ -3,9 +3,11 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "compat/netlib/LibraryState.h"
+#include "compat/netlib/NetLibTestHooks.h"
 
 using namespace netlib;
 
@@ -70,6 +72,7 @@ NLint nlGroupCreate() {
   std::lock_guard<std::mutex> guard(state.lock);
   const NLint group = state.nextGroup++;
   state.groups.emplace(group, std::vector<NLsocket>());
+  ++state.groupsNotDestroyed;
   return group;
 }
 
@@ -77,6 +80,7 @@ NLboolean nlGroupDestroy(NLint group) {
   std::lock_guard<std::mutex> guard(State().lock);
   if (FindGroup(group) == nullptr) return NL_FALSE;
   State().groups.erase(group);
+  --State().groupsNotDestroyed;
   return NL_TRUE;
 }
 
@@ -84,6 +88,10 @@ NLboolean nlGroupAddSocket(NLint group, NLsocket socket) {
   std::lock_guard<std::mutex> guard(State().lock);
   std::vector<NLsocket>* members = FindGroup(group);
   if (members == nullptr || FindSocket(socket) == nullptr) return NL_FALSE;
+  if (State().groupAddError != NL_NO_ERROR) {
+    SetError(State().groupAddError);
+    return NL_FALSE;
+  }
   if (std::find(members->begin(), members->end(), socket) == members->end()) members->push_back(socket);
   return NL_TRUE;
 }
@@ -111,6 +119,10 @@ NLint nlPollGroup(NLint group, NLenum name, NLsocket* sockets, NLint number, NLi
       SetError(NL_NULL_POINTER);
       return NL_INVALID;
     }
+    if (State().pollError != NL_NO_ERROR) {
+      SetError(State().pollError);
+      return NL_INVALID;
+    }
     const NLint ready = CollectReady(*members, name, sockets, number);
     if (ready > 0 || timeout <= 0) return ready;
     // Nothing yet: wait on the descriptors underneath, then look once more.
@@ -125,8 +137,22 @@ NLint nlPollGroup(NLint group, NLenum name, NLsocket* sockets, NLint number, NLi
     const short events = name == NL_READ_STATUS ? POLLIN : POLLOUT;
     for (int fd : descriptors) waitOn.push_back({fd, events, 0});
   }
-  ::poll(waitOn.data(), waitOn.size(), timeout);
+  // An interrupted wait is one that ended early; the look below tells.
+  if (::poll(waitOn.data(), waitOn.size(), timeout) < 0 && errno != EINTR) {
+    SetError(NL_SYSTEM_ERROR);
+    return NL_INVALID;
+  }
   std::lock_guard<std::mutex> guard(State().lock);
   const std::vector<NLsocket>* members = FindGroup(group);
   return members == nullptr ? NL_INVALID : CollectReady(*members, name, sockets, number);
+}
+
+void NetlibFailCalls(NetlibCall call, NLenum error) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  (call == NetlibCall::kGroupAddSocket ? State().groupAddError : State().pollError) = error;
+}
+
+int NetlibGroupsNotDestroyed() {
+  std::lock_guard<std::mutex> guard(State().lock);
+  return State().groupsNotDestroyed;
 }

@@ -72,6 +72,10 @@ struct LibraryState {
   NLint nextGroup = 1;
   std::map<NLsocket, std::shared_ptr<Socket>> sockets;
   std::map<NLint, std::vector<NLsocket>> groups;
+  // Test seams (NetLibTestHooks.h).
+  NLenum groupAddError = NL_NO_ERROR;
+  NLenum pollError = NL_NO_ERROR;
+  int groupsNotDestroyed = 0;
 };
 
 LibraryState& State();

@@ -1,7 +1,8 @@
 // The network library the runtime's network game and HTTP download call:
 // start-up and shut-down, datagram ("unreliable") and stream ("reliable")
 // sockets over IPv4, socket groups with polling, local addresses, name
-// lookup, address text, threads, sleep and mutexes.
+// lookup (also with a time limit), address text, threads, sleep and
+// mutexes.
 //
 // Datagram sockets are connected, listened on and accepted like streams: a
 // listening datagram socket hands out one accepted socket per remote peer
@@ -103,6 +104,11 @@ NLboolean nlGetLocalAddr(NLsocket socket, NLaddress* address);
 // The machine's addresses; the array stays valid until the next call.
 const NLaddress* nlGetAllLocalAddr(NLint* count);
 NLboolean nlGetAddrFromName(const char* name, NLaddress* address);
+// nlGetAddrFromName that gives up after timeout ms (NL_SYSTEM_ERROR) when
+// the resolver has not answered; the lookup then finishes on its own
+// thread and its answer is dropped. A timeout of 0 or less waits for the
+// answer.
+NLboolean nlGetAddrFromNameWithin(const char* name, NLaddress* address, NLint timeout);
 NLboolean nlSetAddrPort(NLaddress* address, NLushort port);
 // "a.b.c.d:port" ("a.b.c.d" when the port is 0) into string, which holds
 // at least kNlAddressTextSize bytes; returns string.

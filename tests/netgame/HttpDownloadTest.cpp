@@ -10,17 +10,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "compat/netlib/NetLibTestHooks.h"
 #include "netgame/HttpDownload.h"
 #include "runtime/core/ErrorLog.h"
 #include "tests/HangGuard.h"
+#include "tests/files/FileSizeLimit.h"
 #include "tests/netgame/NetTestSupport.h"
 #include "tests/netgame/TinyHttpServer.h"
 
@@ -63,7 +68,73 @@ class TargetFolder {
   std::string folder_;
 };
 
-TEST(HttpDownload, WritesTheBodyAndSendsTheRequest) {
+// Every download test leaves no socket group behind, whichever way the
+// download ended, and the quiet spell as it was, whichever way the test did.
+class HttpDownload : public ::testing::Test {
+ protected:
+  void SetUp() override { groupsBefore_ = NetlibGroupsNotDestroyed(); }
+  void TearDown() override {
+    SetHttpQuietSpell(kHttpQuietSpellMs);
+    EXPECT_EQ(NetlibGroupsNotDestroyed(), groupsBefore_) << "a socket group was not destroyed";
+  }
+
+  // Long enough for a loopback server's pauses between pieces, short
+  // enough that tests of silence do not wait the full spell.
+  static constexpr int kShortQuietMs = 1000;
+
+ private:
+  int groupsBefore_ = 0;
+};
+
+// Makes one library call fail while it lives.
+class FailingCall {
+ public:
+  FailingCall(NetlibCall call, NLenum error) : call_(call) { NetlibFailCalls(call, error); }
+  ~FailingCall() { NetlibFailCalls(call_, NL_NO_ERROR); }
+  FailingCall(const FailingCall&) = delete;
+  FailingCall& operator=(const FailingCall&) = delete;
+
+ private:
+  NetlibCall call_;
+};
+
+// Name lookups that get no answer while it lives (as with resolvers that
+// do not answer), then fail.
+class DeafResolver {
+ public:
+  DeafResolver() {
+    NetlibSetResolver([state = state_](const char*, uint32_t*) {
+      std::unique_lock<std::mutex> hold(state->lock);
+      state->released.wait_for(hold, std::chrono::seconds(kGenerousWaitMs / 1000), [&] { return state->done; });
+      state->answered = true;
+      return false;
+    });
+  }
+  // Whether a lookup has had its answer.
+  bool Answered() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->answered;
+  }
+  ~DeafResolver() {
+    NetlibSetResolver({});
+    std::lock_guard<std::mutex> guard(state_->lock);
+    state_->done = true;
+    state_->released.notify_all();
+  }
+  DeafResolver(const DeafResolver&) = delete;
+  DeafResolver& operator=(const DeafResolver&) = delete;
+
+ private:
+  struct State {
+    std::mutex lock;
+    std::condition_variable released;
+    bool done = false;
+    bool answered = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST_F(HttpDownload, WritesTheBodyAndSendsTheRequest) {
   const NLushort port = TestPort(80);
   TinyServer server(port, {kAbcResponse});
   ASSERT_TRUE(server.Listening());
@@ -90,7 +161,7 @@ std::string Pattern(size_t size) {
   return bytes;
 }
 
-TEST(HttpDownload, ResponsesArrivingInPieces) {
+TEST_F(HttpDownload, ResponsesArrivingInPieces) {
   // Each piece is sent on its own after a pause, so it arrives in reads of its own.
   struct Case {
     const char* what;
@@ -124,7 +195,7 @@ TEST(HttpDownload, ResponsesArrivingInPieces) {
   }
 }
 
-TEST(HttpDownload, WaitsWhileTheServerKeepsTheStreamOpen) {
+TEST_F(HttpDownload, WaitsWhileTheServerKeepsTheStreamOpen) {
   const NLushort port = TestPort(81);
   TinyServer server(port, {kAbcResponse}, Ending::kHold);
   ASSERT_TRUE(server.Listening());
@@ -139,7 +210,7 @@ TEST(HttpDownload, WaitsWhileTheServerKeepsTheStreamOpen) {
   EXPECT_EQ(ReadFile(file), "abc");
 }
 
-TEST(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
+TEST_F(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
   struct Case {
     const char* what;
     std::vector<std::string> pieces;
@@ -174,19 +245,10 @@ TEST(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
     EXPECT_EQ(ReadFile(folder.Target()), "old content");
     EXPECT_TRUE(folder.Strays().empty());
   }
-  {
-    SCOPED_TRACE("a file that cannot be written: the download still runs");
-    const NLushort port = TestPort(83);
-    TinyServer server(port, {kAbcResponse});
-    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, TempPath("no-such-dir/abc.txt").c_str()), 0);
-    server.Finish();
-    EXPECT_TRUE(server.Connected());
-  }
 }
 
-TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
-  constexpr int kQuietMs = 1000;
-  SetHttpQuietSpell(kQuietMs);
+TEST_F(HttpDownload, GivesUpOnAServerThatFallsSilent) {
+  SetHttpQuietSpell(kShortQuietMs);
   struct Case {
     const char* what;
     std::vector<std::string> pieces;
@@ -210,7 +272,7 @@ TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(HttpGetCommand("127.0.0.1", "/slow", port, folder.Target().c_str()), 0);
     // It waited the quiet spell out rather than failing at once.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kQuietMs));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortQuietMs));
     server.Finish();
     EXPECT_EQ(ReadFile(folder.Target()), "old content");
     EXPECT_TRUE(folder.Strays().empty()) << folder.Strays().front();
@@ -226,10 +288,125 @@ TEST(HttpDownload, GivesUpOnAServerThatFallsSilent) {
     EXPECT_EQ(ReadFile(folder.Target()), "old content");
     EXPECT_TRUE(folder.Strays().empty());
   }
-  SetHttpQuietSpell(kHttpQuietSpellMs);
+  {
+    SCOPED_TRACE("a name lookup that gets no answer");
+    TargetFolder folder("old content");
+    DeafResolver deaf;
+    DeleteErrorLog();
+    guard.Step("a download whose name lookup gets no answer");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HttpGetCommand("deaf.test", "/slow", TestPort(166), folder.Target().c_str()), 0);
+    EXPECT_FALSE(deaf.Answered()) << "the download waited for the lookup beyond the quiet spell";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortQuietMs));
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# download stalled: deaf.test/slow\r\n");
+  }
 }
 
-TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
+TEST_F(HttpDownload, ABodyCompleteToItsContentLengthEndsItWhileTheStreamStaysOpen) {
+  // The spell is short, so that a download still waiting for the end of the
+  // stream fails as a stall rather than keeping the test for the full one.
+  SetHttpQuietSpell(kShortQuietMs);
+  struct Case {
+    const char* what;
+    std::string response;
+    Number answer;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"three bytes", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", 1, "abc"},
+      {"an empty body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", 1, ""},
+      {"an error status", "HTTP/1.0 404 Not Found\r\nContent-Length: 7\r\n\r\nmissing", 0, "old content"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NLushort port = TestPort(170 + n++);
+    TinyServer server(port, {c.response}, Ending::kHold);
+    ASSERT_TRUE(server.Listening());
+    TargetFolder folder("old content");
+    DeleteErrorLog();
+    EXPECT_EQ(HttpGetCommand("127.0.0.1", "/", port, folder.Target().c_str()), c.answer);
+    server.Finish();
+    EXPECT_EQ(ReadFile(folder.Target()), c.content);
+    EXPECT_TRUE(folder.Strays().empty());
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "") << "the download waited for the stream to end";
+  }
+}
+
+TEST_F(HttpDownload, FailuresOfTheSocketGroupAnswerZeroWithoutAStall) {
+  SetHttpQuietSpell(kShortQuietMs);
+  struct Case {
+    const char* what;
+    NetlibCall call;
+    NLenum error;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"a wait on the socket fails", NetlibCall::kPollGroup, NL_SYSTEM_ERROR, "# download poll failed: 127.0.0.1/x\r\n"},
+      {"the socket cannot join the group", NetlibCall::kGroupAddSocket, NL_INVALID_SOCKET, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NLushort port = TestPort(175 + n++);
+    // A server that would answer in full after a pause: only the library's
+    // failure ends the download early.
+    TinyServer server(port, {"", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc"}, Ending::kHold);
+    ASSERT_TRUE(server.Listening());
+    TargetFolder folder("old content");
+    DeleteErrorLog();
+    {
+      FailingCall failing(c.call, c.error);
+      EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, folder.Target().c_str()), 0);
+    }
+    server.Finish();
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty());
+    EXPECT_EQ(ReadFile(ErrorLogPath()), c.log);
+  }
+}
+
+TEST_F(HttpDownload, ABodyThatCannotBeStoredEndsItAsAFailedWrite) {
+  // No file of this process grows past this: a full disk.
+  constexpr rlim_t kRoomLeft = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+    Ending ending;
+    const char* name;  // in the test's folder
+  };
+  const Case cases[] = {
+      {"a body larger than the room left", {"HTTP/1.0 200 OK\r\n\r\n" + Pattern(4 * kRoomLeft)}, Ending::kClose,
+       "target.txt"},
+      {"an endless body", {"HTTP/1.0 200 OK\r\n\r\n"}, Ending::kEndless, "target.txt"},
+      // The request still goes out: the file is made only once connected.
+      {"a target in a missing folder", {kAbcResponse}, Ending::kClose, "no-such-dir/abc.txt"},
+  };
+  HangGuard guard;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NLushort port = TestPort(180 + n++);
+    TinyServer server(port, c.pieces, c.ending);
+    ASSERT_TRUE(server.Listening());
+    TargetFolder folder("old content");
+    const std::string target = std::filesystem::path(folder.Target()).replace_filename(c.name);
+    DeleteErrorLog();
+    guard.Step(c.what);
+    {
+      FileSizeLimit full(kRoomLeft);
+      EXPECT_EQ(HttpGetCommand("127.0.0.1", "/big", port, target.c_str()), 0);
+    }
+    server.Finish();
+    EXPECT_TRUE(server.Connected());
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_TRUE(folder.Strays().empty()) << folder.Strays().front();
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# write failed: " + target + "\r\n");
+  }
+}
+
+TEST_F(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
   const NLushort port = TestPort(86);
   TinyServer server(port, {kAbcResponse}, Ending::kClose);
   const std::string file = TempPath("injected.txt");
@@ -240,7 +417,7 @@ TEST(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
   EXPECT_EQ(access(file.c_str(), F_OK), -1) << "no file is created for a refused request";
 }
 
-TEST(HttpDownload, LaterSocketsDoNotBlock) {
+TEST_F(HttpDownload, LaterSocketsDoNotBlock) {
   const NLushort port = TestPort(87);
   {
     TinyServer server(port, {kAbcResponse});
@@ -306,24 +483,25 @@ TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
     const char* header;  // between the status line and the empty line
     std::string body;
     bool complete;
+    bool ended;  // nothing more belongs to the response, whether or not the stream ends
   };
   // Only the start of a long line is kept: it must not pass for a length.
   const std::string padded = "Content-Length: 3" + std::string(200, ' ') + "9";
   const Case cases[] = {
-      {"Content-Length: 3", "abc", true},
-      {"content-length:3", "abc", true},
-      {"CONTENT-LENGTH: \t3 \t", "abc", true},
-      {"Content-Length: 0", "", true},
-      {"Content-Length: 6", "abcdef", true},
-      {"Content-Length: 9", "abcdef", false},
-      {"Content-Length: 3\r\nContent-Length: 3", "abc", true},
-      {"Content-Length: 3\r\nContent-Length: 4", "abc", false},
-      {"Content-Length: 3x", "abcdef", false},
-      {"Content-Length: -3", "abcdef", false},
-      {"Content-Length:", "abcdef", false},
-      {"Content-Length: 99999999999999999999", "abcdef", false},
-      {padded.c_str(), "abcdef", false},
-      {"X-Content-Length: 3", "abcdef", true},
+      {"Content-Length: 3", "abc", true, true},
+      {"content-length:3", "abc", true, true},
+      {"CONTENT-LENGTH: \t3 \t", "abc", true, true},
+      {"Content-Length: 0", "", true, true},
+      {"Content-Length: 6", "abcdef", true, true},
+      {"Content-Length: 9", "abcdef", false, false},
+      {"Content-Length: 3\r\nContent-Length: 3", "abc", true, true},
+      {"Content-Length: 3\r\nContent-Length: 4", "abc", false, false},
+      {"Content-Length: 3x", "abcdef", false, false},
+      {"Content-Length: -3", "abcdef", false, false},
+      {"Content-Length:", "abcdef", false, false},
+      {"Content-Length: 99999999999999999999", "abcdef", false, false},
+      {padded.c_str(), "abcdef", false, false},
+      {"X-Content-Length: 3", "abcdef", true, false},
   };
   for (const Case& c : cases) {
     const std::string response = std::string("HTTP/1.0 200 OK\r\n") + c.header + "\r\n\r\nabcdef";
@@ -337,6 +515,7 @@ TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
       }
       EXPECT_EQ(body, c.body);
       EXPECT_EQ(scanner.BodyComplete(), c.complete);
+      EXPECT_EQ(scanner.BodyEnded(), c.ended);
     }
   }
 }

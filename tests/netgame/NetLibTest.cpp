@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "compat/netlib/LibraryState.h"
@@ -99,7 +102,8 @@ TEST_F(NetLib, ClosingEitherSideEndsTheOthersStream) {
 
 // An accepted socket has no descriptor of its own: its close, alone or at
 // shut-down, reaches the peer through the listener's and calls nothing on
-// a descriptor the library does not hold (which would fail and leave EBADF).
+// a descriptor the library does not hold (which would fail and leave EBADF;
+// other errno values may be left by calls that succeed).
 TEST_F(NetLib, ClosingAnAcceptedSocketUsesOnlyDescriptorsTheLibraryHolds) {
   const NLsocket listener = Listener(46);
   for (const bool atShutdown : {false, true}) {
@@ -111,7 +115,7 @@ TEST_F(NetLib, ClosingAnAcceptedSocketUsesOnlyDescriptorsTheLibraryHolds) {
       nlShutdown();
     else
       ASSERT_TRUE(nlClose(accepted));
-    EXPECT_EQ(errno, 0) << std::strerror(errno) << (atShutdown ? " at shut-down" : " at the close");
+    EXPECT_NE(errno, EBADF) << (atShutdown ? "at shut-down" : "at the close");
     if (atShutdown) break;
     char buffer[16];
     EXPECT_EQ(ReadWithin(client, buffer, sizeof(buffer)), NL_INVALID);
@@ -270,6 +274,68 @@ TEST_F(NetLib, AddressesNamesAndText) {
   const NLaddress* all = nlGetAllLocalAddr(&count);
   ASSERT_EQ(count, 1);
   EXPECT_STREQ(nlAddrToString(&all[0], text), "127.0.0.1");
+}
+
+// A lookup with a time limit gives the resolver's answer while it comes in
+// time, and otherwise gives up without waiting for it; the late answer lands
+// nowhere.
+TEST_F(NetLib, NameLookupWithinATimeLimit) {
+  struct Resolver {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool release = false;
+    bool answered = false;
+  };
+  auto resolver = std::make_shared<Resolver>();
+  struct Case {
+    const char* what;
+    NetlibResolver resolve;  // empty: the system's
+    const char* name;
+    NLint timeout;
+    bool found;
+    NLenum error;
+    uint32_t ip;
+  };
+  const Case cases[] = {
+      {"the system's, by name", {}, "localhost", kGenerousWaitMs, true, NL_NO_ERROR, 0x7F000001},
+      {"the system's, an address", {}, "127.0.0.1", kGenerousWaitMs, true, NL_NO_ERROR, 0x7F000001},
+      {"an empty name", {}, "", kGenerousWaitMs, false, NL_BAD_ADDR, 0},
+      {"a resolver that knows the name", [](const char*, uint32_t* ip) { return *ip = 0x7F000002, true; }, "a.test",
+       kGenerousWaitMs, true, NL_NO_ERROR, 0x7F000002},
+      {"a resolver that does not", [](const char*, uint32_t*) { return false; }, "a.test", kGenerousWaitMs, false,
+       NL_BAD_ADDR, 0},
+      {"a resolver that answers too late",
+       [resolver](const char*, uint32_t* ip) {
+         std::unique_lock<std::mutex> hold(resolver->lock);
+         resolver->changed.wait(hold, [&] { return resolver->release; });
+         resolver->answered = true;
+         resolver->changed.notify_all();
+         return *ip = 0x7F000003, true;
+       },
+       "late.test", 20, false, NL_SYSTEM_ERROR, 0},
+  };
+  HangGuard guard;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NetlibSetResolver(c.resolve);
+    auto address = std::make_unique<NLaddress>();
+    address->valid = NL_TRUE;
+    guard.Step(c.what);
+    EXPECT_EQ(nlGetAddrFromNameWithin(c.name, address.get(), c.timeout), c.found ? NL_TRUE : NL_FALSE);
+    EXPECT_EQ(address->valid, c.found ? NL_TRUE : NL_FALSE);
+    if (c.found) {
+      EXPECT_EQ(address->ip, c.ip);
+    } else {
+      EXPECT_EQ(nlGetError(), c.error);
+    }
+  }
+  NetlibSetResolver({});
+  // The late answer arrives after the caller's address is gone.
+  std::unique_lock<std::mutex> hold(resolver->lock);
+  resolver->release = true;
+  resolver->changed.notify_all();
+  guard.Step("the late answer");
+  resolver->changed.wait(hold, [&] { return resolver->answered; });
 }
 
 TEST(NetLibThreads, MutexIsErrorCheckingAndThreadsRun) {

@@ -27,6 +27,7 @@ enum class Ending {
   kClose,  // an orderly close: the end of the stream
   kHold,   // keeps the connection open until the test finishes it
   kReset,  // aborts it: the client sees a reset, not an end
+  kEndless,  // sends filler for ever, until the client goes or the test finishes
 };
 
 // Serves one connection on 127.0.0.1: records the request, sends the
@@ -67,6 +68,15 @@ class TinyServer {
   }
 
  private:
+  void SendFillerUntilGone(int client) {
+    const std::string filler(16384, 'z');
+    while (!done_) {
+      pollfd writable{client, POLLOUT, 0};
+      if (poll(&writable, 1, 50) <= 0) continue;
+      if (send(client, filler.data(), filler.size(), MSG_NOSIGNAL) < 0) return;
+    }
+  }
+
   void Serve() {
     for (;;) {
       pollfd waiting{listener_, POLLIN, 0};
@@ -90,6 +100,7 @@ class TinyServer {
       send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
       usleep(30000);
     }
+    if (ending_ == Ending::kEndless) SendFillerUntilGone(client);
     // Nothing left unacknowledged in the send queue: the client's end has it all.
     int unsent = 0;
     while (ioctl(client, SIOCOUTQ, &unsent) == 0 && unsent > 0 && !done_) usleep(1000);
