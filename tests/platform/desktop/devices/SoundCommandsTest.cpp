@@ -224,7 +224,8 @@ TEST_F(SoundTest, ChunksBeforeTheDataAreBounded) {
     counted.bytes = Wave(chunks + Chunk("data", Samples(4000)));
     SDL_RWops* file = counted.Open();
     EXPECT_EQ(WavHeaderPlayable(file), c.passes) << c.emptyChunks;
-    EXPECT_EQ(MusicHeaderPlayable(file), c.passes) << c.emptyChunks;
+    WavFormat format;
+    EXPECT_EQ(CheckMusicHeader(file, format) == SoundFault::kNone, c.passes) << c.emptyChunks;
     SDL_RWclose(file);
     EXPECT_LE(counted.calls, 2 * 4 * (long{kMaxWavChunksBeforeData} + 8)) << c.emptyChunks;
   }
