@@ -29,7 +29,9 @@ void SetMusicRefusal(SoundFault fault, const WavFormat& format) {
       if (format.aiff && format.rate == 0) {
         snprintf(text, sizeof text, "Music AIFF rate is not a whole number of samples a second");
       } else {
-        snprintf(text, sizeof text, "Music of %u bits, %u channels at %u Hz: 8 or 16 bits, 1, 2, 4 or 6 channels at %u to %u Hz play",
+        snprintf(text, sizeof text,
+                 "Music has %u-bit samples in %u channel(s) at %u Hz; 8 or 16 bits, 1, 2, 4 or 6 channels and %u to "
+                 "%u Hz play",
                  unsigned{format.bits}, unsigned{format.channels}, format.rate, kLowestSoundRate, kHighestSoundRate);
       }
       break;

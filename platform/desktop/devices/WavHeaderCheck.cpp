@@ -187,8 +187,10 @@ bool WavHeaderPlayable(SDL_RWops* file) {
 }
 
 SoundFault CheckMusicHeader(SDL_RWops* file, WavFormat& format) {
-  return CheckHeader(file, format, [](const WavFormat& f) {
-    if (f.musicMisread != SoundFault::kNone) return f.musicMisread;
+  const SoundFault fault = CheckHeader(file, format, [](const WavFormat& f) {
     return f.MusicFrames() < kFewestMusicFrames ? SoundFault::kTooShort : SoundFault::kNone;
   });
+  // A chunk the music player misreads comes before any later fault, which
+  // may only be what follows it read out of step (as after an odd size).
+  return format.musicMisread != SoundFault::kNone ? format.musicMisread : fault;
 }
