@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "runtime/files/WholeFileWrite.h"
 
@@ -16,25 +14,17 @@ namespace {
 
 std::string ErrorText(int error, const char* otherwise) { return error != 0 ? strerror(error) : otherwise; }
 
-// The file a link names, so that the link stays and its file is replaced.
-std::string FileBehind(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  const std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), free);
-  return real ? std::string(real.get()) : path;
-}
-
 }  // namespace
 
 bool WriteWholeOutput(const std::string& path, std::string_view bytes, std::string* reason) {
-  const std::string target = FileBehind(path);
+  const char* target = path.c_str();
   struct stat info {};
-  if (stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (stat(target, &info) == 0 && !S_ISREG(info.st_mode)) {
     *reason = "not a regular file";
     return false;
   }
   errno = 0;
-  WholeFileWrite write(target.c_str());
+  WholeFileWrite write(target);
   FILE* file = write.File();
   if (file == nullptr) {
     *reason = ErrorText(errno, "cannot create a file beside it");

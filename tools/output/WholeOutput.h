@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-// Makes `bytes` the whole content of `path`, a regular file or a link to
-// one (the file it links to is replaced) or a name not yet taken. False
-// with the reason when the target is left as it was.
+// Makes `bytes` the whole content of `path`, a regular file or a name not
+// yet taken. False with the reason when the target is left as it was.
 bool WriteWholeOutput(const std::string& path, std::string_view bytes, std::string* reason);
 
 // Makes a write past the process's file-size limit fail, so that it is
