@@ -4,9 +4,7 @@
 // reason; the exit status is then 1.
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine3d/MeshObject.h"
@@ -37,7 +35,7 @@ int main(int argc, char** argv) {
   const std::string dir = std::string(argv[1]) + "/";
   const struct {
     const char* name;
-    std::function<FileBytes()> make;
+    FileBytes (*make)();
   } files[] = {
       {"frog1.xmo", [] { return MeshFile(BuildFrogMesh); }},
       {"platform.xmo", [] { return MeshFile(BuildPlatformMesh); }},
