@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "runtime/files/MediaResolver.h"
 #include "tests/files/PrivateDirectory.h"
 #include "tests/files/TestPack.h"
+#include "tests/files/ToolRun.h"
 #include "tools/mkpack/PackWriter.h"
 
 namespace {
@@ -20,7 +23,29 @@ class MakePackTest : public PrivateDirectoryTest {
     char result[MediaResolver::kResultSize];
     return resolver.Resolve(request, result) ? ReadFile(result) : "<none>";
   }
+
+  // The names in the working directory.
+  static std::set<std::string> Entries() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename());
+    return names;
+  }
+  static mode_t Mode(const char* path) {
+    struct stat info {};
+    return stat(path, &info) == 0 ? info.st_mode & 07777 : 0;
+  }
 };
+
+// Bytes LZO cannot shrink, so that a pack of them outgrows a limit.
+std::string Noise(size_t count) {
+  std::string bytes(count, '\0');
+  uint32_t state = 12345;
+  for (char& c : bytes) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
 
 TEST_F(MakePackTest, WrittenPacksResolveWithEitherOffsetSign) {
   const std::vector<PackSource> sources = {{"frog.bmp", std::string(5000, 'f')}, {"empty.txt", ""}};
@@ -45,6 +70,45 @@ TEST_F(MakePackTest, ToolAppendsAPackToAProgramFile) {
   ASSERT_EQ(system(command.c_str()), 0);
   EXPECT_EQ(ReadFile("game").substr(0, 13), "program bytes");
   EXPECT_EQ(ResolveContents("game", "frog.bmp"), "frog bytes");
+}
+
+// A pack that does not fit under the file-size limit (a full disk) leaves
+// the old pack, or the program it was to be appended to, as it was, with its
+// permissions, and no file of the attempt beside it; the tool ends with 1
+// and the reason. Once there is room, the append works and keeps the mode.
+TEST_F(MakePackTest, ToolWritesWholeOrNotAtAll) {
+  WriteFile("frog.bmp", "frog bytes");
+  WriteFile("noise.bin", Noise(100000));
+  ASSERT_EQ(RunTool({MKPACK_PATH, "old.pak", "frog.bmp"}, kNoFileSizeLimit, "errors.txt"), 0);
+  WriteFile("game", "program bytes");
+  ASSERT_EQ(chmod("game", 0751), 0);
+  const struct {
+    const char* target;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"old.pak", {MKPACK_PATH, "old.pak", "noise.bin"}},
+      {"game", {MKPACK_PATH, "--append", "game", "noise.bin"}},
+  };
+  const std::set<std::string> files = {"frog.bmp", "noise.bin", "old.pak", "game", "errors.txt"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string before = ReadFile(c.target);
+    const mode_t mode = Mode(c.target);
+    const int status = RunTool(c.args, 65536, "errors.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile("errors.txt"), std::string("mkpack: cannot write ") + c.target + ": File too large\n");
+    EXPECT_TRUE(ReadFile(c.target) == before) << "now " << ReadFile(c.target).size() << " bytes";
+    EXPECT_EQ(Mode(c.target), mode);
+    EXPECT_EQ(Entries(), files);
+  }
+  EXPECT_EQ(ResolveContents("old.pak", "frog.bmp"), "frog bytes");
+
+  ASSERT_EQ(RunTool({MKPACK_PATH, "--append", "game", "frog.bmp"}, kNoFileSizeLimit, "errors.txt"), 0);
+  EXPECT_EQ(ReadFile("game").substr(0, 13), "program bytes");
+  EXPECT_EQ(ResolveContents("game", "frog.bmp"), "frog bytes");
+  EXPECT_EQ(Mode("game"), 0751u);
+  EXPECT_EQ(Entries(), files);
 }
 
 // An input that is missing or a directory is named on the error output,

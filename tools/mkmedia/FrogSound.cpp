@@ -1,7 +1,6 @@
 #include "tools/mkmedia/FrogSound.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -70,9 +69,3 @@ std::vector<uint8_t> EncodeWav16(const std::vector<int16_t>& samples, int sample
   return out;
 }
 
-bool SaveFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return fclose(f) == 0 && written;
-}

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 inline constexpr int kCroakSampleRate = 22050;
@@ -10,4 +9,3 @@ inline constexpr int kCroakSampleRate = 22050;
 std::vector<int16_t> CroakSamples();
 // The RIFF/WAVE file of 16-bit mono samples, written field by field.
 std::vector<uint8_t> EncodeWav16(const std::vector<int16_t>& samples, int sampleRate);
-bool SaveFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -24,8 +24,8 @@ Colour Picture::Get(int x, int y) const {
   return {p[2], p[1], p[0]};
 }
 
-bool Picture::Save(const std::string& path) const {
-  return WriteBmp24(path.c_str(), bgr_.data(), width_, height_, width_, /*topDown=*/true);
+std::vector<uint8_t> Picture::Encode() const {
+  return EncodeBmp24(bgr_.data(), width_, height_, width_, /*topDown=*/true);
 }
 
 float Noise(int x, int y, uint32_t seed) {

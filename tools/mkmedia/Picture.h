@@ -21,8 +21,8 @@ class Picture {
   // Points outside the picture are ignored.
   void Set(int x, int y, Colour c);
   Colour Get(int x, int y) const;
-  // False when the file could not be written.
-  bool Save(const std::string& path) const;
+  // The picture as a 24-bit BMP file.
+  std::vector<uint8_t> Encode() const;
 
  private:
   int width_, height_;

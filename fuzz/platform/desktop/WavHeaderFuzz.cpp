@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool mixerOpen = OpenMixer();
   SDL_RWops* file = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (file == nullptr) return 0;
-  if (mixerOpen && MusicHeaderPlayable(file)) {
+  WavFormat format;
+  if (mixerOpen && CheckMusicHeader(file, format) == SoundFault::kNone) {
     // The library reads the music file from where the check left it.
     if (Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_WAV, 0)) Mix_FreeMusic(music);
     SDL_RWseek(file, 0, RW_SEEK_SET);

@@ -1,5 +1,6 @@
 #include "platform/desktop/devices/WavHeaderCheck.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/desktop/devices/SoundDevice.h"
@@ -7,21 +8,11 @@
 
 namespace {
 
-// Measured against the converter at the device's 44100 Hz: the worst shape
-// (8-bit, 6 channels) overran it at 345 Hz and below and at 5644800 Hz; the
-// music player's converter crashed at 100 Hz and below and at 5644800 Hz.
-constexpr uint32_t kLowestRate = 1000;
-constexpr uint32_t kHighestRate = 384000;
 constexpr uint16_t kPcmTag = 1;
-// The music player goes back to the start of the samples each time it runs
-// out of them while it fills a buffer: a loop of a few samples costs a seek
-// and a read per few samples played (a quarter of a core for one sample).
-// From this many frames on, a loop costs no more than a long piece.
-constexpr uint32_t kFewestMusicFrames = 256;
 constexpr size_t kFormatBytes = 16;
 // An AIFF "COMM" chunk: channels, frames, bits and an 80-bit rate.
 constexpr size_t kCommBytes = 18;
-// An AIFF "SSND" chunk starts with its offset and block size.
+// An AIFF "SSND" chunk starts with the offset of its samples and a block size.
 constexpr uint32_t kSoundDataHeader = 8;
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -55,100 +46,151 @@ struct Container {
 constexpr Container kWave{"fmt ", "data", Le32};
 constexpr Container kAiff{"COMM", "SSND", Be32};
 
-bool ReadFormatChunk(SDL_RWops* file, uint32_t size, bool aiff, WavFormat& format) {
-  if (aiff) {
-    uint8_t bytes[kCommBytes];
-    if (size < kCommBytes || !ReadExactly(file, bytes, sizeof bytes)) return false;
+SoundFault ReadFormatChunk(SDL_RWops* file, uint32_t size, WavFormat& format) {
+  uint8_t bytes[std::max(kCommBytes, kFormatBytes)];
+  const size_t fields = format.aiff ? kCommBytes : kFormatBytes;
+  if (size < fields) return SoundFault::kShortFormat;
+  if (!ReadExactly(file, bytes, fields)) return SoundFault::kEndsEarly;
+  if (format.aiff) {
     format.tag = kPcmTag;
     format.channels = Be16(bytes);
+    format.declaredFrames = Be32(bytes + 2);
     format.bits = Be16(bytes + 6);
     format.rate = ExtendedRate(bytes + 8);
-    return SDL_RWseek(file, static_cast<int>(size - kCommBytes), RW_SEEK_CUR) >= 0;
+  } else {
+    format.tag = Le16(bytes);
+    format.channels = Le16(bytes + 2);
+    format.rate = Le32(bytes + 4);
+    format.bits = Le16(bytes + 14);
   }
-  uint8_t bytes[kFormatBytes];
-  if (size < kFormatBytes || !ReadExactly(file, bytes, sizeof bytes)) return false;
-  format.tag = Le16(bytes);
-  format.channels = Le16(bytes + 2);
-  format.rate = Le32(bytes + 4);
-  format.bits = Le16(bytes + 14);
-  return SDL_RWseek(file, static_cast<int>(size - kFormatBytes), RW_SEEK_CUR) >= 0;
+  return SDL_RWseek(file, static_cast<int>(size - fields), RW_SEEK_CUR) >= 0 ? SoundFault::kNone
+                                                                             : SoundFault::kEndsEarly;
 }
 
-uint32_t Frames(const WavFormat& format) { return format.dataBytes / (format.channels * (format.bits / 8u)); }
+// The sample bytes of a data chunk of `size` bytes; an AIFF's start after
+// its offset, which is read here (none when the chunk is shorter than that).
+SoundFault ReadSampleBytes(SDL_RWops* file, uint32_t size, WavFormat& format) {
+  if (!format.aiff) {
+    format.dataBytes = size;
+    return SoundFault::kNone;
+  }
+  uint8_t header[kSoundDataHeader];
+  format.dataBytes = 0;
+  if (size < kSoundDataHeader) return SoundFault::kNone;
+  if (!ReadExactly(file, header, sizeof header)) return SoundFault::kEndsEarly;
+  const uint32_t offset = Be32(header);
+  const uint32_t after = size - kSoundDataHeader;
+  format.dataBytes = offset < after ? after - offset : 0;
+  return SoundFault::kNone;
+}
+
+bool PlayableShape(const WavFormat& format) {
+  const bool channelsKnown = format.channels == 1 || format.channels == 2 || format.channels == 4 ||
+                             format.channels == 6;
+  return channelsKnown && (format.bits == 8 || format.bits == 16) && format.rate >= kLowestSoundRate &&
+         format.rate <= kHighestSoundRate;
+}
 
 // The bytes the library's loader makes of the data: each frame becomes
 // 16-bit stereo at the device's rate.
 uint64_t ConvertedBytes(const WavFormat& format) {
-  return uint64_t{Frames(format)} * SoundDevice::kFrequency / format.rate * 2 * SoundDevice::kChannelsOut;
+  return uint64_t{format.Frames()} * SoundDevice::kFrequency / format.rate * 2 * SoundDevice::kChannelsOut;
 }
 
+// Reads the header, checks its format, then `accept`'s own faults; the
+// position is back where it was.
 template <class Accept>
-bool HeaderPasses(SDL_RWops* file, Accept accept) {
+SoundFault CheckHeader(SDL_RWops* file, WavFormat& format, Accept accept) {
   const int start = SDL_RWtell(file);
-  WavFormat format;
-  const bool playable = start >= 0 && ReadWavFormat(file, format) && WavFormatPlayable(format) && accept(format);
-  return SDL_RWseek(file, start, RW_SEEK_SET) == start && playable;
+  if (start < 0) return SoundFault::kEndsEarly;
+  SoundFault fault = ReadWavFormat(file, format);
+  if (fault == SoundFault::kNone && format.tag != kPcmTag) fault = SoundFault::kCompressed;
+  if (fault == SoundFault::kNone && !PlayableShape(format)) fault = SoundFault::kUnplayableShape;
+  if (fault == SoundFault::kNone) fault = accept(format);
+  if (SDL_RWseek(file, start, RW_SEEK_SET) != start && fault == SoundFault::kNone) fault = SoundFault::kEndsEarly;
+  return fault;
 }
 
 }  // namespace
 
-bool ReadWavFormat(SDL_RWops* file, WavFormat& format) {
+uint32_t WavFormat::Frames() const {
+  const uint32_t frameBytes = channels * (bits / 8u);
+  return frameBytes == 0 ? 0 : dataBytes / frameBytes;
+}
+
+uint32_t WavFormat::MusicFrames() const { return aiff ? std::min(Frames(), declaredFrames) : Frames(); }
+
+SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format) {
   const int start = SDL_RWtell(file);
   const int end = SDL_RWseek(file, 0, RW_SEEK_END);
-  if (start < 0 || end < start || SDL_RWseek(file, start, RW_SEEK_SET) != start) return false;
+  if (start < 0 || end < start || SDL_RWseek(file, start, RW_SEEK_SET) != start) return SoundFault::kEndsEarly;
   uint8_t head[12];
-  if (!ReadExactly(file, head, sizeof head)) return false;
+  if (!ReadExactly(file, head, sizeof head)) return SoundFault::kNotWavOrAiff;
   if (memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0) {
     format.aiff = false;
   } else if (memcmp(head, "FORM", 4) == 0 && memcmp(head + 8, "AIFF", 4) == 0) {
     format.aiff = true;
   } else {
-    return false;
+    return SoundFault::kNotWavOrAiff;
   }
   const Container& container = format.aiff ? kAiff : kWave;
   bool haveFormat = false;
   for (uint32_t chunk = 0; chunk <= kMaxWavChunksBeforeData; ++chunk) {
     uint8_t header[8];
-    if (!ReadExactly(file, header, sizeof header)) return false;
+    if (!ReadExactly(file, header, sizeof header)) return SoundFault::kEndsEarly;
     const uint32_t size = container.size(header + 4);
     // The library's loader allocates each chunk it passes at its stated size
-    // before reading it: a chunk larger than what is left is refused here.
+    // before reading it: a chunk larger than what is left is refused here,
+    // and so is one beyond the sound bound.
     const int here = SDL_RWtell(file);
-    if (here < 0 || size > static_cast<uint32_t>(end - here)) return false;
+    if (here < 0 || size > static_cast<uint32_t>(end - here)) return SoundFault::kChunkBeyondEnd;
     if (memcmp(header, container.dataId, 4) == 0) {
-      if (format.aiff && size < kSoundDataHeader) return false;
-      format.dataBytes = format.aiff ? size - kSoundDataHeader : size;
-      return haveFormat;
+      if (!haveFormat) return SoundFault::kNoFormat;
+      return ReadSampleBytes(file, size, format);
     }
+    if (size > kMaxDecodedSoundBytes) return SoundFault::kChunkTooLarge;
     const bool isFormat = memcmp(header, container.formatId, 4) == 0;
     const bool knownBeforeFormat = format.aiff || memcmp(header, "LIST", 4) == 0 || memcmp(header, "fact", 4) == 0;
-    if (size % 2 != 0 || (isFormat && haveFormat) || (!isFormat && !haveFormat && !knownBeforeFormat))
-      format.musicMisreads = true;
+    SoundFault misread = SoundFault::kNone;
+    if (size % 2 != 0) {
+      misread = SoundFault::kOddChunk;
+    } else if (isFormat && haveFormat) {
+      misread = SoundFault::kSecondFormat;
+    } else if (!isFormat && !haveFormat && !knownBeforeFormat) {
+      misread = SoundFault::kChunkBeforeFormat;
+    }
+    if (misread != SoundFault::kNone && format.musicMisread == SoundFault::kNone) {
+      format.musicMisread = misread;
+      memcpy(format.misreadChunk, header, 4);
+    }
     if (isFormat && !haveFormat) {
-      if (!ReadFormatChunk(file, size, format.aiff, format)) return false;
+      if (const SoundFault fault = ReadFormatChunk(file, size, format); fault != SoundFault::kNone) return fault;
       haveFormat = true;
     } else if (SDL_RWseek(file, static_cast<int>(size), RW_SEEK_CUR) < 0) {
-      return false;
+      return SoundFault::kEndsEarly;
     }
   }
-  return false;
-}
-
-bool WavFormatPlayable(const WavFormat& format) {
-  const bool channelsKnown = format.channels == 1 || format.channels == 2 || format.channels == 4 ||
-                             format.channels == 6;
-  return format.tag == kPcmTag && channelsKnown && (format.bits == 8 || format.bits == 16) &&
-         format.rate >= kLowestRate && format.rate <= kHighestRate;
+  return SoundFault::kTooManyChunks;
 }
 
 bool WavHeaderPlayable(SDL_RWops* file) {
-  return HeaderPasses(file, [](const WavFormat& format) {
-    return !format.aiff && ConvertedBytes(format) <= kMaxDecodedSoundBytes;
+  WavFormat format;
+  const SoundFault fault = CheckHeader(file, format, [](const WavFormat& f) {
+    if (f.aiff) return SoundFault::kNotAnEffect;
+    // The loader reads the samples whole before it converts them: both
+    // sizes count.
+    if (f.dataBytes > kMaxDecodedSoundBytes || ConvertedBytes(f) > kMaxDecodedSoundBytes)
+      return SoundFault::kTooLarge;
+    return SoundFault::kNone;
   });
+  return fault == SoundFault::kNone;
 }
 
-bool MusicHeaderPlayable(SDL_RWops* file) {
-  return HeaderPasses(file, [](const WavFormat& format) {
-    return !format.musicMisreads && Frames(format) >= kFewestMusicFrames;
+SoundFault CheckMusicHeader(SDL_RWops* file, WavFormat& format) {
+  const SoundFault fault = CheckHeader(file, format, [](const WavFormat& f) {
+    return f.MusicFrames() < kFewestMusicFrames ? SoundFault::kTooShort : SoundFault::kNone;
   });
+  // A chunk the music player misreads comes before any later fault, which
+  // may only be what follows it read out of step (as after an odd size).
+  return format.musicMisread != SoundFault::kNone ? format.musicMisread : fault;
 }

@@ -30,6 +30,13 @@ constexpr int kStoppedPlaying = 13;
 std::atomic<long> gMixedBytes{0};
 void CountMixedBytes(void*, Uint8*, int length) { gMixedBytes += length; }
 
+std::string ReadErrorLog() {
+  std::ifstream log(ErrorLogPath(), std::ios::binary);
+  std::stringstream text;
+  text << log.rdbuf();
+  return text.str();
+}
+
 // Runs in the child: the answer is one of the codes above. Playing music is
 // mixed for several of the device's buffers, since the library converts it
 // only while it mixes.
@@ -42,10 +49,7 @@ int PlayMusicHere(const std::string& path) {
   PlayMusicCommand(StringValue(path.c_str()));
   int answer = kPlayed;
   if (Mix_PlayingMusic() == 0) {
-    std::ifstream log(ErrorLogPath(), std::ios::binary);
-    std::stringstream text;
-    text << log.rdbuf();
-    answer = text.str().rfind("PLAYMUSIC:\r\n", 0) == 0 ? kRefused : kRefusedSilently;
+    answer = ReadErrorLog().rfind("PLAYMUSIC:\r\n", 0) == 0 ? kRefused : kRefusedSilently;
   } else {
     guard.Step("mixing the music");
     Mix_SetPostMix(CountMixedBytes, nullptr);
@@ -74,88 +78,122 @@ class MusicFiles : public ::testing::Test {
   static void TearDownTestSuite() { std::filesystem::remove_all(TemporaryDirectory()); }
 };
 
+// A refused file's reason, the log's line after "PLAYMUSIC:", holds `reason`.
 struct MusicCase {
   const char* name;
   std::string bytes;
-  bool plays;
+  const char* reason;  // null: the file plays
 };
 
 TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
   const std::string mono8 = Chunk("fmt ", Fmt(1, 1, 22050, 8));
   const std::string data = Chunk("data", Samples(4000));
+  const std::string stereo16Comm = AiffChunk("COMM", Comm(2, 1000, 16, Extended(22050)));
+  const char* const kNotWav = "Music is played from uncompressed WAV or AIFF files only";
   const MusicCase cases[] = {
       // Rates and channel counts that crashed the library's converter.
-      {"rate 0", PlainWave(1, 0, 8), false},
-      {"rate 1", PlainWave(1, 1, 8), false},
-      {"rate 7", PlainWave(1, 7, 8), false},
-      {"rate 100", PlainWave(1, 100, 8), false},
-      {"rate 345", PlainWave(1, 345, 8), false},
-      {"rate 5644800", PlainWave(1, 5644800, 8), false},
-      {"rate 2147483647", PlainWave(2, 2147483647, 16), false},
-      {"0 channels", PlainWave(0, 22050, 16), false},
-      {"256 channels", PlainWave(256, 22050, 16), false},
+      {"rate 0", PlainWave(1, 0, 8), "8-bit samples in 1 channel(s) at 0 Hz; 8 or 16 bits, 1, 2, 4 or 6 channels and 1000 to 384000 Hz play"},
+      {"rate 1", PlainWave(1, 1, 8), "at 1 Hz;"},
+      {"rate 7", PlainWave(1, 7, 8), "at 7 Hz;"},
+      {"rate 100", PlainWave(1, 100, 8), "at 100 Hz;"},
+      {"rate 345", PlainWave(1, 345, 8), "at 345 Hz;"},
+      {"rate 5644800", PlainWave(1, 5644800, 8), "at 5644800 Hz;"},
+      {"rate 2147483647", PlainWave(2, 2147483647, 16), "16-bit samples in 2 channel(s) at 2147483647 Hz;"},
+      {"0 channels", PlainWave(0, 22050, 16), "in 0 channel(s)"},
+      {"256 channels", PlainWave(256, 22050, 16), "in 256 channel(s)"},
       // A double free in the loader, and a read beyond the file.
-      {"data without fmt", Wave(data), false},
-      {"data before fmt", Wave(data + mono8), false},
-      {"data claiming more than the file", Wave(mono8 + "data" + Le(0xFFFFFFF0u, 4) + Samples(4000)), false},
+      {"data without fmt", Wave(data), "Music has no format chunk before its samples"},
+      {"data before fmt", Wave(data + mono8), "no format chunk"},
+      {"data claiming more than the file", Wave(mono8 + "data" + Le(0xFFFFFFF0u, 4) + Samples(4000)),
+       "Music has a chunk that claims more bytes than the file holds"},
+      {"no data", Wave(mono8 + Chunk("LIST", "INFO")), "Music file ends before its samples"},
       // Chunks of odd size, whose pad byte the player does not skip: hangs.
-      {"fmt of 15 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 15)) + data), false},
-      {"fmt of 17 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 17)) + data), false},
-      {"odd chunk before the data", Wave(mono8 + Chunk("junk", "abc") + data), false},
+      {"fmt of 15 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 15)) + data), "odd size (\"fmt \")"},
+      {"fmt of 17 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 17)) + data),
+       "Music has a chunk of odd size (\"fmt \") before its samples"},
+      {"fmt of 14 bytes", Wave(Chunk("fmt ", Fmt(1, 2, 22050, 16, 14)) + data),
+       "Music has a format chunk too short for its fields"},
+      {"odd chunk before the data", Wave(mono8 + Chunk("junk", "abc") + data), "odd size (\"junk\")"},
+      {"odd chunk of an unprintable id", Wave(mono8 + Chunk("j\x01\xFFk", "abc") + data), "odd size (\"j??k\")"},
       // A chunk it does not know before the format: a double free. Of two
       // formats it takes the last.
-      {"unknown chunk before fmt", Wave(Chunk("junk", "INFO") + mono8 + data), false},
-      {"second fmt", Wave(mono8 + Chunk("fmt ", Fmt(1, 0, 0, 16)) + data), false},
+      {"unknown chunk before fmt", Wave(Chunk("junk", "INFO") + mono8 + data),
+       "Music WAV has a chunk (\"junk\") before its format chunk other than LIST or fact"},
+      {"second fmt", Wave(mono8 + Chunk("fmt ", Fmt(1, 0, 0, 16)) + data),
+       "Music has a second format chunk before its samples"},
       {"AIFF second COMM", Aiff(AiffChunk("COMM", Comm(1, 4000, 8, Extended(22050))) +
                                 AiffChunk("COMM", Comm(0, 4000, 8, Extended(22050))) +
-                                AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
+                                AiffChunk("SSND", Be(0, 8) + Samples(4000))), "second format chunk"},
       // Formats it does not decode, and broken files.
-      {"24 bits", PlainWave(2, 22050, 24), false},
-      {"compressed", Wave(Chunk("fmt ", Fmt(2, 1, 22050, 4)) + data), false},
-      {"cut in the fmt", PlainWave(2, 22050, 16).substr(0, 30), false},
-      {"empty", "", false},
-      {"RIFF without WAVE", "RIFF" + Le(4, 4) + "AVI ", false},
+      {"24 bits", PlainWave(2, 22050, 24), "24-bit samples"},
+      {"compressed", Wave(Chunk("fmt ", Fmt(2, 1, 22050, 4)) + data),
+       "Music is played from uncompressed WAV or AIFF files only: this WAV is of format 2"},
+      {"cut in the fmt", PlainWave(2, 22050, 16).substr(0, 30), "claims more bytes than the file holds"},
+      {"empty", "", kNotWav},
+      {"RIFF without WAVE", "RIFF" + Le(4, 4) + "AVI ", kNotWav},
       {"too many chunks", Wave(mono8 + [] {
                              std::string many;
                              for (int i = 0; i < 2000; ++i) many += Chunk("junk", "");
                              return many;
                            }() + data),
-       false},
+       "Music has more than 1024 chunks before its samples"},
       // AIFF: the same checks in its own byte order.
-      {"AIFF rate 100", PlainAiff(1, 100, 8), false},
-      {"AIFF rate 5644800", PlainAiff(1, 5644800, 8), false},
+      {"AIFF rate 100", PlainAiff(1, 100, 8), "at 100 Hz;"},
+      {"AIFF rate 5644800", PlainAiff(1, 5644800, 8), "at 5644800 Hz;"},
       {"AIFF 0 channels", Aiff(AiffChunk("COMM", Comm(0, 1000, 16, Extended(22050))) +
-                               AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
+                               AiffChunk("SSND", Be(0, 8) + Samples(4000))), "in 0 channel(s)"},
       {"AIFF rate not a whole number", Aiff(AiffChunk("COMM", Comm(1, 4000, 8, Be(16383 + 14, 2) + std::string(8, '\xFF'))) +
-                                            AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
-      {"AIFF without COMM", Aiff(AiffChunk("SSND", Be(0, 8) + Samples(4000))), false},
-      {"AIFC", PlainAiff(1, 22050, 8).replace(8, 4, "AIFC"), false},
+                                            AiffChunk("SSND", Be(0, 8) + Samples(4000))),
+       "Music AIFF rate is not a whole number of samples a second"},
+      {"AIFF without COMM", Aiff(AiffChunk("SSND", Be(0, 8) + Samples(4000))), "no format chunk"},
+      {"AIFC", PlainAiff(1, 22050, 8).replace(8, 4, "AIFC"), kNotWav},
+      // The player loops over the frames the format chunk declares, whatever
+      // the sample chunk holds: both must reach the fewest a loop may have.
+      {"AIFF declaring 1 frame", Aiff(AiffChunk("COMM", Comm(2, 1, 16, Extended(22050))) +
+                                      AiffChunk("SSND", Be(0, 8) + Samples(4000))),
+       "Music has too few sample frames to loop: 1, where 256 or more are needed"},
+      {"AIFF declaring 255 frames", Aiff(AiffChunk("COMM", Comm(2, 255, 16, Extended(22050))) +
+                                         AiffChunk("SSND", Be(0, 8) + Samples(4000))), "to loop: 255,"},
+      {"AIFF declaring more frames than it holds", Aiff(AiffChunk("COMM", Comm(2, 100000, 16, Extended(22050))) +
+                                                        AiffChunk("SSND", Be(0, 8) + Samples(1020))),
+       "to loop: 255,"},
+      {"AIFF samples after an offset", Aiff(AiffChunk("COMM", Comm(1, 4000, 8, Extended(22050))) +
+                                            AiffChunk("SSND", Be(3800, 4) + Be(0, 4) + Samples(4000))),
+       "to loop: 200,"},
+      {"AIFF sample chunk without its header", Aiff(stereo16Comm + AiffChunk("SSND", "abcd")), "to loop: 0,"},
       // Other formats the library would hand to decoders no header check
       // reaches: refused by their first bytes.
-      {"Ogg", "OggS" + std::string(400, '\x01'), false},
-      {"MIDI", "MThd" + Be(6, 4) + Be(1, 2) + Be(0xFFFF, 2) + Be(96, 2) + "MTrk" + Be(0xFFFFFF00u, 4), false},
-      {"MP3", "ID3\x03" + std::string(300, '\x7F'), false},
-      {"MP3 frames", std::string("\xFF\xFB\x90\x00", 4) + std::string(400, '\x55'), false},
-      {"FLAC", "fLaC" + std::string(300, '\x80'), false},
-      {"VOC", "Creative Voice File\x1A" + std::string(100, '\x01'), false},
-      {"module", std::string(1080, '\x01') + "M.K." + std::string(500, '\x02'), false},
+      {"Ogg", "OggS" + std::string(400, '\x01'), kNotWav},
+      {"MIDI", "MThd" + Be(6, 4) + Be(1, 2) + Be(0xFFFF, 2) + Be(96, 2) + "MTrk" + Be(0xFFFFFF00u, 4), kNotWav},
+      {"MP3", "ID3\x03" + std::string(300, '\x7F'), kNotWav},
+      {"MP3 frames", std::string("\xFF\xFB\x90\x00", 4) + std::string(400, '\x55'), kNotWav},
+      {"FLAC", "fLaC" + std::string(300, '\x80'), kNotWav},
+      {"VOC", "Creative Voice File\x1A" + std::string(100, '\x01'), kNotWav},
+      {"module", std::string(1080, '\x01') + "M.K." + std::string(500, '\x02'), kNotWav},
       // What plays.
-      {"255 frames, looped a few samples at a time", PlainWave(2, 22050, 16, 1020), false},
-      {"16-bit stereo", PlainWave(2, 22050, 16), true},
-      {"256 frames", PlainWave(2, 22050, 16, 1024), true},
-      {"8-bit mono at 1000 Hz", PlainWave(1, 1000, 8), true},
-      {"8-bit 6 channels at 384000 Hz", PlainWave(6, 384000, 8, 6000), true},
-      {"fmt of 18 bytes and a list", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 18)) + Chunk("LIST", "INFO") + data), true},
-      {"list and fact before fmt", Wave(Chunk("LIST", "INFO") + Chunk("fact", "abcd") + mono8 + data), true},
-      {"a chunk after the data", Wave(mono8 + data + Chunk("fmt ", Fmt(1, 0, 0, 16))), true},
-      {"AIFF 16-bit stereo", PlainAiff(2, 22050, 16), true},
-      {"AIFF 8-bit mono at 1000 Hz", PlainAiff(1, 1000, 8), true},
+      {"255 frames, looped a few samples at a time", PlainWave(2, 22050, 16, 1020),
+       "Music has too few sample frames to loop: 255, where 256 or more are needed"},
+      {"16-bit stereo", PlainWave(2, 22050, 16), nullptr},
+      {"256 frames", PlainWave(2, 22050, 16, 1024), nullptr},
+      {"8-bit mono at 1000 Hz", PlainWave(1, 1000, 8), nullptr},
+      {"8-bit 6 channels at 384000 Hz", PlainWave(6, 384000, 8, 6000), nullptr},
+      {"fmt of 18 bytes and a list", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 18)) + Chunk("LIST", "INFO") + data), nullptr},
+      {"list and fact before fmt", Wave(Chunk("LIST", "INFO") + Chunk("fact", "abcd") + mono8 + data), nullptr},
+      {"a chunk after the data", Wave(mono8 + data + Chunk("fmt ", Fmt(1, 0, 0, 16))), nullptr},
+      {"AIFF 16-bit stereo", PlainAiff(2, 22050, 16), nullptr},
+      {"AIFF 8-bit mono at 1000 Hz", PlainAiff(1, 1000, 8), nullptr},
+      {"AIFF declaring 256 of its 1000 frames", Aiff(AiffChunk("COMM", Comm(2, 256, 16, Extended(22050))) +
+                                                 AiffChunk("SSND", Be(0, 8) + Samples(4000))), nullptr},
   };
   const std::string path = TemporaryDirectory() + "/music.wav";
   for (const MusicCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(WriteBytes(path, c.bytes));
-    EXPECT_EXIT(std::exit(PlayMusicHere(path)), ::testing::ExitedWithCode(c.plays ? kPlayed : kRefused), "");
+    EXPECT_EXIT(std::exit(PlayMusicHere(path)), ::testing::ExitedWithCode(c.reason ? kRefused : kPlayed), "");
+    if (c.reason == nullptr) continue;
+    const std::string log = ReadErrorLog();
+    EXPECT_NE(log.find(c.reason, sizeof "PLAYMUSIC:\r\n" - 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("\r\n", sizeof "PLAYMUSIC:\r\n" - 1), log.size() - 2) << "one line of reason: " << log;
   }
 }
 

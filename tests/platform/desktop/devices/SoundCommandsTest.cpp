@@ -180,6 +180,61 @@ TEST_F(SoundTest, ConvertedSizeStaysWithinTheBound) {
   std::filesystem::remove(path);
 }
 
+// The loader reads a WAV's samples whole, and each chunk before them,
+// before it converts anything: what it reads is bounded too, whatever the
+// samples would become. Music streams its samples, so only its chunks before
+// them are bounded. The files are sparse, so the big ones cost nothing to
+// make, and a refused one is refused before its bytes are read.
+TEST_F(SoundTest, SamplesAsReadStayWithinTheBound) {
+  using namespace sound_bytes;
+  const uint32_t kFrame6x16 = 12;  // a 16-bit frame of 6 channels
+  const uint32_t largestData = kMaxDecodedSoundBytes / kFrame6x16 * kFrame6x16;
+  const std::string fmt6x16 = Chunk("fmt ", Fmt(1, 6, 384000, 16));
+  const std::string data = Chunk("data", Samples(4000));
+  // A data chunk of `bytes`, all zero but its header.
+  const auto bigData = [&](const std::string& before, uint32_t bytes) {
+    return std::make_pair(Wave(before + fmt6x16) + "data" + Le(bytes, 4), bytes);
+  };
+  // A "LIST" chunk of `bytes` before the format and small data.
+  const auto bigList = [&](uint32_t bytes) {
+    return std::make_pair(Wave("LIST" + Le(bytes, 4)), bytes);
+  };
+  const struct {
+    const char* name;
+    std::pair<std::string, uint32_t> headAndHole;
+    std::string tail;
+    bool passes;
+    SoundFault music;
+  } cases[] = {
+      // Converted to 44100 Hz stereo, 584 MB of 6 channels at 384000 Hz
+      // become 67 MB, and 64 MiB and a frame become 7 MiB.
+      {"584 MB of samples", bigData("", 584000000), "", false, SoundFault::kNone},
+      {"64 MiB and a frame of samples", bigData("", largestData + kFrame6x16), "", false, SoundFault::kNone},
+      {"64 MiB of samples", bigData("", largestData), "", true, SoundFault::kNone},
+      {"a chunk of 64 MiB and 2 bytes before the format", bigList(kMaxDecodedSoundBytes + 2), fmt6x16 + data, false,
+       SoundFault::kChunkTooLarge},
+      {"a chunk of 64 MiB before the format", bigList(kMaxDecodedSoundBytes), fmt6x16 + data, true,
+       SoundFault::kNone},
+  };
+  const std::string path = TemporaryDirectory() + "/sparse.wav";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteWithHole(path, c.headAndHole.first, c.headAndHole.second, c.tail));
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(WavHeaderPlayable(file), c.passes);
+    WavFormat format;
+    EXPECT_EQ(CheckMusicHeader(file, format), c.music);
+    SDL_RWclose(file);
+    // Loading what passes reads 64 MiB: the check's answer is enough.
+    if (c.passes) continue;
+    gSoundSlotTable->Slot(4)->Load(longClip.c_str());
+    LoadSoundFile(StringValue(path.c_str()), 4, 0);
+    EXPECT_EQ(ChunkOf(4), nullptr);
+  }
+  std::filesystem::remove(path);
+}
+
 // Reads and seeks of the header check over a file in memory.
 struct CountedFile {
   std::string bytes;
@@ -224,7 +279,8 @@ TEST_F(SoundTest, ChunksBeforeTheDataAreBounded) {
     counted.bytes = Wave(chunks + Chunk("data", Samples(4000)));
     SDL_RWops* file = counted.Open();
     EXPECT_EQ(WavHeaderPlayable(file), c.passes) << c.emptyChunks;
-    EXPECT_EQ(MusicHeaderPlayable(file), c.passes) << c.emptyChunks;
+    WavFormat format;
+    EXPECT_EQ(CheckMusicHeader(file, format) == SoundFault::kNone, c.passes) << c.emptyChunks;
     SDL_RWclose(file);
     EXPECT_LE(counted.calls, 2 * 4 * (long{kMaxWavChunksBeforeData} + 8)) << c.emptyChunks;
   }

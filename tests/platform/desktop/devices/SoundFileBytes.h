@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -71,6 +72,19 @@ inline std::string PlainAiff(uint16_t channels, uint32_t rate, uint16_t bits, ui
 inline bool WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+  return static_cast<bool>(out.flush());
+}
+
+// `head`, then `holeBytes` zero bytes that take no room on the disk, then
+// `tail`: a file as large as a test needs, written in no time.
+inline bool WriteWithHole(const std::string& path, const std::string& head, uint64_t holeBytes,
+                          const std::string& tail) {
+  if (!WriteBytes(path, head)) return false;
+  std::error_code error;
+  std::filesystem::resize_file(path, head.size() + holeBytes, error);
+  if (error) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << tail;
   return static_cast<bool>(out.flush());
 }
 
