@@ -82,6 +82,7 @@ void SetScaling3D(Number x, Number y, Number z) {
   TransformEntry& level = CurrentLevel();
   level.scale = {F(x), F(y), F(z)};
   level.rotationCount = 0;
+  if (gEngine3D->transformDepth == 0) gEngine3D->levelZeroScaled = 1;
 }
 
 void PushTransform3D() {

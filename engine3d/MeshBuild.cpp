@@ -29,9 +29,9 @@ MeshVertex DecodeCorner(const MeshObject& mesh, const MeshFrame& frame, int32_t 
   return v;
 }
 
-// The number of draw vertices a frame's corners make: a strip or fan of n
-// corners makes n - 2 triangles, a list n / 3.
-int32_t DrawVertexCount(const MeshObject& mesh, const MeshFrame& frame) {
+}  // namespace
+
+int64_t DrawVertexCount(const MeshObject& mesh, const MeshFrame& frame) {
   int64_t triangles = 0;
   uint32_t kind = kGroupList;
   int32_t inGroup = 0;
@@ -49,16 +49,18 @@ int32_t DrawVertexCount(const MeshObject& mesh, const MeshFrame& frame) {
     }
   }
   closeGroup();
-  // At most three per corner, so within int32 for any corner count.
-  return static_cast<int32_t>(3 * triangles);
+  return 3 * triangles;
 }
+
+namespace {
 
 void BuildFrame(const MeshObject& mesh, MeshFrame& frame) {
   const int32_t count = frame.corners.Count();
   frame.drawVertices.Clear();
   // One allocation of the final size: a list that grows step by step while
   // it fills copies itself over and over on large meshes.
-  frame.drawVertices.Reserve(DrawVertexCount(mesh, frame));
+  // At most three per corner, so within int32 for any corner count.
+  frame.drawVertices.Reserve(static_cast<int32_t>(DrawVertexCount(mesh, frame)));
   uint32_t kind = kGroupList;
   MeshVertex window[3];
   int filled = 0;

@@ -22,12 +22,12 @@ using meshdraw::kStride;
 namespace {
 
 // False when the frame's bounding sphere, placed and scaled by level 0 of the
-// transform stack, lies outside the view cone. Without a view direction
-// (before the first camera, or with the eye on the target) nothing is in
-// view.
+// transform stack, lies outside the view cone. Before the first camera the
+// eye and the target are both the origin and the cone test keeps a sphere
+// that holds the eye (a sky box, a room around the viewer). A level 0 that
+// nothing has scaled shrinks every mesh to a point, which shows nothing.
 bool InViewCone(const Rainbows3D& engine, const MeshFrame& frame) {
-  const Vector3f view = engine.cameraTarget - engine.cameraEye;
-  if (view.x == 0.0f && view.y == 0.0f && view.z == 0.0f) return false;
+  if (engine.levelZeroScaled == 0) return false;
   const TransformEntry& level0 = engine.transforms[0];
   const Vector3f centre =
       Vector3f{frame.centre[0], frame.centre[1], frame.centre[2]} + level0.translation;

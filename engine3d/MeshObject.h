@@ -81,3 +81,8 @@ class MeshObject {
   uint32_t rampTexture = 0;  // GL texture of the cel-shading ramp
   float rampScale = 0;       // 1 / height of the ramp texture
 };
+
+// The number of draw vertices Build makes of a frame's corners: a strip or
+// fan of n corners makes n - 2 triangles, a list n / 3, three vertices each.
+// Every colour index must name a palette entry.
+int64_t DrawVertexCount(const MeshObject& mesh, const MeshFrame& frame);

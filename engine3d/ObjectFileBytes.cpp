@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine3d/ObjectFileLimits.h"
 #include "runtime/files/FileOperations.h"
 
 bool ByteReader::Take(size_t n, const uint8_t*& bytes) {
@@ -80,6 +81,8 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
       ok = ferror(file) == 0;
       break;
     }
+    // Enough to tell that the file is past the bound; the rest is not read.
+    if (out.size() > kMaxObjectFileBytes) break;
   }
   fclose(file);
   return ok;

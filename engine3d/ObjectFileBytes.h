@@ -35,5 +35,7 @@ class ByteWriter {
   std::vector<uint8_t> bytes;
 };
 
-// The whole file; false when it cannot be opened or read.
+// The whole file; false when it cannot be opened or read. A file longer than
+// an object file may be (kMaxObjectFileBytes) is read only a little past the
+// bound, which its size then shows.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);

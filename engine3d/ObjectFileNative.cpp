@@ -5,6 +5,7 @@
 
 #include "engine3d/NormalTable.h"
 #include "engine3d/ObjectFileBytes.h"
+#include "engine3d/ObjectFileLimits.h"
 #include "engine3d/ObjectFileXmoa.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/files/WholeFileWrite.h"
@@ -21,7 +22,9 @@ bool Fits(int32_t count, size_t elementBytes, const ByteReader& in) {
 
 bool ReadFiniteF32(ByteReader& in, float& out) { return in.ReadF32(out) && std::isfinite(out); }
 
-bool DecodeFrame(ByteReader& in, const MeshObject& mesh, int32_t textureCount, MeshFrame& frame) {
+// frameCount is the header's, for the bound on what the frames make.
+bool DecodeFrame(ByteReader& in, const MeshObject& mesh, int32_t frameCount, int32_t textureCount,
+                 MeshFrame& frame) {
   int32_t cornerCount;
   if (!in.ReadI32(cornerCount)) return false;
   for (float& value : frame.offset)
@@ -33,6 +36,7 @@ bool DecodeFrame(ByteReader& in, const MeshObject& mesh, int32_t textureCount, M
   // corner position has its texture coordinate.
   const MeshFrame* first = mesh.frames.Empty() ? nullptr : &mesh.frames[0];
   if (first != nullptr ? cornerCount != first->corners.Count() : cornerCount > textureCount) return false;
+  if (first == nullptr && !FramesWithinObjectBounds(frameCount, cornerCount, 0)) return false;
   frame.corners.Reserve(cornerCount);
   for (int32_t p = 0; p < cornerCount; ++p) {
     PackedCorner corner{};
@@ -43,12 +47,29 @@ bool DecodeFrame(ByteReader& in, const MeshObject& mesh, int32_t textureCount, M
     if (first != nullptr && corner.colourIndex != first->corners[p].colourIndex) return false;
     frame.corners.Append(corner);
   }
-  return true;
+  // The later frames repeat this one's groups, so each makes as many draw
+  // vertices.
+  return first != nullptr || FramesWithinObjectBounds(frameCount, cornerCount, DrawVertexCount(mesh, frame));
 }
 
 void LogLoadFailure(const char* what, const char* path) {
   WriteErrorLog(what);
   WriteErrorLog(path);  // "null" when there is none
+}
+
+// Fills the empty mesh from a file image in either form.
+bool DecodeObjectImage(const std::vector<uint8_t>& bytes, MeshObject& mesh) {
+  // A native magic with another version is never read as text.
+  if (HasNativeMagic(bytes.data(), bytes.size())) return DecodeNativeObject(bytes.data(), bytes.size(), mesh);
+  XmoaReader reader;
+  if (!reader.ReadText(reinterpret_cast<const char*>(bytes.data()), bytes.size())) return false;
+  BuildMeshFromObject(reader, mesh);
+  reader.Free();
+  mesh.QuantiseFrames();
+  // A loaded mesh is never quantised again: its float input goes.
+  for (MeshFrame& frame : mesh.frames) frame.sourceVertices.Free();
+  // Coordinates spanning more than the float range fail to load.
+  return mesh.QuantisationFinite();
 }
 
 }  // namespace
@@ -106,7 +127,7 @@ bool DecodeNativeObject(const uint8_t* data, size_t size, MeshObject& mesh) {
     if (!in.ReadU32(entry)) return false;
     mesh.palette.Append(entry);
   }
-  if (!Fits(textureCount, 8, in)) return false;
+  if (textureCount > kMaxObjectCorners || !Fits(textureCount, 8, in)) return false;
   mesh.textureU.Reserve(textureCount);
   mesh.textureV.Reserve(textureCount);
   for (int32_t i = 0; i < textureCount; ++i) {
@@ -116,11 +137,11 @@ bool DecodeNativeObject(const uint8_t* data, size_t size, MeshObject& mesh) {
     mesh.textureV.Append(v);
   }
   // A frame block takes at least its 28-byte head.
-  if (!Fits(frameCount, 28, in)) return false;
+  if (frameCount > kMaxObjectFrames || !Fits(frameCount, 28, in)) return false;
   mesh.frames.Reserve(frameCount);
   for (int32_t f = 0; f < frameCount; ++f) {
     MeshFrame frame;
-    if (!DecodeFrame(in, mesh, textureCount, frame)) return false;
+    if (!DecodeFrame(in, mesh, frameCount, textureCount, frame)) return false;
     mesh.frames.Append(std::move(frame));
   }
   mesh.normalsValid = 1;
@@ -139,21 +160,8 @@ bool MeshObject::LoadFile(const char* path) {
   if (!ReadWholeFile(path, bytes)) return false;
   const char* failure = "# read error";
   try {
-    if (HasNativeMagic(bytes.data(), bytes.size())) {
-      // A native magic with another version is never read as text.
-      if (DecodeNativeObject(bytes.data(), bytes.size(), *this)) return true;
-    } else {
-      XmoaReader reader;
-      if (reader.ReadText(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
-        BuildMeshFromObject(reader, *this);
-        reader.Free();
-        QuantiseFrames();
-        // A loaded mesh is never quantised again: its float input goes.
-        for (MeshFrame& frame : frames) frame.sourceVertices.Free();
-        // Coordinates spanning more than the float range fail to load.
-        if (QuantisationFinite()) return true;
-      }
-    }
+    // A file too long to be an object is refused unread.
+    if (bytes.size() <= kMaxObjectFileBytes && DecodeObjectImage(bytes, *this)) return true;
   } catch (const std::bad_alloc&) {
     failure = "# malloc error";
   }

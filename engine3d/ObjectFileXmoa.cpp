@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine3d/ObjectFileBytes.h"
+#include "engine3d/ObjectFileLimits.h"
 #include "runtime/core/NumberConvert.h"
 
 namespace {
@@ -82,11 +83,11 @@ class XmoaParser {
   int32_t NextInt() { return ToInt(NextNumber()); }
 
   // A count, 0 when not positive; false when it exceeds the size of the whole
-  // text (no honest file lists more entries than it has bytes).
-  bool NextCount(int32_t& out) {
+  // text (no honest file lists more entries than it has bytes) or bound.
+  bool NextCount(int32_t& out, int64_t bound) {
     out = NextInt();
     if (out < 0) out = 0;
-    return static_cast<size_t>(out) <= size_;
+    return static_cast<size_t>(out) <= size_ && out <= bound;
   }
 
  private:
@@ -103,15 +104,18 @@ class XmoaParser {
 
 bool ReadPolygons(XmoaParser& in, XmoaReader& reader) {
   int32_t count;
-  if (!in.NextCount(count)) return false;
+  if (!in.NextCount(count, kMaxObjectPolygons)) return false;
   reader.polygons.Reserve(count);
+  // Each polygon makes its marker and its corners in every frame.
+  int64_t cornersLeft = kMaxObjectCorners - count;
   for (int32_t i = 0; i < count; ++i) {
     XmoaPolygon& polygon = *reader.polygons.AppendNew();
     polygon.red = in.NextInt();
     polygon.green = in.NextInt();
     polygon.blue = in.NextInt();
     int32_t corners;
-    if (!in.NextCount(corners)) return false;
+    if (!in.NextCount(corners, cornersLeft)) return false;
+    cornersLeft -= corners;
     polygon.vertexIndices.Reserve(corners);
     polygon.textureIndices.Reserve(corners);
     for (int32_t k = 0; k < corners; ++k) {
@@ -124,12 +128,14 @@ bool ReadPolygons(XmoaParser& in, XmoaReader& reader) {
 
 bool ReadFrames(XmoaParser& in, XmoaReader& reader, bool withNormals) {
   int32_t count;
-  if (!in.NextCount(count)) return false;
+  if (!in.NextCount(count, kMaxObjectFrames)) return false;
   reader.frames.Reserve(count);
+  int64_t verticesLeft = kMaxObjectVertices;
   for (int32_t f = 0; f < count; ++f) {
     EngineList<XmoaVertex>& frame = *reader.frames.AppendNew();
     int32_t vertices;
-    if (!in.NextCount(vertices)) return false;
+    if (!in.NextCount(vertices, verticesLeft)) return false;
+    verticesLeft -= vertices;
     frame.Reserve(vertices);
     for (int32_t i = 0; i < vertices; ++i) {
       XmoaVertex v{};
@@ -143,7 +149,7 @@ bool ReadFrames(XmoaParser& in, XmoaReader& reader, bool withNormals) {
 
 // Every corner must name a vertex that every frame has and, when the file
 // has texture coordinates, one of those; the mesh it makes must stay within
-// the size bound.
+// the size bounds.
 bool IndicesFit(const XmoaReader& reader, size_t fileSize) {
   int32_t vertexLimit = 0;
   for (int32_t f = 0; f < reader.frames.Count(); ++f)
@@ -164,8 +170,9 @@ bool IndicesFit(const XmoaReader& reader, size_t fileSize) {
   const size_t frames = static_cast<size_t>(reader.frames.Count());
   if (frames == 0) return true;
   const size_t limit = kExpansionPerFileByte * fileSize;
-  // A frame's corners and draw vertices are counted in int32.
-  return drawnPerFrame <= INT32_MAX && cornersPerFrame <= limit / frames && drawnPerFrame <= limit / frames;
+  return cornersPerFrame <= limit / frames && drawnPerFrame <= limit / frames &&
+         FramesWithinObjectBounds(static_cast<int64_t>(frames), static_cast<int64_t>(cornersPerFrame),
+                                  static_cast<int64_t>(drawnPerFrame));
 }
 
 uint32_t PackedPolygonColour(const XmoaPolygon& polygon) {
@@ -193,7 +200,7 @@ void XmoaReader::Free() {
 bool XmoaReader::Read(const char* path) {
   Free();
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (!ReadWholeFile(path, bytes) || bytes.size() > kMaxObjectFileBytes) return false;
   return ReadText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
@@ -206,7 +213,7 @@ bool XmoaReader::ReadText(const char* text, size_t size) {
   const bool withNormals = version >= 1.1f;
 
   int32_t textureCount;
-  if (!in.NextCount(textureCount)) return false;
+  if (!in.NextCount(textureCount, kMaxObjectCorners)) return false;
   textureCoordinates.Reserve(textureCount);
   for (int32_t i = 0; i < textureCount; ++i) {
     XmoaTexCoord pair;

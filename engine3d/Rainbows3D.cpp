@@ -106,6 +106,7 @@ void Rainbows3D::SetCamera(float eyeX, float eyeY, float eyeZ, float targetX, fl
   glGetFloatv(GL_MODELVIEW_MATRIX, savedView);
   transformDepth = 0;
   ResetTransformEntry(transforms[0]);
+  levelZeroScaled = 1;
 }
 
 void Rainbows3D::ApplyTransformStack() {

@@ -92,6 +92,10 @@ class Rainbows3D {
   int8_t cullingMode = 0;
   TransformEntry transforms[kTransformLevels] = {};
   int32_t transformDepth = 0;
+  // 1 once a camera or the script has set level 0's scale. Level 0 starts
+  // unscaled so that collisions place objects where they are before the
+  // first camera; drawing takes the scale of a level 0 nobody set as 0.
+  uint8_t levelZeroScaled = 0;
   // The modelview matrix after the camera was set, column-major.
   float savedView[16] = {};
   float texOffsetU = 0.0f;

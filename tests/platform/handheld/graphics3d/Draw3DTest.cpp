@@ -377,16 +377,35 @@ TEST_F(Draw3DTest, CollisionsAnswerTheSameBeforeAndAfterTheFirstCamera) {
   for (const Probe& probe : probes) EXPECT_FLOAT_EQ(probe.ask(), probe.answer) << "after the camera: " << probe.what;
 }
 
-// Before the first camera there is no view direction, so a mesh drawn then
-// shows nothing, even one that the GL's starting view would show.
-TEST_F(Draw3DTest, AMeshDrawnBeforeTheFirstCameraShowsNothing) {
-  Begin3D(kNear, kFar, kFov);
-  LoadTriangles(1, Square(), {0xFF0000, 0xFF0000});
-  SetMovement3D(0, 0, -1.2);
-  DrawObject3D(1, 0, 0, 0, 0);
-  glFlush();
-  for (const int32_t x : {10, kScreenWidth / 2, kScreenWidth - 10})
-    EXPECT_EQ(Screen(x, kScreenHeight / 2), kPaper) << x;
+// Before the first camera the eye and the target are both the origin: the
+// view-cone test keeps a mesh whose bounding sphere holds the eye once the
+// script has scaled it, and nothing else; a mesh nothing has scaled shows
+// nothing, even where the GL's starting view would show it.
+TEST_F(Draw3DTest, BeforeTheFirstCameraOnlyAScaledMeshRoundTheEyeIsDrawn) {
+  const struct {
+    const char* what;
+    double scale;  // 0: not set
+    double z;
+    bool drawn;
+  } cases[] = {
+      // The drawn case last: the screen is not cleared between cases.
+      {"placed in front, nothing scaled", 0, -1.2, false},
+      {"scaled, in front but away from the eye", 10, -30, false},
+      {"scaled round the eye", 10, -1.2, true},
+  };
+  for (const auto& c : cases) {
+    // A fresh engine: no camera has been set.
+    gEngine3D.Destroy();
+    gEngine3D.Construct(gScreen.Get());
+    Begin3D(kNear, kFar, kFov);
+    LoadTriangles(1, Square(), {0xFF0000, 0xFF0000});
+    if (c.scale != 0) SetScaling3D(c.scale, c.scale, c.scale);
+    SetMovement3D(0, 0, c.z);
+    DrawObject3D(1, 0, 0, 0, 0);
+    glFlush();
+    for (const int32_t x : {10, kScreenWidth / 2, kScreenWidth - 10})
+      EXPECT_EQ(Screen(x, kScreenHeight / 2) != kPaper, c.drawn) << c.what << " at " << x;
+  }
 }
 
 // The software GL's fog is only a switch that leaves the picture as it is;
