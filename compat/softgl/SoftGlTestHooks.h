@@ -23,4 +23,8 @@ std::vector<std::string> CallJournal();
 // false when there is no current context or the name has no image.
 bool ReadTextureImage(unsigned name, std::uint16_t* texels);
 
+// How many texture names of the current context name a texture now: given
+// out by glGenTextures, bound, and not deleted since. 0 without a context.
+int LiveTextureNames();
+
 }  // namespace softgl::testing
