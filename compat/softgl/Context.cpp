@@ -91,7 +91,7 @@ bool testing::ReadTextureImage(unsigned name, std::uint16_t* texels) {
 int testing::LiveTextureNames() {
   if (!current) return 0;
   int live = 0;
-  for (unsigned name = 1; name <= current->highestTextureName; ++name) live += mesa::IsTexture(name) ? 1 : 0;
+  for (unsigned name = 1; name <= current->highestTextureName; ++name) live += mesa::IsProgramTexture(*current->surface, name) ? 1 : 0;
   return live;
 }
 

@@ -112,8 +112,8 @@ TEST(HandheldSlotTextures, RefillingFontsAndSpritesLeavesNoTextureBehind) {
   for (auto at = log.begin(); (at = std::find(at, log.end(), "live textures")) != log.end(); ++at)
     if (at + 1 != log.end()) counts.push_back(at[1]);
   ASSERT_EQ(counts.size(), 2u);
-  // Two font pictures and the sprite at least.
-  EXPECT_GE(std::stoi(counts[0]), 3) << counts[0];
+  // The pictures of fonts 0 and 3 and the sprite.
+  EXPECT_EQ(counts[0], "300/100");
   EXPECT_EQ(counts[1], counts[0]);
 }
 
