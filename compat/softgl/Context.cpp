@@ -88,4 +88,11 @@ bool testing::ReadTextureImage(unsigned name, std::uint16_t* texels) {
   return mesa::ReadTextureImage(name, texels, kTextureSide, current->textureScratch.data());
 }
 
+int testing::LiveTextureNames() {
+  if (!current) return 0;
+  int live = 0;
+  for (unsigned name = 1; name <= current->highestTextureName; ++name) live += mesa::IsProgramTexture(*current->surface, name) ? 1 : 0;
+  return live;
+}
+
 }  // namespace softgl

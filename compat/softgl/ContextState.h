@@ -21,6 +21,9 @@ struct Context {
   // buffer starts undefined and is cleared the same way.
   bool depthClearPending = true;
   unsigned boundTexture = 0;
+  // The largest texture name Mesa has given out: the test seam counts live
+  // names up to it.
+  unsigned highestTextureName = 0;
   QuietSwitches quietSwitches;
   // Room to turn one texture image upside down, made once with the context.
   std::vector<std::uint16_t> textureScratch;

@@ -89,7 +89,13 @@ void glScalef(GLfloat x, GLfloat y, GLfloat z) { Forward(&Entries::Scalef, x, y,
 void glGetFloatv(GLenum pname, GLfloat* params) { Forward(&Entries::GetFloatv, pname, params); }
 void glGetIntegerv(GLenum pname, GLint* params) { Forward(&Entries::GetIntegerv, pname, params); }
 
-void glGenTextures(GLsizei n, GLuint* textures) { Forward(&Entries::GenTextures, n, textures); }
+void glGenTextures(GLsizei n, GLuint* textures) {
+  if (!softgl::current) return;
+  softgl::mesa::Gl().GenTextures(n, textures);
+  for (GLsizei i = 0; i < n; ++i) {
+    if (textures[i] > softgl::current->highestTextureName) softgl::current->highestTextureName = textures[i];
+  }
+}
 
 void glBindTexture(GLenum target, GLuint texture) {
   if (!softgl::current) return;

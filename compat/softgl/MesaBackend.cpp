@@ -211,6 +211,10 @@ void WriteTextureImage(const std::uint16_t* texels, int side, std::uint16_t* scr
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
+bool IsProgramTexture(const Surface& surface, unsigned name) {
+  return name != 0 && name != surface.loadTexture && Private().IsTexture(name);
+}
+
 bool ReadTextureImage(unsigned name, std::uint16_t* texels, int side, std::uint16_t* scratch) {
   const Internal& gl = Private();
   if (name == 0 || !gl.IsTexture(name)) return false;

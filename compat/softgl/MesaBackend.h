@@ -75,6 +75,9 @@ void FinishDrawing();
 // first, complete without mipmaps. Row 0 is sampled at the top of t, so t
 // runs up the picture from its last row.
 void WriteTextureImage(const std::uint16_t* texels, int side, std::uint16_t* scratch);
+// Whether a name names one of the program's texture objects now: given out
+// and bound, not yet deleted, and not the surface's own load texture.
+bool IsProgramTexture(const Surface& surface, unsigned name);
 // The image of a texture name as written, row 0 first; false when that name
 // has no side x side image.
 bool ReadTextureImage(unsigned name, std::uint16_t* texels, int side, std::uint16_t* scratch);

@@ -23,4 +23,10 @@ std::vector<std::string> CallJournal();
 // false when there is no current context or the name has no image.
 bool ReadTextureImage(unsigned name, std::uint16_t* texels);
 
+// How many of the program's texture names name a texture now in the current
+// context: given out by glGenTextures, bound, and not deleted since (the
+// kit's own texture for taking in the back buffer is not counted). 0
+// without a context.
+int LiveTextureNames();
+
 }  // namespace softgl::testing

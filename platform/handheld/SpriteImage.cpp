@@ -30,6 +30,9 @@ void SpriteImage::DropTexture() {
 
 void FontTable::ReleaseGlyphs() {
   for (int32_t i = 0; i < glyphCount && i < kMaxGlyphs; ++i) glyphs[i].Release();
+  // The picture alone may have a texture (lent to the font's 3D slot); a
+  // refill would otherwise leave it behind, still named, for every reload.
+  picture.DropTexture();
   picture.Release();
   glyphWidth = 0;
   glyphHeight = 0;

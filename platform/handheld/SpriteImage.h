@@ -47,7 +47,8 @@ struct FontTable {
   // the texture of the screen object's font slot for 3D text.
   SpriteImage picture;
 
-  // Releases the glyphs in use and the picture; the count stays.
+  // Releases the glyphs in use and the picture, deleting the picture's
+  // texture; the count stays.
   void ReleaseGlyphs();
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "compat/softgl/SoftGlTestHooks.h"
 #include "compat/wince/DeviceControl.h"
 #include "engine3d/Commands3D.h"
 #include "engine3d/Commands3DObjects.h"
@@ -109,6 +110,41 @@ void GameMain() {
     DrawSquarePolygon(-1, 20, 20);
     DrawSquarePolygon(1, 80, 20);
     PresentFrame();
+    EndProgramCommand();
+  }
+  if (mode == "sprite-polygons") {
+    // Sprites 1 and 2 hold quarters.bmp when their polygons are drawn, with
+    // or without a 3D pass before; with one, sprite 1 held another picture
+    // at that pass and both are filled after it.
+    if (Setting("CORVANE_3D_PASS_FIRST", 0) != 0) {
+      LoadSpriteFile("turned.bmp", 1);
+      Begin3D(1, 100, 60);
+      Leave3D();
+    }
+    LoadSpriteFile("quarters.bmp", 1);
+    LoadSpriteFile("quarters.bmp", 2);
+    DrawSquarePolygon(1, 20, 20);
+    DrawSquarePolygon(2, 80, 20);
+    PresentFrame();
+    EndProgramCommand();
+  }
+  if (mode == "refills") {
+    // Fonts refilled, a sprite refilled and textured by a polygon, then
+    // refilled and textured by a 3D pass, over and over: the live texture
+    // names after the first round and after the last go to the log.
+    constexpr int kRounds = 12;
+    for (int round = 1; round <= kRounds; ++round) {
+      LoadFontFile("absent.bmp", 0);
+      LoadFontFile("absent.bmp", 3);
+      GrabSpriteCommand(1, 0, 0, 16, 16);
+      DrawSquarePolygon(1, 20, 20);
+      GrabSpriteCommand(1, 0, 0, 16, 16);
+      Begin3D(1, 100, 60);
+      if (round == 1 || round == kRounds) {
+        WriteErrorLog("live textures");
+        WriteErrorLogNumber(static_cast<Number>(softgl::testing::LiveTextureNames()));
+      }
+    }
     EndProgramCommand();
   }
   if (mode == "viewport") {
