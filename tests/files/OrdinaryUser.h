@@ -1,0 +1,45 @@
+// Runs a whole test program as an ordinary user. The superuser opens any
+// file for writing and creates files in any folder, so tests of what a
+// program may not write mean nothing as root: a test program that includes
+// this header and calls RunAsOrdinaryUser() first in main() drops to the
+// user "nobody" when it was started as root. Its temporary directory
+// becomes a fresh folder of that user's under /tmp, since the one it was
+// given may not be that user's to write.
+#pragma once
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// Why read-only files cannot be tested here, or empty when they can.
+inline std::string& OrdinaryUserMissing() {
+  static std::string reason;
+  return reason;
+}
+
+inline void RunAsOrdinaryUser() {
+  if (geteuid() != 0) return;
+  const passwd* user = getpwnam("nobody");
+  if (user == nullptr || user->pw_uid == 0) {
+    OrdinaryUserMissing() = "run as root and no user \"nobody\" to drop to: the superuser writes read-only files";
+    return;
+  }
+  char folder[] = "/tmp/corvane-user-XXXXXX";
+  if (mkdtemp(folder) == nullptr || chown(folder, user->pw_uid, user->pw_gid) != 0 || setgroups(0, nullptr) != 0 ||
+      setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) {
+    OrdinaryUserMissing() = "could not become the user \"nobody\"";
+    return;
+  }
+  setenv("TMPDIR", folder, 1);
+  // The folder is the user's own now; what is left in it is removed at exit.
+  static std::string made = folder;
+  atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(made, ignored);
+  });
+}
