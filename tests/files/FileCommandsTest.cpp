@@ -15,6 +15,7 @@
 #include "runtime/files/LineFileCache.h"
 #include "runtime/files/OpenFileNoCase.h"
 #include "runtime/files/ReadLine.h"
+#include "runtime/files/WholeFileWrite.h"
 #include "runtime/files/WildcardMatch.h"
 #include "tests/HangGuard.h"
 #include "tests/files/PrivateDirectory.h"
@@ -187,6 +188,36 @@ TEST_F(FileCommandsTest, CopyFileRefusesTheSourceReachedThroughAnotherCase) {
   EXPECT_EQ(after.st_ino, before.st_ino) << "the source was replaced";
   EXPECT_EQ(ReadFile("dir/data.txt"), bytes);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("dir"), std::filesystem::directory_iterator()), 1);
+}
+
+// The new file has the permissions the target ends with from the moment it
+// is made, so the new content is never readable by more than the old file
+// let read: the old file's mode (also one the umask would have cut), or
+// what a plain create gives.
+TEST_F(FileCommandsTest, NewContentIsMadeWithTheTargetsPermissions) {
+  const mode_t previousMask = umask(022);
+  WriteFile("private.txt", "old");
+  WriteFile("shared.txt", "old");
+  chmod("private.txt", 0600);
+  chmod("shared.txt", 0664);
+  for (const auto& [name, mode] : {std::pair{"private.txt", 0600}, {"shared.txt", 0664}, {"fresh.txt", 0644}}) {
+    WholeFileWrite write(name);
+    ASSERT_NE(write.File(), nullptr) << name;
+    int newFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      if (entry.path().filename().string().rfind(".part", 0) != 0) continue;
+      ++newFiles;
+      struct stat info {};
+      ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode)) << name << " while written";
+    }
+    EXPECT_EQ(newFiles, 1) << name;
+    ASSERT_TRUE(write.Finish(true));
+    struct stat info {};
+    ASSERT_EQ(stat(name, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode)) << name;
+  }
+  umask(previousMask);
 }
 
 // A block that cannot be written (the file size limit stops the second

@@ -4,7 +4,8 @@
 // this header and calls RunAsOrdinaryUser() first in main() drops to the
 // user "nobody" when it was started as root. Its temporary directory
 // becomes a fresh folder of that user's under /tmp, since the one it was
-// given may not be that user's to write.
+// given may not be that user's to write, and the X server's key is copied
+// there for the programs it starts.
 #pragma once
 
 #include <grp.h>
@@ -30,8 +31,17 @@ inline void RunAsOrdinaryUser() {
     return;
   }
   char folder[] = "/tmp/corvane-user-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chown(folder, user->pw_uid, user->pw_gid) != 0 || setgroups(0, nullptr) != 0 ||
-      setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) {
+  if (mkdtemp(folder) == nullptr || chown(folder, user->pw_uid, user->pw_gid) != 0) {
+    OrdinaryUserMissing() = "could not make a folder for the user \"nobody\"";
+    return;
+  }
+  if (const char* key = getenv("XAUTHORITY")) {
+    const std::string copy = std::string(folder) + "/Xauthority";
+    std::error_code failed;
+    if (std::filesystem::copy_file(key, copy, failed) && chown(copy.c_str(), user->pw_uid, user->pw_gid) == 0)
+      setenv("XAUTHORITY", copy.c_str(), 1);
+  }
+  if (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) {
     OrdinaryUserMissing() = "could not become the user \"nobody\"";
     return;
   }
