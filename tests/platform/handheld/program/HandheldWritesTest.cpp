@@ -34,13 +34,18 @@ TEST(HandheldWrites, SavesCopiesAndDownloadsOntoFoldersAnswerFailureAndKeepThem)
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 
-  // Sprite and screen saves answer 0, the copy -1, the download 0.
-  const std::vector<std::string> log = run.LogLines();
-  const std::vector<std::string> answers = {"0/100", "0/100", "-100/100", "0/100"};
-  EXPECT_NE(std::search(log.begin(), log.end(), answers.begin(), answers.end()), log.end())
-      << "the four answers in order";
+  // Sprite and screen saves answer 0, the copy -1, the download 0; each
+  // refused save names its target in the log.
+  std::vector<std::string> answers;
+  std::vector<std::string> refused;
+  for (const std::string& line : run.LogLines())
+    (line.rfind("# write failed: ", 0) == 0 ? refused : answers).push_back(line);
+  const std::vector<std::string> expected = {"0/100", "0/100", "-100/100", "0/100", "__EndProgram"};
+  EXPECT_NE(std::search(answers.begin(), answers.end(), expected.begin(), expected.end()), answers.end())
+      << run.ErrorLog();
   for (const char* name : {"\\saves", "\\Shots", "\\docs"})
-    EXPECT_NE(std::find(log.begin(), log.end(), std::string("# write failed: ") + name), log.end()) << name;
+    EXPECT_NE(std::find(refused.begin(), refused.end(), std::string("# write failed: ") + name), refused.end())
+        << name;
 
   for (const char* folder : {"saves", "Shots", "docs"}) {
     EXPECT_TRUE(fs::is_directory(root + "/" + folder)) << folder;
