@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool kAsOrdinaryUser = (RunAsOrdinaryUser(), true);
+const bool kAsOrdinaryUser = (RunAsOrdinaryUser({WRITE_TARGETS_GAME}), true);
 
 namespace fs = std::filesystem;
 
@@ -39,7 +39,7 @@ TEST(WriteTargets, ReadOnlyKeptLinkWrittenThroughOtherCaseNameWritten) {
   fs::create_symlink("kept/real.txt", work + "/link.txt");
   fs::create_symlink(work + "/kept/shot.bmp", work + "/SHOT.bmp");
   run.SetEnv("CORVANE_WORK_DIR", work);
-  const ProgramResult result = run.Run(WRITE_TARGETS_GAME);
+  const ProgramResult result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 
