@@ -40,7 +40,7 @@ const std::string kNew(3000, 'n');
 // Room for far less than the new bytes (and for the log's line).
 constexpr size_t kRoom = 1000;
 
-enum class Arrange { kNothing, kFile, kFolder, kReadOnly, kLink, kOtherCase, kFull };
+enum class Arrange { kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull };
 
 struct Case {
   const char* name;
@@ -61,6 +61,8 @@ const Case kCases[] = {
      "l.txt",
      true,
      {{"l.txt", "-> real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
+    {"LinkToFolder", Arrange::kLinkToFolder, "l", false, {{"l", "-> d"}, {"d", kFolder}, {"d/keep.txt", "keep"}}},
+    {"LinkLoop", Arrange::kLinkLoop, "a", false, {{"a", "-> b"}, {"b", "-> a"}}},
     {"OtherCase", Arrange::kOtherCase, "other.txt", true, {{"Other.TXT", kNewMark}}},
     {"FullStorage", Arrange::kFull, "t.txt", false, {{"t.txt", kOld}}},
 };
@@ -143,6 +145,9 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
 
 TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
   const Case& c = TheCase();
+  const bool linked = c.arrange == Arrange::kLink || c.arrange == Arrange::kLinkToFolder ||
+                      c.arrange == Arrange::kLinkLoop;
+  if (linked && Handheld()) GTEST_SKIP() << "the handheld's storage has no links";
   switch (c.arrange) {
     case Arrange::kNothing:
       break;
@@ -158,9 +163,16 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
       fs::permissions(Host("t.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       break;
     case Arrange::kLink:
-      if (Handheld()) GTEST_SKIP() << "the handheld's storage has no links";
       Put("real/r.txt", kOld);
       fs::create_symlink("real/r.txt", Host("l.txt"));
+      break;
+    case Arrange::kLinkToFolder:
+      Put("d/keep.txt", "keep");
+      fs::create_symlink("d", Host("l"));
+      break;
+    case Arrange::kLinkLoop:
+      fs::create_symlink("b", Host("a"));
+      fs::create_symlink("a", Host("b"));
       break;
     case Arrange::kOtherCase:
       Put("Other.TXT", kOld);
