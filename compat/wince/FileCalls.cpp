@@ -87,11 +87,15 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
   std::optional<std::string> host = HostPath(WideView(path));
   int flags = OpenFlags(access, disposition);
   if (host && flags != -1) {
-    const int64_t emptied = flags & O_TRUNC ? StoredSize(*host) : 0;
-    int fd = open(host->c_str(), flags, 0644);
+    // The device holds files and folders only: a pipe or a device node in
+    // the host folder (or a link to one) is no file of its, and is opened
+    // without waiting so that a pipe with no writer does not block. It is
+    // emptied only once it is known to be a file.
+    int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, 0644);
     struct stat info;
-    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-      BytesStored() -= emptied;
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0 &&
+        ((flags & O_TRUNC) == 0 || ftruncate(fd, 0) == 0)) {
+      BytesStored() -= flags & O_TRUNC ? StoredSize(info) : 0;
       handle = AddHandle(std::make_shared<FileObject>(fd));
     } else if (fd >= 0) {
       close(fd);
@@ -174,6 +178,20 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR newName) {
   bool moved = from && to && renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0;
   JournalCall("MoveFileW", Quote(existing) + ", " + Quote(newName), moved ? "1" : "0");
   return moved;
+}
+
+DWORD GetFileAttributesW(LPCWSTR path) {
+  std::optional<std::string> host = HostPath(WideView(path));
+  struct stat info;
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  if (host && stat(host->c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode))
+      attributes = FILE_ATTRIBUTE_DIRECTORY;
+    else
+      attributes = access(host->c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+  }
+  JournalCall("GetFileAttributesW", Quote(path), Hex(attributes));
+  return attributes;
 }
 
 // The answer is the units needed with the zero when the buffer is too small.

@@ -17,6 +17,10 @@ BOOL DeleteFileW(LPCWSTR path);
 // Renames a file; fails when the new name exists already or the old one
 // does not. Nothing is copied, so it needs no room on the device.
 BOOL MoveFileW(LPCWSTR existing, LPCWSTR newName);
+// FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for a file
+// this program may not write, else FILE_ATTRIBUTE_NORMAL;
+// INVALID_FILE_ATTRIBUTES when nothing has that name.
+DWORD GetFileAttributesW(LPCWSTR path);
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 
 inline constexpr DWORD GENERIC_READ = 0x80000000;
@@ -28,7 +32,10 @@ inline constexpr DWORD CREATE_ALWAYS = 2;
 inline constexpr DWORD OPEN_EXISTING = 3;
 inline constexpr DWORD OPEN_ALWAYS = 4;
 inline constexpr DWORD TRUNCATE_EXISTING = 5;
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_CURRENT = 1;
 inline constexpr DWORD FILE_END = 2;

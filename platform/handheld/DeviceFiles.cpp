@@ -61,7 +61,30 @@ void KeepDeviceFolder(const std::string& /*folder*/) {}
 
 FILE* CreateDeviceExtract(const char* path) { return OpenDeviceStream(path, "wb"); }
 
-FILE* CreateNewDeviceFile(const char* path) { return OpenDeviceStream(path, "wbx"); }
+DWORD DeviceAttributes(const char* path) {
+  WCHAR wide[MAX_PATH];
+  return DevicePath(path, wide) ? GetFileAttributesW(wide) : INVALID_FILE_ATTRIBUTES;
+}
+
+// The device has no links, and its names are case-blind by themselves, so
+// the file a write replaces is the one of that name. What is there must be
+// a file the program could open for writing: a folder, or a file the device
+// keeps from being written, is not replaced.
+bool FindDeviceWriteTarget(const char* name, std::string& target) {
+  target = name;
+  if (DeviceAttributes(name) == INVALID_FILE_ATTRIBUTES) return true;
+  WCHAR wide[MAX_PATH];
+  if (!DevicePath(name, wide)) return false;
+  HANDLE file = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+// The device's files have no permissions to carry over.
+FILE* CreateDeviceReplacement(const char* path, const std::string& /*target*/) {
+  return OpenDeviceStream(path, "wbx");
+}
 
 bool MoveDeviceFile(const char* from, const char* to) {
   WCHAR wideFrom[MAX_PATH], wideTo[MAX_PATH];
@@ -72,23 +95,33 @@ bool MoveDeviceFile(const char* from, const char* to) {
 // moved aside under a name of the new file's own, then deleted once the new
 // file has its place. Renames store no bytes, so a full device does not stop
 // them, and at every step the old or the new file is whole under some name;
-// a failed move puts the old one back.
-bool ReplaceDeviceFile(const char* from, const char* to) {
+// a failed move puts the old one back. The device moves folders too: a
+// folder that took the target's name is never moved aside.
+bool ReplaceDeviceFile(const char* from, const std::string& target) {
+  const DWORD attributes = DeviceAttributes(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
   const std::string aside = std::string(from) + ".old";
-  const bool movedAside = MoveDeviceFile(to, aside.c_str());
-  if (MoveDeviceFile(from, to)) {
+  const bool movedAside = MoveDeviceFile(target.c_str(), aside.c_str());
+  if (MoveDeviceFile(from, target.c_str())) {
     if (movedAside) DeleteDeviceFile(aside.c_str());
     return true;
   }
-  if (movedAside) MoveDeviceFile(aside.c_str(), to);
+  if (movedAside) MoveDeviceFile(aside.c_str(), target.c_str());
   return false;
 }
 
 const FileOperations kDeviceFileOperations = {
-    OpenDeviceStream,     DeleteDeviceFile,    DeviceNamesSource,    DeviceTemporaryFolder,
-    KeepDeviceFolder,     CreateDeviceExtract, CreateNewDeviceFile,  ReplaceDeviceFile,
+    .open = OpenDeviceStream,
+    .remove = DeleteDeviceFile,
+    .namesSource = DeviceNamesSource,
+    .prepareExtractFolder = DeviceTemporaryFolder,
+    .removeExtractFolder = KeepDeviceFolder,
+    .createExtract = CreateDeviceExtract,
+    .findWriteTarget = FindDeviceWriteTarget,
+    .createReplacement = CreateDeviceReplacement,
+    .replace = ReplaceDeviceFile,
     // A drive prefix ends a folder part too: "C:" stays before the name.
-    "\\/:",
+    .folderSeparators = "\\/:",
 };
 
 }  // namespace

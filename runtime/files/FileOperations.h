@@ -9,7 +9,9 @@
 
 struct FileOperations {
   // Opens a file with an fopen mode ("r", "w" or "a", each with "b" and "+"
-  // allowed). The caller closes the stream with fclose.
+  // allowed). Only a plain file opens: a folder, pipe or device (also one a
+  // link leads to) gives null at once, without waiting for a writer. The
+  // caller closes the stream with fclose.
   FILE* (*open)(const char* path, const char* mode);
   // Deletes a file; false when nothing was deleted.
   bool (*remove)(const char* path);
@@ -24,12 +26,24 @@ struct FileOperations {
   void (*removeExtractFolder)(const std::string& folder);
   // Creates a new extract file for writing; null when it cannot.
   FILE* (*createExtract)(const char* path);
-  // Creates a file that does not exist yet, for writing; null when it
-  // exists or cannot be made.
-  FILE* (*createNew)(const char* path);
-  // Puts the closed file `from` in the place of `to`, which need not exist;
-  // false when it could not be done, and `to` then holds what it held.
-  bool (*replace)(const char* from, const char* to);
+
+  // A whole-file write of `name` takes three steps. First the file it will
+  // replace: the one of that name, the one a link of that name leads to
+  // (the link stays), or the one whose name differs only in case where the
+  // files' names are case-blind. That file goes into `target`, also when it
+  // does not exist yet. False when what is there may not be replaced: a
+  // folder, pipe or device, or a file this program could not open for
+  // writing.
+  bool (*findWriteTarget)(const char* name, std::string& target);
+  // Then a new file beside the target, which must not exist yet, created
+  // with the permissions the target will end with: the old file's, or those
+  // a plain create would give. Null when it exists or cannot be made.
+  FILE* (*createReplacement)(const char* path, const std::string& target);
+  // Last the closed new file takes the target's place. False when it could
+  // not, or when the target has become something that may not be replaced;
+  // the target then holds what it held.
+  bool (*replace)(const char* from, const std::string& target);
+
   // The characters that end a path's folder part: a file made beside
   // another keeps everything up to the last of them.
   const char* folderSeparators;

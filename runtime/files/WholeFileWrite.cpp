@@ -23,13 +23,14 @@ std::string NewFileName(const std::string& target, unsigned serial) {
 }  // namespace
 
 WholeFileWrite::WholeFileWrite(const char* target) : target_(target) {
+  if (!Files().findWriteTarget(target, replaces_)) return;
   // Names are this process's own; one left behind by an earlier process with
   // the same id is stepped over.
   constexpr int kNameAttempts = 8;
   static std::atomic<unsigned> serial{0};
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
-    newName_ = NewFileName(target_, serial++);
-    file_ = Files().createNew(newName_.c_str());
+    newName_ = NewFileName(replaces_, serial++);
+    file_ = Files().createReplacement(newName_.c_str(), replaces_);
   }
 }
 
@@ -40,7 +41,7 @@ bool WholeFileWrite::Finish(bool keep) {
   bool whole = keep && ferror(file_) == 0;
   if (fclose(file_) != 0) whole = false;
   file_ = nullptr;
-  if (whole && Files().replace(newName_.c_str(), target_.c_str())) return true;
+  if (whole && Files().replace(newName_.c_str(), replaces_)) return true;
   Files().remove(newName_.c_str());
   return false;
 }

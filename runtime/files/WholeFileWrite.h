@@ -2,6 +2,9 @@
 // target, which takes the target's place only once every write and the close
 // succeeded; otherwise the target keeps what it held and the new file is
 // removed. So a full disk or a crash never leaves a cut target behind.
+// The target is the file the name reaches (through a link, or under another
+// case where names are case-blind); one that may not be replaced (a folder,
+// pipe or device, or a file this program may not write) gets no new file.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +13,8 @@
 
 class WholeFileWrite {
  public:
-  // Creates the new file beside `target`; File() is null when it cannot.
+  // Creates the new file beside `target`; File() is null when it cannot or
+  // the target may not be replaced.
   explicit WholeFileWrite(const char* target);
   WholeFileWrite(const WholeFileWrite&) = delete;
   WholeFileWrite& operator=(const WholeFileWrite&) = delete;
@@ -27,6 +31,8 @@ class WholeFileWrite {
 
  private:
   std::string target_;
+  // The file that is replaced: target_ or the one it reaches.
+  std::string replaces_;
   std::string newName_;
   FILE* file_ = nullptr;
 };

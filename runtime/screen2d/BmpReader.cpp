@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include "runtime/files/OpenFileNoCase.h"
+
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
@@ -185,7 +187,7 @@ void DecodeBmpRegion(const BmpImage& image, BmpRegion region, BmpKey key,
 
 BmpSize ProbeBmpSize(const char* path) {
   if (path == nullptr) return {};
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path, "rb");
   if (file == nullptr) return {};
   BmpImage header;
   const bool valid = ReadBmpHeader(file, header);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,9 +11,13 @@
 #include "runtime/core/ErrorLog.h"
 #include "runtime/files/DirectoryListing.h"
 #include "runtime/files/FileCommands.h"
+#include "runtime/files/IniStore.h"
+#include "runtime/files/LineFileCache.h"
 #include "runtime/files/OpenFileNoCase.h"
 #include "runtime/files/ReadLine.h"
+#include "runtime/files/WholeFileWrite.h"
 #include "runtime/files/WildcardMatch.h"
+#include "tests/HangGuard.h"
 #include "tests/files/PrivateDirectory.h"
 
 namespace {
@@ -62,6 +65,31 @@ TEST_F(FileCommandsTest, OpenFileNoCaseReportsAnUnreadableDirectory) {
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(printed, "cannot read directory media - watch case sensitivity for directory names!\n");
+}
+
+// Only plain files are read: a pipe without a writer, an endless device and
+// a folder, each also through a link or another case of its name, give no
+// file at once. The line file and the INI store, which read to the end,
+// then see a file that is not there.
+TEST_F(FileCommandsTest, ReadersOpenOnlyPlainFiles) {
+  HangGuard guard;
+  ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+  std::filesystem::create_symlink("pipe.txt", "pipelink.txt");
+  std::filesystem::create_symlink("/dev/zero", "zero.txt");
+  std::filesystem::create_directory("folder.txt");
+  for (const char* name : {"pipe.txt", "PIPE.TXT", "pipelink.txt", "zero.txt", "Zero.txt", "folder.txt"}) {
+    guard.Step(name);
+    EXPECT_EQ(OpenFileNoCase(name, "rb"), nullptr) << name;
+    EXPECT_EQ(OpenFileNoCase(name, "r+b"), nullptr) << name;
+    EXPECT_EQ(FileExists(name), 0) << name;
+    StringValue line;
+    EXPECT_EQ(LineGet(name, 0, line), 3) << name;
+    EXPECT_STREQ(line.CStr(), "NO_FILE");
+    OpenIniFile(name);
+    EXPECT_STREQ(ReadIniValue("a", "b").CStr(), "NO_DATA") << name;
+  }
+  FlushLineFile();
+  EXPECT_EQ(std::filesystem::status("pipe.txt").type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(FileCommandsTest, ReadLineRemovesLineEndsAndSplitsLongLines) {
@@ -144,39 +172,52 @@ TEST_F(FileCommandsTest, CopyFileCopiesEveryBlockAndRefusesItself) {
   EXPECT_EQ(CopyFileCommand("source.bin", "no/such/dir.bin"), -1);
 }
 
-// Where no new file can be created, the case-blind open for writing falls
-// back to the entry that matches the name without regard to case: here the
-// source itself, which must not be emptied.
+// A write onto a name that exists only under another case goes to that
+// entry: copying a file onto its own name in another case would replace the
+// source with itself. The copy is refused and the source not even rewritten.
 TEST_F(FileCommandsTest, CopyFileRefusesTheSourceReachedThroughAnotherCase) {
-  namespace fs = std::filesystem;
   const std::string bytes = "precious data\n";
-  fs::create_directory("dir");
+  std::filesystem::create_directory("dir");
   WriteFile("dir/data.txt", bytes);
-  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  fs::permissions("dir", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
-  fs::permissions("dir/data.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
-                                      fs::perms::others_write);
-  // The superuser creates files anywhere: the copy runs as nobody.
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    FILE* reachable = fopen("dir/data.txt", "r+");
-    if (reachable == nullptr) _exit(4);
-    fclose(reachable);
-    if (FILE* probe = fopen("dir/probe", "w")) {
-      fclose(probe);
-      _exit(3);  // the directory still takes new files: nothing to test
-    }
-    _exit(CopyFileCommand("dir/data.txt", "dir/DATA.TXT") == -1 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  fs::permissions("dir", fs::perms::owner_all);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "an unprivileged user cannot reach " << dir_;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: copied onto itself, 2: no unprivileged user, 3: folder not read-only";
+  struct stat before {};
+  ASSERT_EQ(stat("dir/data.txt", &before), 0);
+  for (const char* target : {"dir/DATA.TXT", "dir/Data.txt"})
+    EXPECT_EQ(CopyFileCommand("dir/data.txt", target), -1) << target;
+  struct stat after {};
+  ASSERT_EQ(stat("dir/data.txt", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the source was replaced";
   EXPECT_EQ(ReadFile("dir/data.txt"), bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("dir"), std::filesystem::directory_iterator()), 1);
+}
+
+// The new file has the permissions the target ends with from the moment it
+// is made, so the new content is never readable by more than the old file
+// let read: the old file's mode (also one the umask would have cut), or
+// what a plain create gives.
+TEST_F(FileCommandsTest, NewContentIsMadeWithTheTargetsPermissions) {
+  const mode_t previousMask = umask(022);
+  WriteFile("private.txt", "old");
+  WriteFile("shared.txt", "old");
+  chmod("private.txt", 0600);
+  chmod("shared.txt", 0664);
+  for (const auto& [name, mode] : {std::pair{"private.txt", 0600}, {"shared.txt", 0664}, {"fresh.txt", 0644}}) {
+    WholeFileWrite write(name);
+    ASSERT_NE(write.File(), nullptr) << name;
+    int newFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      if (entry.path().filename().string().rfind(".part", 0) != 0) continue;
+      ++newFiles;
+      struct stat info {};
+      ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode)) << name << " while written";
+    }
+    EXPECT_EQ(newFiles, 1) << name;
+    ASSERT_TRUE(write.Finish(true));
+    struct stat info {};
+    ASSERT_EQ(stat(name, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode)) << name;
+  }
+  umask(previousMask);
 }
 
 // A block that cannot be written (the file size limit stops the second

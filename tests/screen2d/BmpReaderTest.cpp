@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <climits>
 #include <cstdio>
 
+#include "tests/HangGuard.h"
 #include "tests/screen2d/BmpTestFiles.h"
 
 namespace {
@@ -292,15 +294,25 @@ TEST(BmpReader, ReadsOnlyTheHeadersAndTheRowsTheyAnnounce) {
   }
 }
 
+// A pipe with no writer and a link to an endless device are no images: the
+// probe answers at once instead of waiting in the open or reading forever.
 TEST(BmpReader, ProbeGivesTheSizeOrZeroForMissingAndBrokenFiles) {
+  HangGuard guard;
   const std::string good = bmptest::TempPath("probe-good.bmp");
   const std::string broken = bmptest::TempPath("probe-broken.bmp");
+  const std::string pipe = bmptest::TempPath("probe-pipe.bmp");
+  const std::string zero = bmptest::TempPath("probe-zero.bmp");
   ASSERT_TRUE(bmptest::WriteFile(good, Bmp(3, -5, 24, std::vector<uint32_t>(15, 1))));
   ASSERT_TRUE(bmptest::WriteFile(broken, {'B', 'M', 0, 0}));
+  unlink(pipe.c_str());
+  unlink(zero.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
   const BmpSize size = ProbeBmpSize(good.c_str());
   EXPECT_EQ(size.width, 3);
   EXPECT_EQ(size.height, 5);
-  for (const std::string& path : {broken, bmptest::TempPath("no-such-file.bmp")}) {
+  for (const std::string& path : {broken, bmptest::TempPath("no-such-file.bmp"), pipe, zero}) {
+    guard.Step(path);
     const BmpSize none = ProbeBmpSize(path.c_str());
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.height, 0);

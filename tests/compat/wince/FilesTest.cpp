@@ -1,9 +1,11 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "tests/HangGuard.h"
 #include "tests/compat/wince/DeviceFixture.h"
 
 namespace {
@@ -69,6 +71,35 @@ TEST_F(FilesTest, WrittenFilesKeepTheMatchedFolderAndReadBackAtEnd) {
 
 // A move renames without regard to case and refuses a name that exists; a
 // full disk does not stop it, since nothing is written.
+// The device holds files and folders: a pipe or a device node in the host
+// folder, also reached through a link, opens for no access and without
+// waiting for a writer. Attributes tell a folder,
+// a file the program may not write, a file, and nothing.
+TEST_F(FilesTest, OnlyFilesOpenAndAttributesTellFoldersFromFiles) {
+  HangGuard guard;
+  ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (root + "/zero").c_str()), 0);
+  ASSERT_EQ(symlink("pipe", (root + "/pipelink").c_str()), 0);
+  for (const char16_t* path : {u"\\pipe", u"\\zero", u"\\PIPELINK", u"\\My Documents"})
+    for (const DWORD access : {GENERIC_READ, GENERIC_WRITE})
+      for (const DWORD disposition : {OPEN_EXISTING, CREATE_ALWAYS}) {
+        guard.Step("CreateFileW " + std::to_string(access) + " " + std::to_string(disposition));
+        EXPECT_EQ(CreateFileW(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr),
+                  INVALID_HANDLE_VALUE);
+      }
+  struct stat info {};
+  ASSERT_EQ(lstat((root + "/pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  EXPECT_EQ(GetFileAttributesW(u"\\my documents\\saves"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesW(u"\\My Documents\\Saves\\LEVEL1.txt"), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(GetFileAttributesW(u"\\My Documents\\missing.txt"), INVALID_FILE_ATTRIBUTES);
+  if (geteuid() != 0) {
+    chmod((root + "/My Documents/Saves/Level1.TXT").c_str(), 0444);
+    EXPECT_EQ(GetFileAttributesW(u"\\My Documents\\Saves\\Level1.TXT"), FILE_ATTRIBUTE_READONLY);
+  }
+}
+
 TEST_F(FilesTest, MovesRenameButNeverOverAnExistingFile) {
   std::ofstream(root + "/My Documents/old.txt") << "old";
   Profile("write-limit 0");

@@ -10,6 +10,7 @@
 #include "compat/wince/DeviceControl.h"
 #include "engine3d/Commands3D.h"
 #include "engine3d/Commands3DObjects.h"
+#include "netgame/HttpDownload.h"
 #include "platform/handheld/FrameCommands.h"
 #include "platform/handheld/HandheldDisplay.h"
 #include "platform/handheld/HandheldRuntime.h"
@@ -19,6 +20,7 @@
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/GameEntry.h"
 #include "runtime/core/RuntimeErrorState.h"
+#include "runtime/files/FileCommands.h"
 #include "runtime/files/LineFileCache.h"
 #include "runtime/values/NumberArray.h"
 
@@ -180,6 +182,18 @@ void GameMain() {
       LineGet(name, 0, line);
       WriteErrorLog(line.CStr());
     }
+    EndProgramCommand();
+  }
+  if (mode == "onto-folders") {
+    // A sprite save, a screen save, a copy and a download onto names that
+    // are folders: each answer to the log.
+    FillRectCommand(0, 0, 20, 20, 0xFFFFFF);
+    GrabSpriteCommand(1, 0, 0, 8, 8);
+    WriteErrorLogNumber(SaveSpriteCommand(1, "\\saves"));
+    WriteErrorLogNumber(SaveScreenCommand("\\Shots"));
+    WriteErrorLogNumber(CopyFileCommand("\\a.txt", "\\docs"));
+    const char* port = getenv("CORVANE_DOWNLOAD_PORT");
+    WriteErrorLogNumber(HttpGetCommand("127.0.0.1", "/got.txt", port != nullptr ? atof(port) : 0, "\\Temp"));
     EndProgramCommand();
   }
   if (mode == "idle") {

@@ -1,0 +1,33 @@
+// A test game that writes onto the names a person's saves may carry: a
+// read-only file, a link to a file in another folder, and names that exist
+// on disk only under another case. Each command's answer goes to the log;
+// the line file and the INI store are written back at the end.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "runtime/commands/Commands2D.h"
+#include "runtime/core/EndProgram.h"
+#include "runtime/core/ErrorLog.h"
+#include "runtime/core/GameEntry.h"
+#include "runtime/files/FileCommands.h"
+#include "runtime/files/IniStore.h"
+#include "runtime/files/LineFileCache.h"
+
+void InitGameGlobals() {}
+
+void GameMain() {
+  // Start-up made the program's folder the working one.
+  if (const char* folder = getenv("CORVANE_WORK_DIR")) {
+    if (chdir(folder) != 0) EndProgramCommand();
+  }
+  WriteErrorLogNumber(CopyFileCommand("source.txt", "readonly.txt"));
+  WriteErrorLogNumber(CopyFileCommand("source.txt", "link.txt"));
+  WriteErrorLogNumber(CopyFileCommand("source.txt", "copy.txt"));
+  WriteErrorLogNumber(SaveScreenCommand("shot.bmp"));
+  LinePutText("notes.txt", 1, "second");
+  OpenIniFile("locked.ini");
+  WriteIniValueCommand("s", "k", "new");
+  OpenIniFile("Other.ini");
+  EndProgramCommand();
+}

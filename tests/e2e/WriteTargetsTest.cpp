@@ -1,0 +1,69 @@
+// A desktop program run by an ordinary user writes where the open for
+// writing would have written: a read-only file is kept, a link is written
+// through to its file (the link stays), and a name that exists only under
+// another case is that file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ProgramRun.h"
+#include "tests/files/OrdinaryUser.h"
+
+namespace {
+
+const bool kAsOrdinaryUser = (RunAsOrdinaryUser({WRITE_TARGETS_GAME}), true);
+
+namespace fs = std::filesystem;
+
+TEST(WriteTargets, ReadOnlyKeptLinkWrittenThroughOtherCaseNameWritten) {
+  if (!OrdinaryUserMissing().empty()) GTEST_SKIP() << OrdinaryUserMissing();
+  ProgramRun run;
+  const std::string work = run.TempDir() + "/work";
+  fs::create_directories(work + "/kept");
+  auto put = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(work + "/" + name, std::ios::binary) << bytes;
+  };
+  put("source.txt", "source");
+  put("readonly.txt", "read only");
+  put("locked.ini", "[s]\r\nk=old\r\n");
+  put("kept/real.txt", "real");
+  put("kept/shot.bmp", "old picture");
+  put("COPY.TXT", "other case");
+  put("NOTES.TXT", "first\r\n");
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(work + "/readonly.txt", readOnly);
+  fs::permissions(work + "/locked.ini", readOnly);
+  fs::create_symlink("kept/real.txt", work + "/link.txt");
+  fs::create_symlink(work + "/kept/shot.bmp", work + "/SHOT.bmp");
+  run.SetEnv("CORVANE_WORK_DIR", work);
+  const ProgramResult result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  // Copies answer -1 refused, 0 done; the screen save 1.
+  const std::string log = run.ErrorLog();
+  EXPECT_NE(log.find("-1\r\n0\r\n0\r\n1\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("# write failed: readonly.txt\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("# write failed: locked.ini\r\n"), std::string::npos) << log;
+
+  EXPECT_EQ(ReadFileBytes(work + "/readonly.txt"), "read only");
+  EXPECT_EQ(ReadFileBytes(work + "/locked.ini"), "[s]\r\nk=old\r\n");
+  EXPECT_TRUE(fs::is_symlink(work + "/link.txt"));
+  EXPECT_EQ(ReadFileBytes(work + "/kept/real.txt"), "source");
+  EXPECT_TRUE(fs::is_symlink(work + "/SHOT.bmp"));
+  EXPECT_EQ(ReadFileBytes(work + "/kept/shot.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(ReadFileBytes(work + "/COPY.TXT"), "source");
+  EXPECT_EQ(ReadFileBytes(work + "/NOTES.TXT"), "first\r\nsecond\r\n");
+  // Nothing else was made: no second file of another case, no new file.
+  size_t entries = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(work)) {
+    ++entries;
+    EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(entries, 10u);
+}
+
+}  // namespace
