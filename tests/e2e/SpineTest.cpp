@@ -206,6 +206,17 @@ TEST(ProgramFrame, RefusedVideoModeEndsInOrderWithStatusOne) {
   EXPECT_EQ(result.out.find("command line"), std::string::npos) << "the game must not run";
 }
 
+// A close request made while the window opens ends the program before the
+// game runs, as one made in any later frame would.
+TEST(ProgramFrame, CloseRequestDuringStartUpEndsTheProgram) {
+  ProgramRun run;
+  run.SetEnv("CORVANE_SPINE_MODE", "quit-at-start");
+  const ProgramResult result = run.Run(kProgram);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("command line"), std::string::npos) << "the game must not run";
+}
+
 // Without a display the program ends with the reason, before SDL can fall
 // back to a driver that takes over the terminal.
 TEST(ProgramFrame, WithoutADisplayEndsWithTheReasonAndStatusOne) {
