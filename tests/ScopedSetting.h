@@ -1,13 +1,10 @@
 // A process-wide setting that a test changes for a while: an environment
-// variable, the working directory, the file-creation mask or a signal's
-// handler. The object puts back what was there before when it goes out of
-// scope, so a failed assertion, which leaves the test early, leaves nothing
-// changed for the tests after it. (GoogleTest itself restores its own flags,
+// variable or the working directory. The object puts back what was there
+// before when it goes out of scope, so a failed assertion, which leaves the
+// test early, leaves nothing changed for the tests after it. (GoogleTest itself restores its own flags,
 // the death-test style among them, after every test.)
 #pragma once
 
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -55,17 +52,4 @@ inline ScopedSetting ChangeDirectoryForScope(const std::string& folder, bool* en
   std::free(old);
   *entered = chdir(folder.c_str()) == 0;
   return ScopedSetting([before] { [[maybe_unused]] const int back = chdir(before.c_str()); });
-}
-
-inline ScopedSetting SetUmaskForScope(mode_t mask) {
-  const mode_t before = umask(mask);
-  return ScopedSetting([before] { umask(before); });
-}
-
-inline ScopedSetting SetSignalHandlerForScope(int signal, void (*handler)(int)) {
-  struct sigaction next {}, before {};
-  next.sa_handler = handler;
-  sigemptyset(&next.sa_mask);
-  sigaction(signal, &next, &before);
-  return ScopedSetting([signal, before] { sigaction(signal, &before, nullptr); });
 }
