@@ -22,7 +22,8 @@ DisplayHold::~DisplayHold() {
 bool DisplayHold::Open(std::string* why) {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == 0) {
-    *why = "no X display is named (DISPLAY is empty)";
+    *why = name == nullptr ? "no X display is named (DISPLAY is not set)"
+                           : "no X display is named (DISPLAY is empty)";
     return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;

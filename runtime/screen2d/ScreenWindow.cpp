@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "compat/xdisplay/DisplayHold.h"
@@ -27,16 +28,46 @@ OpenGLRainbows::OpenGLRainbows() {
   limiter_.interval = 0.0;
 }
 
+namespace {
+
+constexpr const char* kVideoDriverVariable = "SDL_VIDEODRIVER";
+
+struct VideoDriverChoice {
+  bool needsDisplay;  // the X driver will be used: hold the display first
+  bool askForX11;     // none is named: name the X driver for SDL_Init only
+};
+
+// Left to choose, SDL tries its other drivers when the X one cannot start,
+// ending with ones that take over the terminal and have no GL. The screen
+// draws through GL in an X window, so unless the user names a driver the X
+// one is named, and a display that cannot be held ends the start-up with
+// its reason instead.
+VideoDriverChoice ChooseVideoDriver() {
+  const char* named = std::getenv(kVideoDriverVariable);
+  if (named == nullptr) return {true, true};
+  return {std::strcmp(named, "x11") == 0, false};
+}
+
+}  // namespace
+
 int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32_t depth,
                                    int32_t fps) {
   SetFrameLimit(fps);
   // Held until the window is open, so that a display server that resets
-  // when its last client leaves cannot reset under SDL. A display that
-  // cannot be held is SDL's to report.
+  // when its last client leaves cannot reset under SDL.
   DisplayHold display;
-  std::string unheld;
-  display.Open(&unheld);
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+  const VideoDriverChoice driver = ChooseVideoDriver();
+  if (driver.needsDisplay) {
+    std::string unheld;
+    if (!display.Open(&unheld)) {
+      fprintf(stderr, "Couldn't initialize SDL: %s\n", unheld.c_str());
+      EndProgramWithStatus(1);
+    }
+  }
+  if (driver.askForX11) setenv(kVideoDriverVariable, "x11", 1);
+  const int started = SDL_Init(SDL_INIT_VIDEO);
+  if (driver.askForX11) unsetenv(kVideoDriverVariable);
+  if (started < 0) {
     fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
     exit(1);
   }

@@ -10,6 +10,7 @@
 
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/RuntimeErrorState.h"
+#include "tests/ScopedSetting.h"
 
 namespace {
 
@@ -25,13 +26,14 @@ class ErrorLogTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/corvane-log-XXXXXX";
     dir_ = mkdtemp(pattern);
-    setenv("TMPDIR", dir_.c_str(), 1);
+    tmpdir_.emplace(SetEnvForScope("TMPDIR", dir_.c_str()));
   }
   void TearDown() override {
     unlink(ErrorLogPath().c_str());
     rmdir(dir_.c_str());
   }
   std::string dir_;
+  std::optional<ScopedSetting> tmpdir_;
 };
 
 TEST_F(ErrorLogTest, EntriesEndInCrLfAndNumbersFollowTheBuild) {

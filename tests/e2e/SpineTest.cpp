@@ -206,4 +206,41 @@ TEST(ProgramFrame, RefusedVideoModeEndsInOrderWithStatusOne) {
   EXPECT_EQ(result.out.find("command line"), std::string::npos) << "the game must not run";
 }
 
+// A close request made while the window opens ends the program before the
+// game runs, as one made in any later frame would.
+TEST(ProgramFrame, CloseRequestDuringStartUpEndsTheProgram) {
+  ProgramRun run;
+  run.SetEnv("CORVANE_SPINE_MODE", "quit-at-start");
+  const ProgramResult result = run.Run(kProgram);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("command line"), std::string::npos) << "the game must not run";
+}
+
+// Without a display the program ends with the reason, before SDL can fall
+// back to a driver that takes over the terminal.
+TEST(ProgramFrame, WithoutADisplayEndsWithTheReasonAndStatusOne) {
+  const struct {
+    const char* display;  // null: not set
+    std::string message;
+  } cases[] = {
+      {nullptr, "Couldn't initialize SDL: no X display is named (DISPLAY is not set)\n"},
+      {"", "Couldn't initialize SDL: no X display is named (DISPLAY is empty)\n"},
+      {":4091", "Couldn't initialize SDL: the X display :4091 does not answer\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run;
+    run.UnsetEnv("SDL_VIDEODRIVER");
+    if (c.display == nullptr)
+      run.UnsetEnv("DISPLAY");
+    else
+      run.SetEnv("DISPLAY", c.display);
+    const ProgramResult result = run.Run(kProgram);
+    EXPECT_TRUE(result.exited) << c.message;
+    EXPECT_EQ(result.status, 1) << c.message;
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.out, "") << "nothing but the reason reaches the terminal";
+  }
+}
+
 }  // namespace

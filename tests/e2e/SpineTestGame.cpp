@@ -1,5 +1,6 @@
 // A test game for the program frame: CORVANE_SPINE_MODE picks what it does.
 #include <SDL/SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
@@ -28,6 +29,22 @@
 #include "runtime/values/CommandLine.h"
 
 void InitGameGlobals() {}
+
+// Takes the place of SDL's own for the start-up's call, which comes after
+// the window opened and before the first frame: in the mode "quit-at-start"
+// it queues a close request there, as a person closing the window at once
+// would.
+extern "C" void SDL_WM_SetCaption(const char* title, const char* icon) {
+  using Real = void (*)(const char*, const char*);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_WM_SetCaption"));
+  if (real != nullptr) real(title, icon);
+  const char* mode = getenv("CORVANE_SPINE_MODE");
+  if (mode != nullptr && strcmp(mode, "quit-at-start") == 0) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+}
 
 namespace {
 

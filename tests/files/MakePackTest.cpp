@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/files/MediaResolver.h"
+#include "tests/ScopedSetting.h"
 #include "tests/files/PrivateDirectory.h"
 #include "tests/files/TestPack.h"
 #include "tests/files/ToolRun.h"
@@ -135,14 +136,14 @@ TEST_F(MakePackTest, ToolRefusesEntryNamesTooLongToExtract) {
   // The runtime's side, on a pack written byte by byte; the longer entry
   // comes first, as it would match the longer request by its tail too.
   WriteFile("raw.pak", BuildPack({{tooLong, "too long"}, {longest, "fits"}}, false).bytes);
-  setenv("TMPDIR", "/tmp", 1);
+  std::optional<ScopedSetting> defaultTemporary(SetEnvForScope("TMPDIR", "/tmp"));
   EXPECT_EQ(ResolveContents("raw.pak", longest.c_str()), "fits");
   EXPECT_EQ(ResolveContents("raw.pak", tooLong.c_str()), "<none>");
 
   WriteFile(longest, "longest");
   ASSERT_EQ(system((std::string(MKPACK_PATH) + " out.pak " + longest).c_str()), 0);
   EXPECT_EQ(ResolveContents("out.pak", longest.c_str()), "longest");
-  setenv("TMPDIR", dir_.c_str(), 1);
+  defaultTemporary.reset();
 
   WriteFile(tooLong, "too long");
   const std::string command = std::string(MKPACK_PATH) + " refused.pak " + longest + " " + tooLong + " 2>errors.txt";

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/ScopedSetting.h"
+
 class PrivateDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -20,13 +22,14 @@ class PrivateDirectoryTest : public ::testing::Test {
     std::string pattern = root + "/corvane-files-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    setenv("TMPDIR", dir_.c_str(), 1);
+    bool entered = false;
+    workingDirectory_.emplace(ChangeDirectoryForScope(dir_, &entered));
+    ASSERT_TRUE(entered) << dir_;
+    tmpdir_.emplace(SetEnvForScope("TMPDIR", dir_.c_str()));
   }
   void TearDown() override {
-    std::filesystem::current_path(previous_);
-    setenv("TMPDIR", std::filesystem::path(dir_).parent_path().c_str(), 1);
+    workingDirectory_.reset();
+    tmpdir_.reset();
     std::filesystem::remove_all(dir_);
   }
 
@@ -41,5 +44,6 @@ class PrivateDirectoryTest : public ::testing::Test {
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   std::string dir_;
-  std::filesystem::path previous_;
+  std::optional<ScopedSetting> workingDirectory_;
+  std::optional<ScopedSetting> tmpdir_;
 };

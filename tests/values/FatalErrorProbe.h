@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/ScopedSetting.h"
+
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/RuntimeErrorState.h"
@@ -24,7 +26,7 @@ class FatalErrorTest : public ::testing::Test {
     std::string pattern = base + "/corvane-values-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    setenv("TMPDIR", dir_.c_str(), 1);
+    tmpdir_.emplace(SetEnvForScope("TMPDIR", dir_.c_str()));
     DeleteErrorLog();
   }
   void TearDown() override {
@@ -50,6 +52,7 @@ class FatalErrorTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::optional<ScopedSetting> tmpdir_;
 };
 
 // Runs the statement in a child that must end through EndProgram with the

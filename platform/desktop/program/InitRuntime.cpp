@@ -48,7 +48,9 @@ int InitRuntime(const char* caption) {
   CreateMediaResolvers(directory.c_str());
 
   gScreen->ClearColourBuffer();
-  gScreen->ShowFrame();
+  // The window has been open since the screen was: a close request made
+  // since then is taken from the queue here, and would be lost if ignored.
+  if (gScreen->ShowFrame() == 0.0) EndProgram();
   gScreen->SetViewport(0, 0, 0, 0);
   RestartFrameClock();
 

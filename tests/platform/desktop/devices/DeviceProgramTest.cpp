@@ -54,6 +54,10 @@ struct InputRead {
   int keysHeld = 0;  // lock keys, which SDL holds while their light is on, not counted
   int buttons = 0;
   int dx = 0, dy = 0;  // the motion of every mouse read up to this one
+  // The motion of the mouse reads up to this one that came first in a frame
+  // the game marked: the motion the game took. What SDL gives a later read
+  // of the same frame is lost to it.
+  int takenDx = 0, takenDy = 0;
 };
 
 // The game's log of its reads, taken in as it grows.
@@ -82,26 +86,39 @@ class InputReadLog {
     lastLine_ = line;
     std::istringstream fields(line);
     std::string kind;
+    if (fields >> kind && kind == "frame") {
+      frameMarked_ = true;
+      return;
+    }
     InputRead read;
-    fields >> kind >> read.frame;
+    fields >> read.frame;
     read.mouse = kind == "mouse";
     if (read.mouse) {
       int dx = 0, dy = 0;
       fields >> read.buttons >> dx >> dy;
       dx_ += dx;
       dy_ += dy;
+      if (frameMarked_) {
+        takenDx_ += dx;
+        takenDy_ += dy;
+      }
+      frameMarked_ = false;
     } else {
       for (int key; fields >> key;)
         if (key < 300 || key > 302) ++read.keysHeld;  // SDL's num, caps and scroll lock
     }
     read.dx = dx_;
     read.dy = dy_;
+    read.takenDx = takenDx_;
+    read.takenDy = takenDy_;
     reads_.push_back(read);
   }
 
   const std::string path_;
   size_t consumed_ = 0;
   int dx_ = 0, dy_ = 0;
+  int takenDx_ = 0, takenDy_ = 0;
+  bool frameMarked_ = false;
   std::vector<InputRead> reads_;
   std::string lastLine_;
 };
@@ -286,8 +303,11 @@ TEST(InputProgram, LineEditorTakesTypedText) {
 TEST(InputProgram, MouseMotionAndButtonsReachQueryMouse) {
   ProgramRun run;
   const ProgramResult result = RunDriven("mouse", [](Driver& game) {
-    // Each step is read before the next is made, so none can fall between
-    // two reads of one frame, where only the first takes motion.
+    // Each step is read before the next is made. A step may still arrive
+    // between the first read of a frame, which takes the frame's motion, and
+    // a later read of the same frame, which repeats it: that motion is lost
+    // to the game, as it would be to any script that reads twice a frame.
+    // The log tells which reads took motion.
     for (int step = 1; step <= 10; ++step) {
       Xdo("mousemove_relative -- 3 2");
       game.WaitForRead("read mouse step " + std::to_string(step), 0, [&](const InputRead& r) {
@@ -314,11 +334,19 @@ TEST(InputProgram, MouseMotionAndButtonsReachQueryMouse) {
                    &right),
             6)
       << result.out;
-  // Ten steps of (3, 2), each below the server's acceleration threshold.
-  EXPECT_EQ(dx, 30);
-  EXPECT_EQ(dy, 20);
-  EXPECT_EQ(x, 100 + dx) << "the hidden cursor's position is tracked from the start position";
-  EXPECT_EQ(y, 100 + dy);
+  // Ten steps of (3, 2), each below the server's acceleration threshold,
+  // reached SDL whole; the game summed what the first read of each frame
+  // took, and tracked the hidden cursor from its start position by as much.
+  InputReadLog log(run.TempDir() + "/input-reads.txt");
+  const std::vector<InputRead>& reads = log.Update();
+  ASSERT_FALSE(reads.empty());
+  const InputRead& last = reads.back();
+  EXPECT_EQ(last.dx, 30);
+  EXPECT_EQ(last.dy, 20);
+  EXPECT_EQ(dx, last.takenDx);
+  EXPECT_EQ(dy, last.takenDy);
+  EXPECT_EQ(x, 100 + last.takenDx);
+  EXPECT_EQ(y, 100 + last.takenDy);
   EXPECT_EQ(left, 1);
   EXPECT_EQ(right, 0);
   EXPECT_NE(result.out.find("clicked again\n"), std::string::npos) << result.out;

@@ -74,6 +74,7 @@ void ReportMouse() {
   Number sumX = 0, sumY = 0;
   for (int frame = 0; frame < kFrameLimit; ++frame) {
     PresentFrame();
+    LogFrameStart();
     const Number dx = QueryMouse(0), dy = QueryMouse(1);
     if (QueryMouse(0) != dx || QueryMouse(1) != dy) Say("motion changed within a frame\n");
     sumX += dx;

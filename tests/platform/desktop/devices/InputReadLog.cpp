@@ -46,11 +46,20 @@ class LoggingBackend final : public InputBackend {
   FILE* log_;
 };
 
+FILE* gLog = nullptr;
+
 }  // namespace
+
+void LogFrameStart() {
+  if (gLog == nullptr) return;
+  fputs("frame\n", gLog);
+  fflush(gLog);
+}
 
 void LogInputReads(const char* path) {
   FILE* log = fopen(path, "w");
   if (log == nullptr) return;
+  gLog = log;
   static LoggingBackend backend(log);
   // Closing the start-up device would show the cursor and so end SDL's
   // relative mouse mode; it holds no joystick here, so dropping it is enough.

@@ -4,6 +4,7 @@
 //
 //   keys <frame> <SDL key>...         the keys held at a key read
 //   mouse <frame> <buttons> <dx> <dy>  SDL's button bits and motion at a mouse read
+//   frame                             written by the game after a present call
 //
 // <frame> is the start time of the frame the read belongs to (the present
 // call's stamp, in milliseconds): a read with a later stamp comes after
@@ -13,3 +14,8 @@
 // Replaces the input device by one over the same SDL calls that logs each
 // read to `path`; nothing has read the device yet, so nothing is lost.
 void LogInputReads(const char* path);
+
+// Marks the start of a frame: the next mouse read is the one that takes the
+// frame's motion. Stamps cannot tell this, since a late frame may start in
+// the same millisecond as the one before it.
+void LogFrameStart();

@@ -16,6 +16,7 @@
 #include "platform/desktop/devices/SoundDevice.h"
 #include "runtime/core/ErrorLog.h"
 #include "tests/HangGuard.h"
+#include "tests/ScopedSetting.h"
 #include "tests/platform/desktop/devices/SoundFileBytes.h"
 
 namespace {
@@ -67,15 +68,20 @@ int PlayMusicHere(const std::string& path) {
 class MusicFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audioDriver.emplace(SetEnvForScope("SDL_AUDIODRIVER", "dummy"));
     // Another suite of the program may have left TMPDIR naming its own
     // folder, removed.
     std::filesystem::create_directories(TemporaryDirectory());
     std::string pattern = TemporaryDirectory() + "/music-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setenv("TMPDIR", pattern.c_str(), 1);
+    temporaryDirectory.emplace(SetEnvForScope("TMPDIR", pattern.c_str()));
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(TemporaryDirectory()); }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(TemporaryDirectory());
+    temporaryDirectory.reset();
+    audioDriver.reset();
+  }
+  static inline std::optional<ScopedSetting> audioDriver, temporaryDirectory;
 };
 
 // A refused file's reason, the log's line after "PLAYMUSIC:", holds `reason`.

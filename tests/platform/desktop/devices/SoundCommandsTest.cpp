@@ -14,6 +14,7 @@
 #include "platform/desktop/devices/WavHeaderCheck.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/files/SoundFileLimits.h"
+#include "tests/ScopedSetting.h"
 #include "tests/platform/desktop/devices/SoundFileBytes.h"
 #include "tests/platform/desktop/devices/WavFile.h"
 
@@ -36,12 +37,12 @@ std::string ReadErrorLog() {
 class SoundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audioDriver.emplace(SetEnvForScope("SDL_AUDIODRIVER", "dummy"));
     // CTest runs the tests as parallel processes: each gets its own log and
     // files.
     std::string pattern = TemporaryDirectory() + "/sound-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setenv("TMPDIR", pattern.c_str(), 1);
+    temporaryDirectory.emplace(SetEnvForScope("TMPDIR", pattern.c_str()));
     const std::string dir = TemporaryDirectory();
     shortClip = dir + "/short.wav";
     longClip = dir + "/long.wav";
@@ -49,7 +50,12 @@ class SoundTest : public ::testing::Test {
     ASSERT_TRUE(WriteWavFile(longClip, 441000));  // 10 s
   }
 
-  static void TearDownTestSuite() { std::filesystem::remove_all(TemporaryDirectory()); }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(TemporaryDirectory());
+    temporaryDirectory.reset();
+    audioDriver.reset();
+  }
+  static inline std::optional<ScopedSetting> audioDriver, temporaryDirectory;
 
   void SetUp() override {
     DeleteErrorLog();
