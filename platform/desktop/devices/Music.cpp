@@ -2,6 +2,7 @@
 
 #include "platform/desktop/devices/SoundDevice.h"
 #include "platform/desktop/devices/WavHeaderCheck.h"
+#include "runtime/files/OpenFileNoCase.h"
 #include "runtime/files/SoundFileLimits.h"
 
 namespace {
@@ -93,8 +94,15 @@ void StopAndFreeMusic() {
 // player for any unknown file cannot be checked beforehand.
 bool LoopMusicFile(const char* path) {
   StopAndFreeMusic();
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) return false;
+  // Opened here rather than by the library, which would wait for ever on
+  // a pipe with no writer: only a plain file reaches it.
+  FILE* plain = OpenRegularFile(path, "rb");
+  if (plain == nullptr) return false;
+  SDL_RWops* file = SDL_RWFromFP(plain, 1);
+  if (file == nullptr) {
+    fclose(plain);
+    return false;
+  }
   WavFormat format;
   if (const SoundFault fault = CheckMusicHeader(file, format); fault != SoundFault::kNone) {
     SDL_RWclose(file);

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "platform/desktop/commands/SoundCommands.h"
 #include "platform/desktop/devices/SoundDevice.h"
 #include "runtime/core/ErrorLog.h"
@@ -214,8 +216,14 @@ TEST_F(MusicFiles, TheNameDoesNotChooseTheDecoder) {
   ASSERT_TRUE(WriteBytes(moduleAsWav, module));
   EXPECT_EXIT(std::exit(PlayMusicHere(wavAsOgg)), ::testing::ExitedWithCode(kPlayed), "");
   EXPECT_EXIT(std::exit(PlayMusicHere(moduleAsWav)), ::testing::ExitedWithCode(kRefused), "");
-  EXPECT_EXIT(std::exit(PlayMusicHere(TemporaryDirectory() + "/missing.wav")), ::testing::ExitedWithCode(kRefused),
-              "");
+  // Nothing that is not a plain file reaches the library, which would wait
+  // for ever on a pipe with no writer.
+  const std::string pipe = TemporaryDirectory() + "/pipe.wav";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& notAFile : {TemporaryDirectory() + "/missing.wav", pipe, TemporaryDirectory()}) {
+    SCOPED_TRACE(notAFile);
+    EXPECT_EXIT(std::exit(PlayMusicHere(notAFile)), ::testing::ExitedWithCode(kRefused), "");
+  }
 }
 
 }  // namespace
