@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/desktop/devices/SoundDevice.h"
@@ -97,7 +98,14 @@ bool LoopMusicFile(const char* path) {
   // Opened here rather than by the library, which would wait for ever on
   // a pipe with no writer: only a plain file reaches it.
   FILE* plain = OpenRegularFile(path, "rb");
-  if (plain == nullptr) return false;
+  if (plain == nullptr) {
+    // The reason the music command logs, in the library's own form.
+    if (errno == EISDIR)
+      SDL_SetError("Couldn't open %s: music is read from plain files only", path);
+    else
+      SDL_SetError("Couldn't open %s", path);
+    return false;
+  }
   SDL_RWops* file = SDL_RWFromFP(plain, 1);
   if (file == nullptr) {
     fclose(plain);

@@ -220,9 +220,18 @@ TEST_F(MusicFiles, TheNameDoesNotChooseTheDecoder) {
   // for ever on a pipe with no writer.
   const std::string pipe = TemporaryDirectory() + "/pipe.wav";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& notAFile : {TemporaryDirectory() + "/missing.wav", pipe, TemporaryDirectory()}) {
-    SCOPED_TRACE(notAFile);
-    EXPECT_EXIT(std::exit(PlayMusicHere(notAFile)), ::testing::ExitedWithCode(kRefused), "");
+  const struct {
+    std::string path;
+    const char* reason;
+  } notFiles[] = {
+      {TemporaryDirectory() + "/missing.wav", "Couldn't open"},
+      {pipe, "music is read from plain files only"},
+      {TemporaryDirectory(), "music is read from plain files only"},
+  };
+  for (const auto& c : notFiles) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EXIT(std::exit(PlayMusicHere(c.path)), ::testing::ExitedWithCode(kRefused), "");
+    EXPECT_NE(ReadErrorLog().find(c.reason), std::string::npos) << ReadErrorLog();
   }
 }
 
