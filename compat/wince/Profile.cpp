@@ -50,7 +50,9 @@ const ProfileKeyword* FindKeyword(const std::string& name) {
 
 // The alternatives of a choice's usage, "on|off", between its bars.
 bool IsChoice(const char* usage, const std::string& word) {
-  const std::string bars = "|" + std::string(usage) + "|";
+  std::string bars = "|";
+  bars += usage;
+  bars += '|';
   return bars.find("|" + word + "|") != std::string::npos;
 }
 
