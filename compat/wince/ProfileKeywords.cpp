@@ -93,14 +93,25 @@ void Root(Profile& p, const Arguments& a, std::string* refusal) {
 }
 
 // Why the device could not create (or replace) a host file it writes, empty
-// when it can; a file it made to find out is removed again.
+// when it can; a file it made to find out is removed again. A FIFO that no
+// one reads is refused rather than waited for.
 std::string UncreatableFile(const std::string& path) {
   const bool existed = access(path.c_str(), F_OK) == 0;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return "cannot create " + Printable(path) + ": " + std::strerror(errno);
   close(fd);
   if (!existed) unlink(path.c_str());
   return "";
+}
+
+// The program reads its pack from the module's file, so that must be a
+// file: a FIFO would block its open, a device never end its reads.
+void ModuleHost(Profile& p, const Arguments& a, std::string* refusal) {
+  struct stat status;
+  if (stat(a.text.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    *refusal = "the module host " + Printable(a.text) + " is not a regular file";
+  else
+    p.moduleHost = a.text;
 }
 
 void JournalFile(Profile& p, const Arguments& a, std::string* refusal) {
@@ -205,8 +216,11 @@ void Scripted(Profile& p, const Arguments& a, bool atFlip, std::string* refusal)
     *refusal = "bad time in: " + Printable(a.line.substr(0, a.line.find('#')));
   } else {
     const std::string action = a.text.substr(a.text.find_first_not_of(" \t", a.words[0].size()));
+    const std::string file = ActionFile(action);
     if (std::string problem = ActionProblem(action); !problem.empty())
       *refusal = problem;
+    else if (std::string why = file.empty() ? "" : UncreatableFile(file); !why.empty())
+      *refusal = "the action " + Printable(action) + " " + why;
     else
       p.script.push_back({atFlip, static_cast<uint64_t>(when), action, false});
   }
@@ -239,8 +253,7 @@ constexpr ProfileKeyword kKeywords[] = {
     {"root", "HOSTDIR", Form::Text, Root},
     {"module", "DEVICEPATH", Form::Text,
      [](Profile& p, const Arguments& a, std::string*) { p.modulePath = Widen(a.text); }},
-    {"module-host", "HOSTPATH", Form::Text,
-     [](Profile& p, const Arguments& a, std::string*) { p.moduleHost = a.text; }},
+    {"module-host", "HOSTPATH", Form::Text, ModuleHost},
     {"journal", "HOSTFILE", Form::Text, JournalFile},
     {"clock", "real|virtual", Form::Choice,
      [](Profile& p, const Arguments& a, std::string*) { p.virtualClock = a.words[0] == "virtual"; }},

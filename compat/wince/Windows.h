@@ -55,7 +55,8 @@
 //   root HOSTDIR               the folder "\" maps to, which must exist
 //                              [working directory]
 //   module DEVICEPATH          the program's path [\Program Files\Pondle\pondle.exe]
-//   module-host HOSTPATH       the file behind the module path [the running binary]
+//   module-host HOSTPATH       the file behind the module path, a regular
+//                              file [the running binary]
 //   journal HOSTFILE           journal of calls, written through; refused
 //                              when the file cannot be created [none]
 //   clock real|virtual         [real]
@@ -93,13 +94,13 @@
 //
 // Actions: pen-down X Y, pen-up X Y, pen-move X Y, right-down X Y,
 // right-up X Y, key-down VK, key-up VK, close, activate 1|0, menu-enter,
-// menu-exit, post MSG WPARAM LPARAM, audio-complete N, dump HOSTFILE,
-// audio-dump HOSTFILE. audio-complete plays the N oldest queued wave headers
-// whole (N at most 65536, so that no action holds the device for long);
-// audio-dump writes every wave byte played so far to a host file.
+// menu-exit, post MSG WPARAM LPARAM (32-bit words), audio-complete N, dump
+// HOSTFILE, audio-dump HOSTFILE. audio-complete plays the N oldest queued
+// wave headers whole (N at most 65536, so that no action holds the device
+// for long); audio-dump writes every wave byte played so far to a host file.
 // Pen coordinates are client coordinates of the program's window (any int16),
 // and VK is 0-255. An at or flip line whose action is unknown or outside
-// these forms is refused.
+// these forms, or whose host file cannot be created, is refused.
 //
 // The write limit is the room left on the device's storage card. A write
 // that makes a file longer takes room for the bytes it adds (bytes written

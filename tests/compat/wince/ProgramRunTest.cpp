@@ -122,8 +122,10 @@ TEST(ProgramRun, FrameMemoryTheDeviceCannotGiveIsRefused) {
 // ends, a save refused for want of room, a field that keeps only part of its
 // number.
 TEST(ProgramRun, ProfileLinesTheDeviceCannotHonourAreRefused) {
-  const std::string file = Tmp() + "/not-a-folder.txt";
+  const std::string file = Tmp() + "/not-a-folder.txt", fifo = Tmp() + "/unread.fifo";
   std::ofstream(file) << "text";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::string lines;
     std::string reason;
@@ -155,6 +157,12 @@ TEST(ProgramRun, ProfileLinesTheDeviceCannotHonourAreRefused) {
       {"at 0 key-up 256", "key-up needs a virtual key 0-255: key-up 256"},
       {"at 0 audio-complete 4294967296", "audio-complete needs a count 0-65536: audio-complete 4294967296"},
       {"at 0 dump", "dump needs a host file: dump"},
+      {"at 0 post 0x100000000 0 0", "post needs MSG WPARAM LPARAM of 32 bits: post 0x100000000 0 0"},
+      {"at 0 activate 2", "activate needs 1 or 0: activate 2"},
+      {"flip 1 dump " + fifo, "the action dump " + fifo + " cannot create " + fifo},
+      {"journal " + fifo, "the journal cannot create " + fifo},
+      {"module-host /dev/zero", "the module host /dev/zero is not a regular file"},
+      {"module-host " + Tmp(), "the module host " + Tmp() + " is not a regular file"},
       {"journal /nonexistent-folder/journal.txt", "the journal cannot create /nonexistent-folder/journal.txt"},
       {"exit-dump " + Tmp(), "the exit dump cannot create " + Tmp()},
       {"root /nonexistent-folder", "the device root /nonexistent-folder is not a folder"},
