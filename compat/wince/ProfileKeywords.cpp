@@ -17,6 +17,7 @@ namespace device {
 namespace {
 
 using Form = ArgumentForm;
+using Arguments = ProfileArguments;
 
 // The largest DWORD, and so the largest tick count of the device's 32-bit
 // counter.
@@ -34,7 +35,6 @@ constexpr long long kLargestPerfFrequency = 1'000'000'000;
 // the ends of the signed count of bytes stored, which goes below 0 as files
 // that were there before the limit are deleted.
 constexpr long long kLargestWriteLimit = 1ll << 50;
-using Arguments = ProfileArguments;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -225,7 +225,6 @@ void Scripted(Profile& p, const Arguments& a, bool atFlip, std::string* refusal)
       p.script.push_back({atFlip, static_cast<uint64_t>(when), action, false});
   }
 }
-
 
 // The keywords in their documented order.
 constexpr ProfileKeyword kKeywords[] = {
