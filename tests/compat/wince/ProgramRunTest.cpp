@@ -190,7 +190,8 @@ TEST(ProgramRun, AGameRunsOnProfilesAtTheEdges) {
     std::filesystem::create_directories(Tmp() + "/Temp");
     std::ofstream(Tmp() + "/Temp/save.txt") << "an older save";
     std::remove(dump.c_str());
-    pid_t child = Start(lines + "\nclock virtual\nflip 1 dump " + dump + "\nat 500 close\nroot " + Tmp() + "\n", "game");
+    pid_t child =
+        Start(lines + "\nclock virtual\nflip 1 dump " + dump + "\nat 500 close\nroot " + Tmp() + "\n", "game");
     EXPECT_EQ(ExitStatusWithinAMinute(child), 0) << lines << "\n" << ReadAll(Tmp() + "/program-stderr.txt");
     EXPECT_EQ(ReadAll(Tmp() + "/Temp/save.txt"), "saved") << lines;
     if (lines.find("raw on") == std::string::npos) continue;
@@ -225,14 +226,15 @@ TEST(ProgramRun, ProfilesThatAreNoFileAreRefused) {
       {large, "larger than 1048576 bytes"},
       {Tmp() + "/no-such.profile", "No such file or directory"},
   };
-  for (const auto& c : cases) {
+  // Were an endless file read whole, a bound on the program's memory would
+  // end it early; not under the sanitizer, which reserves terabytes.
 #ifdef CORVANE_ADDRESS_SANITIZER
-    const rlim_t addressSpace = 0;  // the sanitizer reserves terabytes
+  constexpr rlim_t kAddressSpace = 0;
 #else
-    // Were an endless file read whole, this ends it early.
-    const rlim_t addressSpace = rlim_t{4} << 30;
+  constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
 #endif
-    pid_t child = StartOn(c.path, nullptr, addressSpace);
+  for (const auto& c : cases) {
+    pid_t child = StartOn(c.path, nullptr, kAddressSpace);
     EXPECT_EQ(ExitStatusWithinAMinute(child), 2) << c.path;
     EXPECT_NE(ReadAll(Tmp() + "/program-stderr.txt").find("cannot read the device profile " + c.path + ": " + c.reason),
               std::string::npos)
