@@ -15,6 +15,9 @@ namespace device {
 // Applies profile lines (format in Windows.h). Answers false, with the
 // reason in `error`, on the first line it cannot take.
 bool Configure(const std::string& lines, std::string* error = nullptr);
+// The same from a profile file, which must be a regular file of at most
+// 1 MiB; it also refuses a virtual clock that stands still (clock-step-us 0),
+// which in-process tests move themselves.
 bool ConfigureFromFile(const std::string& path, std::string* error = nullptr);
 // Back to the default profile: windows, queues, keys, hot keys, handles,
 // journal, capture and frame memory are cleared. Threads keep running.

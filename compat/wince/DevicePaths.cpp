@@ -86,7 +86,9 @@ std::optional<std::string> HostPath(std::u16string_view devicePath) {
   std::string host = RootFolder();
   for (size_t i = 0; i < parts.size(); ++i) {
     if (parts[i] == u".") continue;
-    host += "/" + MatchEntry(host, Narrow(parts[i]));
+    const std::string entry = MatchEntry(host, Narrow(parts[i]));
+    host += '/';
+    host += entry;
   }
   return host;
 }

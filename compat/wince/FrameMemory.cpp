@@ -76,11 +76,24 @@ long FirstDamaged(const uint8_t* zone) {
 }  // namespace
 
 std::string FrameMemoryProblem(const Profile& p) {
-  const int64_t spanned = ExtentOf(ProfileView(p)).spanned;
-  if (spanned > kLargestFrame)
-    return "the frame's pitches span " + Dec(spanned) + " bytes, more than the device's " + Dec(kLargestFrame);
-  if (p.frameBytes != 0 && static_cast<int64_t>(p.frameBytes) < spanned)
-    return "frame-bytes " + Dec(p.frameBytes) + " is smaller than the " + Dec(spanned) + " bytes the frame's pitches span";
+  const FrameExtent frame = ExtentOf(ProfileView(p));
+  if (frame.spanned > kLargestFrame)
+    return "the frame's pitches span " + Dec(frame.spanned) + " bytes, more than the device's " + Dec(kLargestFrame);
+  if (p.frameBytes != 0 && static_cast<int64_t>(p.frameBytes) < frame.spanned)
+    return "frame-bytes " + Dec(p.frameBytes) + " is smaller than the " + Dec(frame.spanned) +
+           " bytes the frame's pitches span";
+  if (p.raw) {
+    // The program writes the whole size the escape reports, at the frame's
+    // pitches from pixel (0, 0): it must lie within the frame memory.
+    FrameView raw = ProfileView(p);
+    raw.width = p.rawWidth ? p.rawWidth : p.screenWidth;
+    raw.height = p.rawHeight ? p.rawHeight : p.screenHeight;
+    const FrameExtent reported = ExtentOf(raw);
+    const int64_t bytes = p.frameBytes ? static_cast<int64_t>(p.frameBytes) : frame.spanned;
+    if (reported.lowest < frame.lowest || reported.lowest + reported.spanned > frame.lowest + bytes)
+      return "a raw frame of " + Dec(raw.width) + " x " + Dec(raw.height) + " does not fit the frame memory of " +
+             Dec(p.screenWidth) + " x " + Dec(p.screenHeight) + " (" + Dec(bytes) + " bytes)";
+  }
   return "";
 }
 

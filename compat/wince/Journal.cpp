@@ -41,7 +41,11 @@ void Append(std::string line) {
   }
 }
 
-std::string ThreadTag() { return IsProcessMainThread() ? "main" : "t" + Hex(ThisThreadId()); }
+std::string ThreadTag() {
+  if (IsProcessMainThread()) return "main";
+  std::string tag = "t";
+  return tag += Hex(ThisThreadId());
+}
 
 // Whether a line would be kept, so that none is built for nothing; a line
 // that arrives while a file is being opened may go either way.
@@ -102,6 +106,11 @@ std::string Hex(uint64_t value) {
 
 std::string HexPointer(const void* value) { return Hex(reinterpret_cast<uintptr_t>(value)); }
 
-std::string Quote(const char16_t* text) { return text ? "\"" + Narrow(text) + "\"" : "NULL"; }
+std::string Quote(const char16_t* text) {
+  if (!text) return "NULL";
+  std::string quoted = "\"";
+  quoted += Narrow(text);
+  return quoted += '"';
+}
 
 }  // namespace device

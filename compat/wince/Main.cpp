@@ -44,7 +44,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string commandLine;
-  for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
   std::u16string wide = device::Widen(commandLine);
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(uintptr_t{0x400000});
   std::exit(HandheldEntry(instance, nullptr, wide.data(), SW_SHOW));

@@ -19,6 +19,23 @@ namespace {
 using Form = ArgumentForm;
 using Arguments = ProfileArguments;
 
+// The largest DWORD, and so the largest tick count of the device's 32-bit
+// counter.
+constexpr long long kLargestDword = 0xFFFFFFFFll;
+
+// The clock's limits keep its 64-bit counts far from wrapping: at a
+// gigahertz the performance counter holds 292 years, and at a second a read
+// the virtual clock takes 9 * 10^9 reads to get there. A step of 0 (time
+// moves only by Sleep and the control API) is for in-process tests; a
+// profile file refuses it (DeviceControl.cpp).
+constexpr long long kLargestClockStep = 1'000'000;
+constexpr long long kLargestPerfFrequency = 1'000'000'000;
+
+// Room on the storage card, 1 PiB at most: beyond any card, and far from
+// the ends of the signed count of bytes stored, which goes below 0 as files
+// that were there before the limit are deleted.
+constexpr long long kLargestWriteLimit = 1ll << 50;
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
@@ -70,20 +87,31 @@ void Frame(Profile& p, const Arguments& a, std::string* refusal) {
 void Root(Profile& p, const Arguments& a, std::string* refusal) {
   struct stat status;
   if (stat(a.text.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-    *refusal = "the device root " + a.text + " is not a folder";
+    *refusal = "the device root " + Printable(a.text) + " is not a folder";
   else
     p.root = a.text;
 }
 
 // Why the device could not create (or replace) a host file it writes, empty
-// when it can; a file it made to find out is removed again.
+// when it can; a file it made to find out is removed again. A FIFO that no
+// one reads is refused rather than waited for.
 std::string UncreatableFile(const std::string& path) {
   const bool existed = access(path.c_str(), F_OK) == 0;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + path + ": " + std::strerror(errno);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + Printable(path) + ": " + std::strerror(errno);
   close(fd);
   if (!existed) unlink(path.c_str());
   return "";
+}
+
+// The program reads its pack from the module's file, so that must be a
+// file: a FIFO would block its open, a device never end its reads.
+void ModuleHost(Profile& p, const Arguments& a, std::string* refusal) {
+  struct stat status;
+  if (stat(a.text.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    *refusal = "the module host " + Printable(a.text) + " is not a regular file";
+  else
+    p.moduleHost = a.text;
 }
 
 void JournalFile(Profile& p, const Arguments& a, std::string* refusal) {
@@ -113,7 +141,7 @@ void ShellWindow(Profile& p, const Arguments& a, std::string* refusal) {
   }
   long long n[4];
   for (int i = 0; i < 4; ++i) {
-    if (!ParseProfileNumber(a.words[i + 1], &n[i])) {
+    if (!ParseProfileNumber(a.words[i + 1], &n[i]) || n[i] < INT32_MIN || n[i] > INT32_MAX) {
       *refusal = "bad shell-window rectangle";
       return;
     }
@@ -130,8 +158,17 @@ void Oem(Profile& p, const Arguments& a, std::string* refusal) {
     p.oem = oem;
 }
 
-void LocalTime(Profile& p, const Arguments& a, std::string*) {
+// A time the device's calendar can hold: the program may look a month or a
+// weekday up in a table of its own.
+void LocalTime(Profile& p, const Arguments& a, std::string* refusal) {
   const auto& n = a.numbers;
+  constexpr long long kLowest[] = {1601, 1, 1, 0, 0, 0, 0}, kHighest[] = {30827, 12, 31, 23, 59, 59, 999};
+  for (size_t i = 0; i < 7; ++i)
+    if (n[i] < kLowest[i] || n[i] > kHighest[i]) {
+      *refusal = "local-time needs a year 1601-30827, month 1-12, day 1-31, hour 0-23, minute and second 0-59 and "
+                 "millisecond 0-999: " + a.line;
+      return;
+    }
   p.localTime = SYSTEMTIME{static_cast<WORD>(n[0]), static_cast<WORD>(n[1]), 0, static_cast<WORD>(n[2]),
                            static_cast<WORD>(n[3]), static_cast<WORD>(n[4]), static_cast<WORD>(n[5]),
                            static_cast<WORD>(n[6])};
@@ -142,7 +179,7 @@ void Adapters(Profile& p, const Arguments& a, std::string* refusal) {
   for (const std::string& mac : a.words) {
     std::vector<uint8_t> bytes;
     if (!ParseHexBytes(mac, &bytes) || bytes.size() > 8) {
-      *refusal = "bad adapter address " + mac;
+      *refusal = "bad adapter address " + Printable(mac);
       return;
     }
     p.adapters.push_back(bytes);
@@ -161,8 +198,8 @@ void DeviceIdSizes(Profile& p, const Arguments& a, std::string* refusal) {
   p.deviceIdSizes.clear();
   for (const std::string& word : a.words) {
     long long size;
-    if (!ParseProfileNumber(word, &size) || size < 0) {
-      *refusal = "bad device-id size " + word;
+    if (!ParseProfileNumber(word, &size) || size < 0 || size > kLargestDword) {
+      *refusal = "bad device-id size " + Printable(word);
       return;
     }
     p.deviceIdSizes.insert(size);
@@ -176,18 +213,18 @@ void Scripted(Profile& p, const Arguments& a, bool atFlip, std::string* refusal)
   if (a.words.size() < 2) {
     *refusal = UnusableLine(a);
   } else if (!ParseProfileNumber(a.words[0], &when) || when < 0) {
-    *refusal = "bad time in: " + a.line.substr(0, a.line.find('#'));
+    *refusal = "bad time in: " + Printable(a.line.substr(0, a.line.find('#')));
   } else {
     const std::string action = a.text.substr(a.text.find_first_not_of(" \t", a.words[0].size()));
+    const std::string file = ActionFile(action);
     if (std::string problem = ActionProblem(action); !problem.empty())
       *refusal = problem;
+    else if (std::string why = file.empty() ? "" : UncreatableFile(file); !why.empty())
+      *refusal = "the action " + Printable(action) + " " + why;
     else
       p.script.push_back({atFlip, static_cast<uint64_t>(when), action, false});
   }
 }
-
-// The largest tick count the device's 32-bit counter holds.
-constexpr long long kLargestTick = 0xFFFFFFFFll;
 
 // The keywords in their documented order.
 constexpr ProfileKeyword kKeywords[] = {
@@ -199,7 +236,7 @@ constexpr ProfileKeyword kKeywords[] = {
     {"raw", "on|off", Form::Choice, [](Profile& p, const Arguments& a, std::string*) { p.raw = a.words[0] == "on"; }},
     {"raw-size", "W H", Form::Numbers,
      [](Profile& p, const Arguments& a, std::string*) { p.rawWidth = a.numbers[0], p.rawHeight = a.numbers[1]; },
-     {0}},
+     {0, INT_MAX}},
     {"library-missing", "NAME", Form::Word,
      [](Profile& p, const Arguments& a, std::string*) { p.missingLibraries.insert(Lower(a.words[0])); }},
     {"export-missing", "NAME", Form::Word,
@@ -215,23 +252,25 @@ constexpr ProfileKeyword kKeywords[] = {
     {"root", "HOSTDIR", Form::Text, Root},
     {"module", "DEVICEPATH", Form::Text,
      [](Profile& p, const Arguments& a, std::string*) { p.modulePath = Widen(a.text); }},
-    {"module-host", "HOSTPATH", Form::Text,
-     [](Profile& p, const Arguments& a, std::string*) { p.moduleHost = a.text; }},
+    {"module-host", "HOSTPATH", Form::Text, ModuleHost},
     {"journal", "HOSTFILE", Form::Text, JournalFile},
     {"clock", "real|virtual", Form::Choice,
      [](Profile& p, const Arguments& a, std::string*) { p.virtualClock = a.words[0] == "virtual"; }},
     {"clock-step-us", "N", Form::Numbers,
-     [](Profile& p, const Arguments& a, std::string*) { p.clockStepMicros = a.numbers[0]; }, {0}},
+     [](Profile& p, const Arguments& a, std::string*) { p.clockStepMicros = a.numbers[0]; },
+     {0, kLargestClockStep}},
     {"tick-start", "N", Form::Numbers,
      [](Profile& p, const Arguments& a, std::string*) { p.tickStart = static_cast<uint32_t>(a.numbers[0]); },
-     {0, kLargestTick}},
+     {0, kLargestDword}},
     {"perf-frequency", "N", Form::Numbers,
-     [](Profile& p, const Arguments& a, std::string*) { p.perfFrequency = a.numbers[0]; }, {0}},
+     [](Profile& p, const Arguments& a, std::string*) { p.perfFrequency = a.numbers[0]; },
+     {0, kLargestPerfFrequency}},
     {"local-time", "Y M D h m s ms", Form::Numbers, LocalTime},
     {"vibrate-caps", "A F", Form::Numbers,
      [](Profile& p, const Arguments& a, std::string*) {
        p.vibrateAmplitude = a.numbers[0], p.vibrateFrequency = a.numbers[1];
-     }},
+     },
+     {INT_MIN, INT_MAX}},
     {"vibrate-result", "ok|notimpl", Form::Choice,
      [](Profile& p, const Arguments& a, std::string*) { p.vibrateNotImplemented = a.words[0] == "notimpl"; }},
     {"wave-devices", "N", Form::Numbers,
@@ -246,13 +285,13 @@ constexpr ProfileKeyword kKeywords[] = {
      [](Profile& p, const Arguments&, std::string*) { p.dialogAnswers.push_back(std::nullopt); }},
     {"adapters", "MAC...", Form::Words, Adapters},
     {"adapters-error", "CODE", Form::Numbers,
-     [](Profile& p, const Arguments& a, std::string*) { p.adaptersError = a.numbers[0]; }, {1}},
+     [](Profile& p, const Arguments& a, std::string*) { p.adaptersError = a.numbers[0]; }, {1, kLargestDword}},
     {"device-id", "HEX", Form::Text, DeviceId},
     {"device-id-sizes", "N...", Form::Words, DeviceIdSizes},
     {"read-fail", "on|off", Form::Choice,
      [](Profile& p, const Arguments& a, std::string*) { p.readFails = a.words[0] == "on"; }},
     {"write-limit", "N", Form::Numbers,
-     [](Profile& p, const Arguments& a, std::string*) { p.writeLimit = a.numbers[0]; }, {0}},
+     [](Profile& p, const Arguments& a, std::string*) { p.writeLimit = a.numbers[0]; }, {0, kLargestWriteLimit}},
     {"display", "headless|window", Form::Choice,
      [](Profile& p, const Arguments& a, std::string*) { p.window = a.words[0] == "window"; }},
     {"scale", "N", Form::Numbers, [](Profile& p, const Arguments& a, std::string*) { p.scale = a.numbers[0]; }, {1, 8}},

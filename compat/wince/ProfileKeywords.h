@@ -52,9 +52,13 @@ struct ProfileKeyword {
 // Every keyword, in the order Windows.h documents them.
 std::span<const ProfileKeyword> ProfileKeywords();
 
-// Reads a whole word as a number; false for anything else, a number beyond
-// 64 bits included.
+// Reads a whole word as a number, decimal or 0x-hex with an optional sign;
+// false for anything else, a number beyond 64 bits included.
 bool ParseProfileNumber(const std::string& word, long long* value);
+
+// Profile text as a refusal shows it: bytes outside printable ASCII (a
+// byte-order mark, a stray control byte) as \xNN.
+std::string Printable(const std::string& text);
 
 // The refusal of a line no keyword can use.
 std::string UnusableLine(const ProfileArguments& arguments);

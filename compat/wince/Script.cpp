@@ -71,10 +71,11 @@ constexpr ActionForm kActionForms[] = {
     {"key-down", "a virtual key 0-255", 1, 0, 255},
     {"key-up", "a virtual key 0-255", 1, 0, 255},
     {"close", "nothing more", 0},
-    {"activate", "1 or 0", 1},
+    {"activate", "1 or 0", 1, 0, 1},
     {"menu-enter", "nothing more", 0},
     {"menu-exit", "nothing more", 0},
-    {"post", "MSG WPARAM LPARAM", 3},
+    // The device's message words are 32 bits, signed or not.
+    {"post", "MSG WPARAM LPARAM of 32 bits", 3, INT32_MIN, UINT32_MAX},
     {"audio-complete", "a count 0-65536", 1, 0, kMostCompletions},
     {"audio-dump", "a host file", 0, 0, 0, true},
     {"dump", "a host file", 0, 0, 0, true},
@@ -130,6 +131,11 @@ void RunFlipActions(uint64_t flip) {
 std::string ActionProblem(const std::string& action) {
   const std::string problem = FormProblem(Split(action));
   return problem.empty() ? "" : problem + ": " + action;
+}
+
+std::string ActionFile(const std::string& action) {
+  const ActionWords a = Split(action);
+  return a.form && a.form->file ? a.rest : "";
 }
 
 bool RunActionNow(const std::string& action, std::string* error) {

@@ -15,6 +15,8 @@ bool RunActionNow(const std::string& action, std::string* error);
 // Why the device could never run the action (an unknown verb, or words
 // outside its form), empty when it can; the profile refuses such a line.
 std::string ActionProblem(const std::string& action);
+// The host file an action writes (dump, audio-dump), empty for the others.
+std::string ActionFile(const std::string& action);
 // Whether the script writes audio dumps, which need every byte played kept.
 bool ScriptDumpsSound();
 

@@ -13,12 +13,16 @@
 //
 // Device profile
 // --------------
-// CORVANE_DEVICE names a text file of settings, one per line; "#" starts a
-// comment and numbers may be decimal or 0x-hex (one beyond 64 bits is
-// refused). Unset keys keep the defaults in brackets. DeviceControl.h's
+// CORVANE_DEVICE names a text file of settings, one per line, a regular file
+// of at most 1 MiB (a UTF-8 byte-order mark at its start is skipped); "#"
+// starts a comment. Numbers are decimal (a leading 0 does not make octal) or
+// 0x-hex, with an optional sign; one outside the range its field holds is
+// refused. Unset keys keep the defaults in brackets. DeviceControl.h's
 // Configure() takes the same lines in-process. A line the device cannot
-// honour refuses the whole profile: the program ends at once with the
-// reason and status 2.
+// honour refuses the whole profile, and so does a file that is not a
+// regular file, is larger or cannot be read: the program ends at once with
+// the reason and status 2. A refusal shows bytes outside printable ASCII as
+// \xNN.
 //
 //   screen W H                 screen size in device orientation [240 320];
 //                              the y pitch becomes W times the x pitch
@@ -32,7 +36,9 @@
 //                              but GXOpenDisplay fails; GXBeginDraw answers
 //                              null [on]
 //   raw on|off                 raw frame buffer escape [off]
-//   raw-size W H               size the escape reports [the screen]
+//   raw-size W H               size the escape reports [the screen]; with
+//                              raw on, that size at the frame's pitches
+//                              must lie within the frame memory
 //   library-missing NAME       e.g. GX.dll, aygshell.dll, coredll.dll,
 //                              iphlpapi.dll (repeatable)
 //   export-missing NAME        e.g. UnregisterFunc1, Vibrate (repeatable)
@@ -49,14 +55,21 @@
 //   root HOSTDIR               the folder "\" maps to, which must exist
 //                              [working directory]
 //   module DEVICEPATH          the program's path [\Program Files\Pondle\pondle.exe]
-//   module-host HOSTPATH       the file behind the module path [the running binary]
+//   module-host HOSTPATH       the file behind the module path, a regular
+//                              file [the running binary]
 //   journal HOSTFILE           journal of calls, written through; refused
 //                              when the file cannot be created [none]
 //   clock real|virtual         [real]
-//   clock-step-us N            virtual time added by every clock read [1000]
+//   clock-step-us N            virtual time added by every clock read, at
+//                              most 1000000 [1000]; 0, a clock only Sleep
+//                              and the control API move, only through
+//                              Configure(): a program's frame wait polls the
+//                              clock and would never end
 //   tick-start N               GetTickCount at start [0 virtual, host ticks real]
-//   perf-frequency N           counter frequency, 0 = no counter [1000000]
-//   local-time Y M D h m s ms  fixed local time [the host's]
+//   perf-frequency N           counter frequency, 0 = no counter, at most
+//                              1000000000 [1000000]
+//   local-time Y M D h m s ms  fixed local time, a year 1601-30827 and a
+//                              real month, day and time [the host's]
 //   vibrate-caps A F           [2 2]
 //   vibrate-result ok|notimpl  [ok]
 //   wave-devices N             [1]
@@ -70,8 +83,8 @@
 //   device-id HEX              identity bytes [none: the request fails]
 //   device-id-sizes N...       output sizes for which it succeeds [any]
 //   read-fail on|off           every ReadFile fails [off]
-//   write-limit N              room on the storage for writes, in bytes (see
-//                              below) [unlimited]
+//   write-limit N              room on the storage for writes, in bytes, at
+//                              most 2^50 (see below) [unlimited]
 //   display headless|window    [headless]
 //   scale N                    window pixels per device pixel [2]
 //   at MS ACTION               run ACTION once virtual (or real) time >= MS
@@ -81,13 +94,13 @@
 //
 // Actions: pen-down X Y, pen-up X Y, pen-move X Y, right-down X Y,
 // right-up X Y, key-down VK, key-up VK, close, activate 1|0, menu-enter,
-// menu-exit, post MSG WPARAM LPARAM, audio-complete N, dump HOSTFILE,
-// audio-dump HOSTFILE. audio-complete plays the N oldest queued wave headers
-// whole (N at most 65536, so that no action holds the device for long);
-// audio-dump writes every wave byte played so far to a host file.
+// menu-exit, post MSG WPARAM LPARAM (32-bit words), audio-complete N, dump
+// HOSTFILE, audio-dump HOSTFILE. audio-complete plays the N oldest queued
+// wave headers whole (N at most 65536, so that no action holds the device
+// for long); audio-dump writes every wave byte played so far to a host file.
 // Pen coordinates are client coordinates of the program's window (any int16),
 // and VK is 0-255. An at or flip line whose action is unknown or outside
-// these forms is refused.
+// these forms, or whose host file cannot be created, is refused.
 //
 // The write limit is the room left on the device's storage card. A write
 // that makes a file longer takes room for the bytes it adds (bytes written

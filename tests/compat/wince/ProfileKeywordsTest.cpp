@@ -42,9 +42,11 @@ TEST(ProfileKeywordsTest, LinesOutsideTheirFormAreRefusedWhole) {
   for (const char* line : {"nonsense 1", "other-instance yes", "library-missing a b", "gapi maybe", "raw on off",
                            "root", "root   # a comment only", "screen 240", "screen 240 320 1", "screen 240 x",
                            "screen 0 320", "scale 9", "tick-start 0x100000000", "frame 5 2 480",
+                           "screen 0x 320", "screen 1e2 320", "screen 240 --320", "screen 0x-5 320", "scale +-1",
                            "shell-window A 1 2 3", "at 5", "device-id-sizes", "device-id xyz"}) {
     device::Profile profile;
-    EXPECT_EQ(device::ApplyProfileLine(profile, line), std::string("cannot use profile line: ") + line);
+    EXPECT_EQ(device::ApplyProfileLine(profile, line).rfind(std::string("cannot use profile line: ") + line, 0), 0u)
+        << line;
   }
 }
 
@@ -54,7 +56,8 @@ TEST(ProfileKeywordsTest, LinesTakeCommentsHexNumbersAndSpaces) {
   device::Profile profile;
   for (const std::string& line : {std::string("  gapi null-draw  # no drawing\r"), std::string("scale\t0x8"),
                                   "root  " + folder + " \t\r", std::string("# only a comment"), std::string(),
-                                  std::string("at 0x10  key-down  13 # enter")})
+                                  std::string("at 0x10  key-down  13 # enter"), std::string("raw-size 0240 0X140"),
+                                  std::string("vibrate-caps -010 +010")})
     EXPECT_EQ(device::ApplyProfileLine(profile, line), "") << line;
   EXPECT_EQ(profile.gapi, device::GapiMode::NullDraw);
   EXPECT_EQ(profile.scale, 8);
@@ -62,6 +65,11 @@ TEST(ProfileKeywordsTest, LinesTakeCommentsHexNumbersAndSpaces) {
   ASSERT_EQ(profile.script.size(), 1u);
   EXPECT_EQ(profile.script[0].when, 16u);
   EXPECT_EQ(profile.script[0].action, "key-down  13");
+  // A leading 0 is decimal, not octal.
+  EXPECT_EQ(profile.rawWidth, 240);
+  EXPECT_EQ(profile.rawHeight, 320);
+  EXPECT_EQ(profile.vibrateAmplitude, -10);
+  EXPECT_EQ(profile.vibrateFrequency, 10);
 }
 
 }  // namespace
