@@ -13,6 +13,14 @@
 // comparisons when the image has not changed since it was last lent.
 void LendSlotTexture(int32_t n);
 
+// After slot n's image was filled anew, which deleted its texture: the slot
+// stops naming that texture, so that no draw binds the deleted name (the
+// software GL would make a new, empty texture of it, never deleted). Until
+// the next lend (a polygon of the slot, the next 3D begin) the slot has no
+// texture, as a sprite first loaded within a 3D pass has none; the draws
+// themselves pay nothing for it.
+void WithdrawSlotTexture(int32_t n);
+
 // The 3D begin's pass: every sprite loaded or grabbed since the last pass,
 // then every font picture.
 void LendChangedSlotTextures();

@@ -145,8 +145,9 @@ void GameMain() {
     // CORVANE_REFILL_WHERE says where the refills fall:
     //   between (default)  before a polygon and before a 3D pass;
     //   in-3d              inside each 3D pass, after it lent the textures,
-    //                      then sprite 1 on a mesh and font 0 in 3D text;
-    //   in-polygon         inside each polygon of sprite 1.
+    //                      then sprite 1 (loaded) on a mesh and font 0 in
+    //                      3D text;
+    //   in-polygon         inside each polygon of sprite 1 (grabbed).
     const char* where = getenv("CORVANE_REFILL_WHERE");
     const std::string place = where != nullptr ? where : "between";
     constexpr int kRounds = 12;
@@ -155,7 +156,7 @@ void GameMain() {
       if (place == "in-3d") {
         Begin3D(1, 100, 60);
         SetCamera3D(0, 0, 5, 0, 0, 0);
-        GrabSpriteCommand(1, 0, 0, 16, 16);
+        LoadSpriteFile("quarters.bmp", 1);
         SetTextures3D(1, -1);
         BuildSquareObject();
         DrawObjectFrame3D(1, 0);
