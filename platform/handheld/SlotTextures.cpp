@@ -22,12 +22,7 @@ void LendSlotTexture(int32_t n) {
   gScreen->SetSpriteTexture(n, image->textureName, image->width, image->height);
 }
 
-void WithdrawSlotTexture(int32_t n) {
-  const SpriteImage* image = ImageOfSlot(n);
-  // A fill that did not happen (no back buffer to grab from) kept the image
-  // and its texture, which the slot may go on naming.
-  if (image != nullptr && gScreen->TextureName(n) != image->textureName) gScreen->SetSpriteTexture(n, 0, 0, 0);
-}
+void WithdrawSlotTexture(int32_t n) { gScreen->SetSpriteTexture(n, 0, 0, 0); }
 
 void LendChangedSlotTextures() {
   if (SpritesChangedFlag != 0) {
