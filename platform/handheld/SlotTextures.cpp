@@ -22,6 +22,8 @@ void LendSlotTexture(int32_t n) {
   gScreen->SetSpriteTexture(n, image->textureName, image->width, image->height);
 }
 
+void WithdrawSlotTexture(int32_t n) { gScreen->SetSpriteTexture(n, 0, 0, 0); }
+
 void LendChangedSlotTextures() {
   if (SpritesChangedFlag != 0) {
     SpritesChangedFlag = 0;

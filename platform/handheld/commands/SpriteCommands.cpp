@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/handheld/BmpFile.h"
+#include "platform/handheld/SlotTextures.h"
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/commands/CommandNumbers.h"
@@ -27,6 +28,7 @@ void LoadSpriteFile(const StringValue& name, Number slot) {
   if (sprite == nullptr || !ResolveMedia(name, media)) return;
   SpritesChangedFlag = 1;
   LoadSpriteImage(*sprite, media.path, nullptr, 1);
+  WithdrawSlotTexture(ToInt(slot));
 }
 
 Number LoadNormalMapFile(const StringValue& name, Number slot) {
@@ -95,6 +97,7 @@ Number GrabSpriteCommand(Number slot, Number x, Number y, Number width, Number h
   const int32_t x0 = ToInt(x), y0 = ToInt(y);
   // Without a back buffer the slot keeps its old picture, which was not grabbed.
   if (!GrabAreaSprite(*sprite, x0, y0, SaturatedSum(x0, ToInt(width)), SaturatedSum(y0, ToInt(height)))) return 0;
+  WithdrawSlotTexture(ToInt(slot));
   return sprite->HasPixels() ? 1 : 0;
 }
 

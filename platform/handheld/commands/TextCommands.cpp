@@ -1,9 +1,11 @@
 // Text, fonts and the screen size.
 #include "platform/handheld/BuiltinImages.h"
+#include "platform/handheld/SlotTextures.h"
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/commands/CommandNumbers.h"
 #include "runtime/files/MediaName.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
 #include "runtime/values/NumberText.h"
 
 void PrintText(const StringValue& text, Number x, Number y) {
@@ -22,15 +24,17 @@ void PrintNumber(Number value, Number x, Number y) {
 void SetFontCommand(Number slot) { CurrentFontSlot = FontSlotFor(slot); }
 
 void LoadFontFile(const StringValue& name, Number slot) {
-  FontTable& font = FontTables[FontSlotFor(slot)];
+  const int32_t f = FontSlotFor(slot);
+  FontTable& font = FontTables[f];
   ResolvedMedia media;
   if (ResolveMedia(name, media)) {
     LoadBitmapFont(font, media.path);
-    return;
+  } else {
+    BitmapImage builtin;
+    MakeBuiltinFont(builtin);
+    SplitFontImage(font, builtin);
   }
-  BitmapImage builtin;
-  MakeBuiltinFont(builtin);
-  SplitFontImage(font, builtin);
+  WithdrawSlotTexture(OpenGLRainbows::kFontSlotBase + f);
 }
 
 void FontCharSize(Number& width, Number& height) {

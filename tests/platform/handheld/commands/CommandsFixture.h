@@ -1,7 +1,8 @@
 // The graphics fixture's device and back buffer, with the process and the
 // runtime's current directory both in the device root, so that media names
-// resolve to the same files on the host and on the device, and with the
-// commands' shared state emptied.
+// resolve to the same files on the host and on the device, with the
+// commands' shared state emptied, and with the screen object the program's
+// static construction makes (its sprite slots follow the sprites and fonts).
 #pragma once
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "platform/handheld/FileAccess.h"
 #include "platform/handheld/commands/Background.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/platform/handheld/commands/RuntimeStandIns.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 
@@ -23,6 +25,7 @@ class CommandsTest : public GraphicsTest {
     ASSERT_EQ(getcwd(previousDirectory_, sizeof previousDirectory_), previousDirectory_);
     ASSERT_EQ(chdir(root_.c_str()), 0);
     strcpy(RuntimeCurrentDirectory, "\\");
+    gScreen.Construct();
     for (SpriteImage& sprite : SpriteImages) sprite.Release();
     for (FontTable& font : FontTables) font.ReleaseGlyphs();
     BackgroundSprite.Release();

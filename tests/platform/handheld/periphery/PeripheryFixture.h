@@ -1,5 +1,6 @@
-// A 240 x 320 portrait device with the program's window up and the built-in
-// font selected: pen positions on the window are screen positions. Pen
+// A 240 x 320 portrait device with the screen object the program's static
+// construction makes, the program's window up and the built-in font
+// selected: pen positions on the window are screen positions. Pen
 // scripts are made of taps (down in one frame, up in the next).
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "platform/handheld/commands/Commands2D.h"
 #include "platform/handheld/HandheldRuntime.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/platform/handheld/DeviceRootFixture.h"
 #include "tests/platform/handheld/periphery/ProgramLoopStandIn.h"
 
@@ -44,6 +46,7 @@ class PeripheryTest : public DeviceRootTest {
   }
 
   static void OpenWindow() {
+    gScreen.Construct();
     gHandheldApp = new HandheldApp();
     ASSERT_EQ(gHandheldApp->CreateMainWindow(reinterpret_cast<HINSTANCE>(0x1000), 240, 320, 0), 1);
     LoadFontFile(StringValue(""), 0);  // no such file: the built-in font

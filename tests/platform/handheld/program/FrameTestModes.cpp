@@ -60,6 +60,20 @@ void DrawSquarePolygon(Number sprite, Number left, Number top) {
   EndPolygonCommand();
 }
 
+// Object 1: a 2 x 2 square facing the camera at the origin, its texture
+// spanning it once.
+void BuildSquareObject() {
+  BeginObject3D(1);
+  const Number strip[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (const auto& c : strip) AddObjectVertex3D(c[0], c[1], 0, (c[0] + 1) / 2, (c[1] + 1) / 2, 0xFFFFFF);
+  EndObject3D();
+}
+
+void LogLiveTextures() {
+  WriteErrorLog("live textures");
+  WriteErrorLogNumber(static_cast<Number>(softgl::testing::LiveTextureNames()));
+}
+
 Number Setting(const char* name, Number fallback) {
   const char* text = getenv(name);
   return text != nullptr ? static_cast<Number>(atof(text)) : fallback;
@@ -100,10 +114,7 @@ void GameMain() {
     Begin3D(1, 100, 60);
     SetCamera3D(0, 0, 5, 0, 0, 0);
     SetTextures3D(1, -1);
-    BeginObject3D(1);
-    const Number strip[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& c : strip) AddObjectVertex3D(c[0], c[1], 0, (c[0] + 1) / 2, (c[1] + 1) / 2, 0xFFFFFF);
-    EndObject3D();
+    BuildSquareObject();
     DrawObjectFrame3D(1, 0);
     // Below the mesh, 3D text in the start-up font: projected at its own
     // size, and as a strip of glyphs 0.1 world units a glyph pixel.
@@ -131,21 +142,46 @@ void GameMain() {
     EndProgramCommand();
   }
   if (mode == "refills") {
-    // Fonts refilled, a sprite refilled and textured by a polygon, then
-    // refilled and textured by a 3D pass, over and over: the live texture
-    // names after the first round and after the last go to the log.
+    // Fonts and sprite 1 refilled round after round, the live texture names
+    // going to the log after the first round and after the last.
+    // CORVANE_REFILL_WHERE says where the refills fall:
+    //   between (default)  before a polygon and before a 3D pass;
+    //   in-3d              inside each 3D pass, after it lent the textures,
+    //                      then sprite 1 (loaded) on a mesh and font 0 in
+    //                      3D text;
+    //   in-polygon         inside each polygon of sprite 1 (grabbed).
+    const char* where = getenv("CORVANE_REFILL_WHERE");
+    const std::string place = where != nullptr ? where : "between";
     constexpr int kRounds = 12;
+    GrabSpriteCommand(1, 0, 0, 16, 16);
     for (int round = 1; round <= kRounds; ++round) {
-      LoadFontFile("absent.bmp", 0);
-      LoadFontFile("absent.bmp", 3);
-      GrabSpriteCommand(1, 0, 0, 16, 16);
-      DrawSquarePolygon(1, 20, 20);
-      GrabSpriteCommand(1, 0, 0, 16, 16);
-      Begin3D(1, 100, 60);
-      if (round == 1 || round == kRounds) {
-        WriteErrorLog("live textures");
-        WriteErrorLogNumber(static_cast<Number>(softgl::testing::LiveTextureNames()));
+      if (place == "in-3d") {
+        Begin3D(1, 100, 60);
+        SetCamera3D(0, 0, 5, 0, 0, 0);
+        LoadSpriteFile("quarters.bmp", 1);
+        SetTextures3D(1, -1);
+        BuildSquareObject();
+        DrawObjectFrame3D(1, 0);
+        LoadFontFile("absent.bmp", 0);
+        PrintText3DCommand("TXT", 0, -1.2, 0, 0);
+        PrintText3DCommand("AB", 0, -2.6, 0, 0.1);
+        Leave3D();
+      } else if (place == "in-polygon") {
+        BeginPolygonCommand(1);
+        AddPolygonVertexCommand(20, 20, 0, 0);
+        AddPolygonVertexCommand(20, 60, 0, 16);
+        GrabSpriteCommand(1, 0, 0, 16, 16);
+        AddPolygonVertexCommand(60, 60, 16, 16);
+        EndPolygonCommand();
+      } else {
+        LoadFontFile("absent.bmp", 0);
+        LoadFontFile("absent.bmp", 3);
+        GrabSpriteCommand(1, 0, 0, 16, 16);
+        DrawSquarePolygon(1, 20, 20);
+        GrabSpriteCommand(1, 0, 0, 16, 16);
+        Begin3D(1, 100, 60);
       }
+      if (round == 1 || round == kRounds) LogLiveTextures();
     }
     EndProgramCommand();
   }

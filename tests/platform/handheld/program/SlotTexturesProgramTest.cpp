@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HandheldRun.h"
@@ -56,8 +57,10 @@ std::string QuartersBmp(Rgb topLeft, Rgb topRight, Rgb bottomLeft, Rgb bottomRig
   return bmp;
 }
 
-// Runs the test game in `mode` with the pictures beside the program file.
-ProgramResult RunGame(HandheldRun& run, const std::string& mode, bool passFirst) {
+// Runs the test game in `mode` with the pictures beside the program file;
+// `settings` are more environment settings for the game.
+ProgramResult RunGame(HandheldRun& run, const std::string& mode,
+                      const std::vector<std::pair<std::string, std::string>>& settings) {
   const std::string folder = run.Root() + "/Program Files/Pondle";
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/quarters.bmp", std::ios::binary)
@@ -65,7 +68,7 @@ ProgramResult RunGame(HandheldRun& run, const std::string& mode, bool passFirst)
   std::ofstream(folder + "/turned.bmp", std::ios::binary)
       << QuartersBmp(kBottomRight, kBottomLeft, kTopRight, kTopLeft);
   run.Program().SetEnv("CORVANE_FRAME_MODE", mode);
-  run.Program().SetEnv("CORVANE_3D_PASS_FIRST", passFirst ? "1" : "0");
+  for (const auto& [name, value] : settings) run.Program().SetEnv(name, value);
   return run.Run(FRAME_GAME, "");
 }
 
@@ -80,7 +83,8 @@ TEST(HandheldSlotTextures, TexturedPolygonShowsItsSpriteWithOrWithoutAnEarlier3D
   for (const Case& c : {Case{"no 3D pass", false}, Case{"sprites filled after the last 3D pass", true}}) {
     SCOPED_TRACE(c.what);
     HandheldRun run;
-    const ProgramResult result = RunGame(run, "sprite-polygons", c.passFirst);
+    const ProgramResult result =
+        RunGame(run, "sprite-polygons", {{"CORVANE_3D_PASS_FIRST", c.passFirst ? "1" : "0"}});
     ASSERT_TRUE(result.exited && result.status == 0) << result.err;
     ASSERT_TRUE(run.LoadFrame());
     struct Quarter {
@@ -100,21 +104,31 @@ TEST(HandheldSlotTextures, TexturedPolygonShowsItsSpriteWithOrWithoutAnEarlier3D
   }
 }
 
-// Each round refills fonts 0 and 3 and sprite 1 twice, the sprite's texture
-// made once by a polygon and once by a 3D pass: the live names after the
-// last round are those after the first.
+// A refill deletes the picture's old texture. Whether it falls between
+// draws or between a lend and the draw that binds the slot (inside a 3D
+// pass, inside a polygon), nothing may bind the deleted name again, which
+// would bring it back as a new, never deleted texture: the live names after
+// the last round are those after the first.
 TEST(HandheldSlotTextures, RefillingFontsAndSpritesLeavesNoTextureBehind) {
-  HandheldRun run;
-  const ProgramResult result = RunGame(run, "refills", false);
-  ASSERT_TRUE(result.exited && result.status == 0) << result.err;
-  const std::vector<std::string> log = run.LogLines();
-  std::vector<std::string> counts;
-  for (auto at = log.begin(); (at = std::find(at, log.end(), "live textures")) != log.end(); ++at)
-    if (at + 1 != log.end()) counts.push_back(at[1]);
-  ASSERT_EQ(counts.size(), 2u);
-  // The pictures of fonts 0 and 3 and the sprite.
-  EXPECT_EQ(counts[0], "300/100");
-  EXPECT_EQ(counts[1], counts[0]);
+  struct Case {
+    const char* where;
+    const char* firstCount;
+  };
+  // Between: the pictures of fonts 0 and 3 and the sprite, lent by the 3D
+  // pass that ends each round. Inside: every lent texture was refilled away.
+  for (const Case& c : {Case{"between", "300/100"}, Case{"in-3d", "0/100"}, Case{"in-polygon", "0/100"}}) {
+    SCOPED_TRACE(c.where);
+    HandheldRun run;
+    const ProgramResult result = RunGame(run, "refills", {{"CORVANE_REFILL_WHERE", c.where}});
+    ASSERT_TRUE(result.exited && result.status == 0) << result.err;
+    const std::vector<std::string> log = run.LogLines();
+    std::vector<std::string> counts;
+    for (auto at = log.begin(); (at = std::find(at, log.end(), "live textures")) != log.end(); ++at)
+      if (at + 1 != log.end()) counts.push_back(at[1]);
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0], c.firstCount);
+    EXPECT_EQ(counts[1], counts[0]);
+  }
 }
 
 }  // namespace
