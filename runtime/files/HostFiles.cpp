@@ -114,12 +114,15 @@ FILE* CreateHostReplacement(const char* path, const std::string& target) {
   if (fd < 0) return nullptr;
   if (replaces) {
     // Only the superuser may give a file away; others keep it theirs.
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-      const int ignored = fchown(fd, old.st_uid, old.st_gid);
-      (void)ignored;
+    mode_t kept = mode;
+    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // The new file's group is not the old one's: to the old file that
+      // group was anybody, so it gets no more than the others' bits.
+      kept = (mode & ~mode_t{070}) | ((mode & 07) << 3);
     }
     // The umask narrowed the create; the old file's own bits are restored.
-    fchmod(fd, mode);
+    fchmod(fd, kept);
   }
   FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {

@@ -1,4 +1,6 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,7 +197,7 @@ TEST_F(FileCommandsTest, CopyFileRefusesTheSourceReachedThroughAnotherCase) {
 // let read: the old file's mode (also one the umask would have cut), or
 // what a plain create gives.
 TEST_F(FileCommandsTest, NewContentIsMadeWithTheTargetsPermissions) {
-  const mode_t previousMask = umask(022);
+  const ScopedSetting mask([previous = umask(022)] { umask(previous); });
   WriteFile("private.txt", "old");
   WriteFile("shared.txt", "old");
   chmod("private.txt", 0600);
@@ -217,7 +219,31 @@ TEST_F(FileCommandsTest, NewContentIsMadeWithTheTargetsPermissions) {
     ASSERT_EQ(stat(name, &info), 0);
     EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(mode)) << name;
   }
-  umask(previousMask);
+}
+
+// A writer who may not give the new file the old one's group must not let
+// its own group read what only the old group could: that group gets the
+// others' bits. Run in a child that drops from the superuser to "nobody".
+TEST_F(FileCommandsTest, NewContentGivesAGroupItCouldNotKeepOnlyTheOthersBits) {
+  const passwd* user = getpwnam("nobody");
+  if (geteuid() != 0 || user == nullptr || user->pw_uid == 0 || user->pw_gid == 0)
+    GTEST_SKIP() << "needs the superuser and a user \"nobody\" outside group 0";
+  ASSERT_EQ(chown(dir_.c_str(), user->pw_uid, user->pw_gid), 0);
+  WriteFile("kept.txt", "old");
+  ASSERT_EQ(chown("kept.txt", user->pw_uid, 0), 0);
+  ASSERT_EQ(chmod("kept.txt", 0640), 0);
+  EXPECT_EXIT(
+      {
+        if (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) _exit(100);
+        WholeFileWrite write("kept.txt");
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+          struct stat info {};
+          if (entry.path().filename().string().rfind(".part", 0) == 0 && stat(entry.path().c_str(), &info) == 0)
+            _exit(static_cast<int>(info.st_mode & 0777) >> 3);
+        }
+        _exit(101);
+      },
+      ::testing::ExitedWithCode(0600 >> 3), "");
 }
 
 // A block that cannot be written (the file size limit stops the second
