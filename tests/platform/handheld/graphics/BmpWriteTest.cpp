@@ -54,7 +54,9 @@ TEST_F(BmpWriteTest, WritesOutOfRoomAnswerZeroAndKeepTheOldFile) {
     const bool room = std::string(limit) == "write-limit 78";
     EXPECT_EQ(SaveBitmapFile(sprite, "\\saves\\shot.bmp"), room ? 1 : 0) << limit;
     EXPECT_EQ(ReadDeviceFile("saves/shot.bmp").size(), room ? 78u : old.size()) << limit;
-    if (!room) EXPECT_EQ(ReadDeviceFile("saves/shot.bmp"), old) << limit;
+    if (!room) {
+      EXPECT_EQ(ReadDeviceFile("saves/shot.bmp"), old) << limit;
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(HostPath("\\saves")), {}), 1) << limit;
     EXPECT_EQ(ErrorLogText(), room ? "" : "# write failed: \\saves\\shot.bmp\r\n") << limit;
   }
