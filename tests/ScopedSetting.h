@@ -1,8 +1,9 @@
 // A process-wide setting that a test changes for a while: an environment
-// variable or the working directory. The object puts back what was there
-// before when it goes out of scope, so a failed assertion, which leaves the
-// test early, leaves nothing changed for the tests after it. (GoogleTest itself restores its own flags,
-// the death-test style among them, after every test.)
+// variable, the working directory or the umask. The object puts back what
+// was there before when it goes out of scope, so a failed assertion, which
+// leaves the test early, leaves nothing changed for the tests after it.
+// (GoogleTest itself restores its own flags, the death-test style among
+// them, after every test.)
 #pragma once
 
 #include <unistd.h>
