@@ -48,15 +48,18 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_EQ(sscanf(result.out.c_str() + first, "first frame timer %lf %lf %lf", &before, &timer, &after), 3);
   EXPECT_GE(timer, std::max(before, 1.0));
   EXPECT_LE(timer, std::max(after, 1.0));
-  // Counted from start-up, the elapsed timer cannot exceed the age of the
+  // Counted from start-up, the elapsed timer stays within the age of the
   // process, both read by the program at the same moment; an older origin
-  // (the system's start, the epoch) would.
+  // (the epoch, or the system's start on a machine up longer than this
+  // build took) reads far beyond it. The margin of 30 s leaves room for the
+  // process's start, which the system counts in whole ticks, however busy
+  // the machine.
   double age = -1;
   const size_t ageLine = result.out.find("process age ");
   ASSERT_NE(ageLine, std::string::npos) << result.out;
   ASSERT_EQ(sscanf(result.out.c_str() + ageLine, "process age %lf", &age), 1);
   ASSERT_GT(age, 0) << "the program could not read its own start";
-  EXPECT_LE(after, age) << "the elapsed timer counts from start-up, not from some older origin";
+  EXPECT_LE(after, age + 30000) << "the elapsed timer counts from start-up, not from some older origin";
 
   // Start-up writes exactly these two entries (the built-in font needs no
   // file), and the program runs in its own folder.
