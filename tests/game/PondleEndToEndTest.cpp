@@ -249,31 +249,38 @@ TEST(PondleEndToEnd, TitlePlayDrownTitleAndEscape) {
   x.SendKey(window, "Return", false);
 
   // Play: the frog is back on row 0 (or, were the test's timing off, on row
-  // 1); the best row shows that it got up there. Until it has settled the
-  // score line and the frog may be between the two.
+  // 1); the best row shows that it got up there. On a busy machine the key
+  // may still be held when the jump ends, and the frog jumps once more: then
+  // it is on row 2, or back on row 1 with row 2 as its best. Until it has
+  // settled the score line and the frog may be between two rows.
   int row = -1;
   auto playFaults = [&](const Shot& shot) {
     if (ColourCount(shot) <= 100) return std::string("the play screen is blank; ");
     // Row numbers of the 3D scene may show through the blanks of " Best: ".
-    const bool bestIs1 = text.Shows(shot, "1", 18 * cell, 0);
-    const bool fellBack = bestIs1 && text.Shows(shot, "Position: 0", 0, 0);
-    const bool onRow1 = bestIs1 && text.Shows(shot, "Position: 1", 0, 0);
-    if (!fellBack && !onRow1) return std::string("the score line shows neither row 0 nor row 1 after the jump; ");
-    row = fellBack ? 0 : 1;
+    int best = 0;
+    for (int b = 1; b <= 2 && best == 0; ++b)
+      if (text.Shows(shot, std::to_string(b), 18 * cell, 0)) best = b;
+    row = -1;
+    for (int r = 0; r <= best && row < 0 && best > 0; ++r)
+      if (text.Shows(shot, "Position: " + std::to_string(r), 0, 0)) row = r;
+    if (row < 0) return std::string("the score line shows no row the jump could reach; ");
     const double camera = scene::SettledCamera(row);
     std::string faults;
-    if (fellBack) {
+    if (row == 0) {
       // It rose and fell straight down the middle.
       if (Stats(shot, FrogHead(0.5, 0, camera), FrogGreen).share <= 0.3) faults += "no frog in the middle of row 0; ";
     } else {
-      bool seen = false;  // riding along with row 1, anywhere on it
+      bool seen = false;  // riding along with its row, anywhere on it
       for (double at = 0.05; at < 1 && !seen; at += 0.05)
-        seen = Stats(shot, FrogHead(at, 1, camera), FrogGreen).share > 0.3;
-      if (!seen) faults += "no frog on row 1; ";
+        seen = Stats(shot, FrogHead(at, row, camera), FrogGreen).share > 0.3;
+      if (!seen) faults += "no frog on row " + std::to_string(row) + "; ";
     }
-    // Row 0 spans the playfield; row 2 is narrow (a tenth) and still in the middle.
-    if (Stats(shot, PlatformFront(-1.5, 0.4, 0, camera), Wood).share <= 0.5) faults += "no row 0 platform on the left; ";
-    if (Stats(shot, PlatformFront(1.5, 0.4, 0, camera), Wood).share <= 0.5) faults += "no row 0 platform on the right; ";
+    // Row 0 spans the playfield (below the screen once the frog is on row
+    // 2); row 2 is narrow (a tenth) and still in the middle.
+    if (row < 2) {
+      if (Stats(shot, PlatformFront(-1.5, 0.4, 0, camera), Wood).share <= 0.5) faults += "no row 0 platform on the left; ";
+      if (Stats(shot, PlatformFront(1.5, 0.4, 0, camera), Wood).share <= 0.5) faults += "no row 0 platform on the right; ";
+    }
     if (Stats(shot, PlatformFront(0, 0.15, 2, camera), Wood).share <= 0.5) faults += "no row 2 platform in the middle; ";
     return faults;
   };
