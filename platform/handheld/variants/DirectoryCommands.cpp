@@ -17,8 +17,8 @@ void NarrowName(const WCHAR (&wide)[MAX_PATH], char (&name)[MAX_PATH]) {
 
 }  // namespace
 
-// An empty path names no entry, as on the desktop, though the device would
-// compose it into the current directory itself.
+// An empty path names nothing, as on the desktop; composed, it would name the
+// current directory.
 bool IsDirectory(const char* path) {
   WCHAR wide[MAX_PATH];
   if (path == nullptr || path[0] == 0 || !DevicePath(path, wide)) return false;

@@ -52,10 +52,9 @@ TEST_F(DirectoryCommandsTest, IsDirectoryAsksTheDevice) {
     const char* path;
     bool directory;
   } cases[] = {
-      {"\\saves", true},          {"/SAVES/", true},          {"C:\\saves\\sub", true},
-      {"\\saves\\keep.txt", false}, {"\\missing", false},       {"media", true},
-      {"frog.bmp", false},        {"saves", false},           {"", false},
-      {"pondle.exe", false},
+      {"\\saves", true},    {"/SAVES/", true},     {"C:\\saves\\sub", true}, {"\\saves\\keep.txt", false},
+      {"\\missing", false}, {"media", true},       {"frog.bmp", false},      {"saves", false},
+      {"", false},          {"pondle.exe", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDirectory(c.path), c.directory) << c.path;
   EXPECT_FALSE(IsDirectory(nullptr));
