@@ -27,7 +27,7 @@ class DirectoryListing {
   Number Finish(StringArray& names) const;
 
  private:
-  const StringValue& pattern_;
+  StringValue pattern_;
   StringList directories_;
   StringList files_;
 };
