@@ -42,3 +42,21 @@ inline constexpr DWORD FILE_END = 2;
 inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
 inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 inline constexpr DWORD MAX_PATH = 260;
+
+// One entry of a folder search: its attributes, as GetFileAttributesW gives
+// them, and its name.
+struct WIN32_FIND_DATAW {
+  DWORD dwFileAttributes;
+  WCHAR cFileName[MAX_PATH];
+};
+
+// Searches a folder. The path's last part is a name pattern ("*" any run of
+// characters, "?" any one, letters without regard to case; a pattern ending
+// in ".*" also takes names without a dot, so "*.*" takes every entry), the
+// rest names the folder (none: the root). As the device does, "." and ".."
+// are never listed. Entries come in name order, the first into `found`;
+// INVALID_HANDLE_VALUE when the folder is missing or no entry matches.
+HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* found);
+// The search's next entry into `found`; FALSE when there is none left.
+BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW* found);
+BOOL FindClose(HANDLE search);

@@ -1,30 +1,22 @@
 #include "runtime/files/DirectoryListing.h"
 
-#include <dirent.h>
-
 #include <cstdint>
 
-#include "runtime/files/FileCommands.h"
 #include "runtime/files/WildcardMatch.h"
-#include "runtime/values/StringList.h"
 
-Number ListDirectory(const StringValue& pattern, StringArray& names) {
-  StringList directories;
-  StringList files;
-  if (DIR* dir = opendir(".")) {
-    while (const dirent* entry = readdir(dir)) {
-      if (IsDirectory(entry->d_name)) {
-        directories.Push(StringValue(entry->d_name));
-      } else if (WildcardMatch(pattern.CStr(), entry->d_name)) {
-        files.Push(StringValue(entry->d_name));
-      }
-    }
-    closedir(dir);
+void DirectoryListing::Add(const char* name, bool isDirectory) {
+  if (isDirectory) {
+    directories_.Push(StringValue(name));
+  } else if (WildcardMatch(pattern_.CStr(), name)) {
+    files_.Push(StringValue(name));
   }
-  names.Dimension(static_cast<Number>(directories.Count() + files.Count()));
+}
+
+Number DirectoryListing::Finish(StringArray& names) const {
+  names.Dimension(static_cast<Number>(directories_.Count() + files_.Count()));
   int32_t index = 0;
-  for (const StringValue& name : directories) names.At(static_cast<Number>(index++)) = name;
-  for (const StringValue& name : files) names.At(static_cast<Number>(index++)) = name;
-  const uint32_t counts = static_cast<uint32_t>(files.Count()) + 65536u * static_cast<uint32_t>(directories.Count());
+  for (const StringValue& name : directories_) names.At(static_cast<Number>(index++)) = name;
+  for (const StringValue& name : files_) names.At(static_cast<Number>(index++)) = name;
+  const uint32_t counts = static_cast<uint32_t>(files_.Count()) + 65536u * static_cast<uint32_t>(directories_.Count());
   return static_cast<Number>(counts);
 }

@@ -1,7 +1,5 @@
 #include "runtime/files/FileCommands.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "runtime/files/FileOperations.h"
@@ -49,11 +47,6 @@ Number FileExists(const StringValue& path) {
 }
 
 Number RemoveFileCommand(const StringValue& path) { return Files().remove(path.CStr()) ? 0 : -1; }
-
-bool IsDirectory(const char* path) {
-  struct stat info {};
-  return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 Number BackslashToSlash(StringValue& path) {
   const uint32_t length = path.Length();

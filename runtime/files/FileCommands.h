@@ -13,6 +13,8 @@ Number CopyFileCommand(const StringValue& source, const StringValue& target);
 Number FileExists(const StringValue& path);
 // The status of remove: 0 when the file was deleted, -1 otherwise.
 Number RemoveFileCommand(const StringValue& path);
+// True when the path names a directory. Each platform supplies it: the
+// desktop asks the host's files, the handheld its device's.
 bool IsDirectory(const char* path);
 // Turns every "\" into "/" in place; returns the text's length.
 Number BackslashToSlash(StringValue& path);

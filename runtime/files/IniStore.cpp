@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StaticObject.h"
 #include "runtime/files/MediaResolvers.h"
 #include "runtime/files/FileOperations.h"
@@ -189,11 +190,12 @@ void IniStore::AddSection(const IniSection& section) {
   for (int32_t i = 0; i < section.pairs.Count(); ++i) copy.pairs.Push(section.pairs[i]);
 }
 
+// The store holds one file only: changes that cannot be written back are
+// given up rather than served under the next file's name, and the game reads
+// the failure in the error code, as after a line file's failed write-back.
 void OpenIniFile(const StringValue& name) {
   IniStore& store = Store();
-  // Changes that could not be saved are kept for a later try; the other
-  // file is not read over them.
-  if (!store.Write()) return;
+  if (!store.Write()) SetRuntimeError(kErrorLoadFailed);
   store.Read(name.CStr());
 }
 

@@ -74,8 +74,10 @@ class IniStore {
   uint8_t dirty_ = 0;
 };
 
-// The INI commands the scripts call. OpenIniFile keeps the store as it is
-// when its changes cannot be written back.
+// The INI commands the scripts call. OpenIniFile writes the changed store
+// back and reads the named file; when the write-back fails (logged), error 3
+// is recorded and the changes are dropped: the named file is read all the
+// same.
 void OpenIniFile(const StringValue& name);
 // A copy of the value, or "NO_DATA".
 StringValue ReadIniValue(const StringValue& section, const StringValue& key);

@@ -7,11 +7,9 @@
 
 #include <csignal>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "runtime/core/ErrorLog.h"
-#include "runtime/files/DirectoryListing.h"
 #include "runtime/files/FileCommands.h"
 #include "runtime/files/IniStore.h"
 #include "runtime/files/LineFileCache.h"
@@ -136,21 +134,6 @@ TEST(WildcardMatchTest, Patterns) {
       {"ab", "abc", false},        {"abc", "ab", false},      {"*.txt", "notes.txt.bak", false},
   };
   for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
-}
-
-TEST_F(FileCommandsTest, ListDirectoryPutsDirectoriesFirst) {
-  std::filesystem::create_directories("one");
-  std::filesystem::create_directories("two");
-  for (const char* name : {"a.txt", "b.TXT", "c.txt", "d.bmp"}) WriteFile(name, "x");
-  StringArray names;
-  EXPECT_EQ(ListDirectory("*.txt", names), 3 + 65536.0 * 4);
-  ASSERT_EQ(names.DimensionSize(0), 7);
-  std::set<std::string> directories;
-  std::set<std::string> files;
-  for (int i = 0; i < 4; ++i) directories.insert(names.At(i).CStr());
-  for (int i = 4; i < 7; ++i) files.insert(names.At(i).CStr());
-  EXPECT_EQ(directories, (std::set<std::string>{".", "..", "one", "two"}));
-  EXPECT_EQ(files, (std::set<std::string>{"a.txt", "b.TXT", "c.txt"}));
 }
 
 TEST_F(FileCommandsTest, CopyFileCopiesEveryBlockAndRefusesItself) {
@@ -288,11 +271,6 @@ TEST_F(FileCommandsTest, ExistsAndRemove) {
   EXPECT_EQ(RemoveFileCommand("Here.txt"), 0);
   EXPECT_EQ(RemoveFileCommand("Here.txt"), -1);
   EXPECT_EQ(FileExists("Here.txt"), 0);
-}
-
-TEST(IsDirectoryTest, OnlyExistingDirectories) {
-  EXPECT_TRUE(IsDirectory("/"));
-  EXPECT_FALSE(IsDirectory("/no-such-directory"));
 }
 
 TEST(BackslashToSlashTest, TurnsEveryBackslash) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/core/ErrorLog.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/MediaResolvers.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/PrivateDirectory.h"
@@ -121,8 +126,8 @@ std::string TwoHundredKeys(const std::string& value) {
 }
 
 // A write-back that runs out of room, at the next open or at the end, leaves
-// the old file byte for byte and no new file beside it; the store keeps its
-// changes (and its file), and the next write-back with room writes them.
+// the old file byte for byte and no new file beside it, and the log names
+// it. At an open the store then holds the named file, not the changes.
 TEST_F(IniStoreTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
   const std::string oldValue(100, 'o'), newValue(100, 'n');
   for (const bool atEnd : {false, true}) {
@@ -143,11 +148,92 @@ TEST_F(IniStoreTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "save, other and the log";
     EXPECT_EQ(ReadFile(ErrorLogPath()), "# write failed: save.ini\r\n");
     if (!atEnd) {
-      EXPECT_STREQ(ReadIniValue("save", "key199").CStr(), newValue.c_str()) << "the changes are still held";
-      OpenIniFile("other.ini");
       EXPECT_STREQ(ReadIniValue("s", "k").CStr(), "v");
-      EXPECT_EQ(ReadFile("save.ini"), TwoHundredKeys(newValue));
+      EXPECT_STREQ(ReadIniValue("save", "key199").CStr(), "NO_DATA");
+      OpenIniFile("save.ini");
+      EXPECT_EQ(ReadFile("save.ini"), TwoHundredKeys(oldValue)) << "the dropped changes are never written";
     }
+  }
+}
+
+// While it lives, a process of the superuser, who writes read-only files,
+// acts as the user "nobody", to whom the folder is given; `missing` says why
+// it cannot. Any other user stays as it is.
+class OrdinaryUserScope {
+ public:
+  explicit OrdinaryUserScope(const std::string& folder) {
+    if (geteuid() != 0) return;
+    const passwd* user = getpwnam("nobody");
+    if (user == nullptr || user->pw_uid == 0) {
+      missing = "no user \"nobody\" to act as: the superuser writes read-only files";
+      return;
+    }
+    if (chown(folder.c_str(), user->pw_uid, user->pw_gid) != 0 || setegid(user->pw_gid) != 0) {
+      missing = "could not give the folder to \"nobody\"";
+      return;
+    }
+    if (seteuid(user->pw_uid) != 0) {
+      missing = "could not act as \"nobody\"";
+      [[maybe_unused]] const int back = setegid(0);
+      return;
+    }
+    acting_ = true;
+  }
+  ~OrdinaryUserScope() {
+    if (!acting_) return;
+    [[maybe_unused]] const int user = seteuid(0);
+    [[maybe_unused]] const int group = setegid(0);
+  }
+  OrdinaryUserScope(const OrdinaryUserScope&) = delete;
+  OrdinaryUserScope& operator=(const OrdinaryUserScope&) = delete;
+
+  std::string missing;
+
+ private:
+  bool acting_ = false;
+};
+
+// Open b.ini, then a.ini, change a.ini and open b.ini again while a.ini
+// cannot be written back: b.ini's own value is read, the game reads error 3
+// as after a line file's failed write-back, the log names a.ini, and a.ini
+// is left as it was.
+TEST_F(IniStoreTest, AFailedWriteBackGivesTheNextFileItsOwnValues) {
+  // More than the full disk's 100 bytes, written back.
+  std::string oldA = "[g]\r\nk=AAA\r\n";
+  for (int i = 0; i < 10; ++i) oldA += "pad" + std::to_string(i) + "=" + std::string(20, 'p') + "\r\n";
+  enum class Refusal { kReadOnly, kFolder, kFull };
+  const std::pair<const char*, Refusal> cases[] = {
+      {"read-only file", Refusal::kReadOnly}, {"folder", Refusal::kFolder}, {"full disk", Refusal::kFull}};
+  OrdinaryUserScope user(dir_);
+  if (!user.missing.empty()) GTEST_SKIP() << user.missing;
+  for (const auto& [name, refusal] : cases) {
+    std::filesystem::remove_all("a.ini");
+    if (refusal == Refusal::kFolder) {
+      std::filesystem::create_directory("a.ini");
+    } else {
+      WriteFile("a.ini", oldA);
+    }
+    if (refusal == Refusal::kReadOnly) std::filesystem::permissions("a.ini", std::filesystem::perms::owner_read);
+    WriteFile("b.ini", "[g]\r\nk=BBB\r\n");
+    DeleteErrorLog();
+    ClearRuntimeError();
+    OpenIniFile("b.ini");
+    OpenIniFile("a.ini");
+    WriteIniValueCommand("g", "k", "AAA-new");
+    {
+      std::optional<FileSizeLimit> full;
+      if (refusal == Refusal::kFull) full.emplace(100);
+      OpenIniFile("b.ini");
+    }
+    EXPECT_STREQ(ReadIniValue("g", "k").CStr(), "BBB") << name;
+    EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorLoadFailed) << name;
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# write failed: a.ini\r\n") << name;
+    if (refusal == Refusal::kFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory("a.ini"));
+    } else {
+      EXPECT_EQ(ReadFile("a.ini"), oldA) << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "a, b and the log";
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/handheld/DeviceFiles.h"
 #include "platform/handheld/FileAccess.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/FileCommands.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/IniStore.h"
@@ -258,7 +259,8 @@ std::string Numbered(const char* prefix, int count, char fill) {
 
 // Write-backs that run out of room on the device leave the old files byte
 // for byte and nothing beside them; the line get of another file answers
-// that it was not opened. With room again the changes are written whole.
+// that it was not opened, and the INI store drops its changes for the file
+// it was asked to open. With room again the line changes are written whole.
 TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
   const std::string folder = "\\Program Files\\Game\\";
   WriteHostFile(folder + "save.txt", Numbered("line", 40, 'o'));
@@ -273,7 +275,10 @@ TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
   WriteLimit("2000");
   StringValue line;
   EXPECT_EQ(LineGet("other.txt", 0, line), 3);
+  ClearRuntimeError();
   OpenIniFile("other.ini");
+  EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorLoadFailed);
+  EXPECT_STREQ(ReadIniValue("s", "key0").CStr(), "NO_DATA") << "other.ini holds nothing";
   EXPECT_EQ(HostBytes(HostPath(folder + "save.txt")), Numbered("line", 40, 'o'));
   EXPECT_EQ(HostBytes(HostPath(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'o'));
   EXPECT_EQ(FilesIn(folder), 3u);
@@ -283,7 +288,7 @@ TEST_F(DeviceFilesTest, WriteBacksOutOfRoomLeaveTheOldFilesWhole) {
   EXPECT_STREQ(line.CStr(), "x");
   OpenIniFile("other.ini");
   EXPECT_EQ(HostBytes(HostPath(folder + "save.txt")), newLines);
-  EXPECT_EQ(HostBytes(HostPath(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'n'));
+  EXPECT_EQ(HostBytes(HostPath(folder + "save.ini")), "[s]\r\n" + Numbered("key", 50, 'o'));
   EXPECT_EQ(FilesIn(folder), 3u);
   FlushLineFile();
 }
