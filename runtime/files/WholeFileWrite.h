@@ -40,3 +40,8 @@ class WholeFileWrite {
 // Makes `bytes` the whole content of `target` through a WholeFileWrite and
 // logs a failure. False for a null target, without an entry.
 bool SaveWholeFile(const char* target, const void* bytes, size_t size);
+
+// Makes a write past the process's file-size limit fail, so that it is
+// undone like any other failed write, instead of ending the program with
+// SIGXFSZ and leaving the new file behind. Called once, at the start.
+void FailWritesPastFileSizeLimit();
