@@ -54,8 +54,7 @@ bool GiveAccessOf(int made, int old) {
   // A folder whose group is inherited (set-group-ID) gave the new file that
   // group, and a writer keeps another group only when it belongs to it: the
   // group is known only once the system has had its say.
-  if (is.st_gid != was.st_gid) fchown(made, static_cast<uid_t>(-1), was.st_gid);
-  if (fstat(made, &is) != 0) return false;
+  if (is.st_gid != was.st_gid && fchown(made, static_cast<uid_t>(-1), was.st_gid) == 0) is.st_gid = was.st_gid;
   mode_t mode = was.st_mode & 07777;
   if (is.st_gid != was.st_gid) {
     // The ACL's entry for the owning group would pass to a group it was

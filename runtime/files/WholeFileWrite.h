@@ -4,7 +4,8 @@
 // removed. So a full disk or a crash never leaves a cut target behind.
 // The target is the file the name reaches (through a link, or under another
 // case where names are case-blind); one that may not be replaced (a folder,
-// pipe or device, or a file this program may not write) gets no new file.
+// pipe or device, a file this program may not write, or another user's)
+// gets no new file.
 #pragma once
 
 #include <cstddef>
