@@ -65,6 +65,7 @@ bool GiveAccessOf(int made, int old) {
     }
     mode = ForAnotherGroup(mode);
   }
-  // The ACL goes first: its mask is what a mode's group bits set then.
+  // The ACL goes first, so that the mode then sets its mask from the group
+  // bits as it did on the old file.
   return WriteAcl(made, acl) && fchmod(made, mode) == 0;
 }
