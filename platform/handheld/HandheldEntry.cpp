@@ -7,6 +7,7 @@
 #include "runtime/core/GameEntry.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StartSettings.h"
+#include "runtime/files/WholeFileWrite.h"
 #include "runtime/values/CommandLine.h"
 
 namespace {
@@ -19,6 +20,7 @@ const bool kRuntimeObjectsConstructed = (ConstructRuntimeObjects(), true);
 
 int HandheldEntry(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show) {
   (void)kRuntimeObjectsConstructed;
+  FailWritesPastFileSizeLimit();
   StartSettings& start = gStartSettings;
   start.screenWidth = 240;
   start.screenHeight = 320;

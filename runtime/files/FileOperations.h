@@ -32,12 +32,13 @@ struct FileOperations {
   // (the link stays), or the one whose name differs only in case where the
   // files' names are case-blind. That file goes into `target`, also when it
   // does not exist yet. False when what is there may not be replaced: a
-  // folder, pipe or device, or a file this program could not open for
-  // writing.
+  // folder, pipe or device, a file this program could not open for
+  // writing, or another user's file whose owner it cannot keep.
   bool (*findWriteTarget)(const char* name, std::string& target);
-  // Then a new file beside the target, which must not exist yet, created
-  // with the permissions the target will end with: the old file's, or those
-  // a plain create would give. Null when it exists or cannot be made.
+  // Then a new file beside the target, which must not exist yet, with the
+  // access the target will end with: the old file's (never letting anyone
+  // read it who could not read the old one), or what a plain create would
+  // give. Null when it exists, cannot be made or cannot be given that access.
   FILE* (*createReplacement)(const char* path, const std::string& target);
   // Last the closed new file takes the target's place. False when it could
   // not, or when the target has become something that may not be replaced;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 
 #include "runtime/core/ErrorLog.h"
@@ -57,3 +58,5 @@ bool SaveWholeFile(const char* target, const void* bytes, size_t size) {
   WholeFileWrite write(target);
   return write.FinishSave(write.File() != nullptr && fwrite(bytes, 1, size, write.File()) == size);
 }
+
+void FailWritesPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }

@@ -4,7 +4,8 @@
 // removed. So a full disk or a crash never leaves a cut target behind.
 // The target is the file the name reaches (through a link, or under another
 // case where names are case-blind); one that may not be replaced (a folder,
-// pipe or device, or a file this program may not write) gets no new file.
+// pipe or device, a file this program may not write, or another user's)
+// gets no new file.
 #pragma once
 
 #include <cstddef>
@@ -40,3 +41,8 @@ class WholeFileWrite {
 // Makes `bytes` the whole content of `target` through a WholeFileWrite and
 // logs a failure. False for a null target, without an entry.
 bool SaveWholeFile(const char* target, const void* bytes, size_t size);
+
+// Makes a write past the process's file-size limit fail, so that it is
+// undone like any other failed write, instead of ending the program with
+// SIGXFSZ and leaving the new file behind. Called once, at the start.
+void FailWritesPastFileSizeLimit();

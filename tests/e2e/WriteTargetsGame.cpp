@@ -1,7 +1,8 @@
 // A test game that writes onto the names a person's saves may carry: a
 // read-only file, a link to a file in another folder, and names that exist
-// on disk only under another case. Each command's answer goes to the log;
-// the line file and the INI store are written back at the end.
+// on disk only under another case, and a copy larger than its file-size
+// limit. Each command's answer goes to the log; the line file and the INI
+// store are written back at the end.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@ void GameMain() {
   WriteErrorLogNumber(CopyFileCommand("source.txt", "link.txt"));
   WriteErrorLogNumber(CopyFileCommand("source.txt", "copy.txt"));
   WriteErrorLogNumber(SaveScreenCommand("shot.bmp"));
+  WriteErrorLogNumber(CopyFileCommand("big.bin", "bigcopy.bin"));
   LinePutText("notes.txt", 1, "second");
   OpenIniFile("locked.ini");
   WriteIniValueCommand("s", "k", "new");

@@ -1,8 +1,10 @@
 // A desktop program run by an ordinary user writes where the open for
 // writing would have written: a read-only file is kept, a link is written
 // through to its file (the link stays), and a name that exists only under
-// another case is that file.
+// another case is that file. A copy past the program's file-size limit
+// fails like any other write, and the program goes on to its end.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "ProgramRun.h"
+#include "tests/ScopedSetting.h"
 #include "tests/files/OrdinaryUser.h"
 
 namespace {
@@ -17,6 +20,22 @@ namespace {
 const bool kAsOrdinaryUser = (RunAsOrdinaryUser({WRITE_TARGETS_GAME}), true);
 
 namespace fs = std::filesystem;
+
+// Above every file the program writes but the big copy (its screen shot is
+// 640 x 480 x 3 bytes and a header).
+constexpr rlim_t kFileSizeLimit = 1 << 20;
+
+// The programs started meanwhile get the limit, and SIGXFSZ's default
+// action, as from a shell after `ulimit -f`. This process writes nothing
+// until the scope ends.
+ScopedSetting FileSizeLimitForScope(rlim_t bytes) {
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit limit = previous;
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  return ScopedSetting([previous] { setrlimit(RLIMIT_FSIZE, &previous); });
+}
 
 TEST(WriteTargets, ReadOnlyKeptLinkWrittenThroughOtherCaseNameWritten) {
   if (!OrdinaryUserMissing().empty()) GTEST_SKIP() << OrdinaryUserMissing();
@@ -33,19 +52,25 @@ TEST(WriteTargets, ReadOnlyKeptLinkWrittenThroughOtherCaseNameWritten) {
   put("kept/shot.bmp", "old picture");
   put("COPY.TXT", "other case");
   put("NOTES.TXT", "first\r\n");
+  put("big.bin", std::string(kFileSizeLimit + 1, 'b'));
   const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   fs::permissions(work + "/readonly.txt", readOnly);
   fs::permissions(work + "/locked.ini", readOnly);
   fs::create_symlink("kept/real.txt", work + "/link.txt");
   fs::create_symlink(work + "/kept/shot.bmp", work + "/SHOT.bmp");
   run.SetEnv("CORVANE_WORK_DIR", work);
-  const ProgramResult result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
+  ProgramResult result;
+  {
+    const ScopedSetting limit = FileSizeLimitForScope(kFileSizeLimit);
+    result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
+  }
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 
-  // Copies answer -1 refused, 0 done; the screen save 1.
+  // Copies answer -1 refused, 0 done; the screen save 1. The copy past the
+  // limit is logged, then answered.
   const std::string log = run.ErrorLog();
-  EXPECT_NE(log.find("-1\r\n0\r\n0\r\n1\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("-1\r\n0\r\n0\r\n1\r\n# write failed: bigcopy.bin\r\n-1\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("# write failed: readonly.txt\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("# write failed: locked.ini\r\n"), std::string::npos) << log;
 
@@ -63,7 +88,8 @@ TEST(WriteTargets, ReadOnlyKeptLinkWrittenThroughOtherCaseNameWritten) {
     ++entries;
     EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
   }
-  EXPECT_EQ(entries, 10u);
+  EXPECT_FALSE(fs::exists(work + "/bigcopy.bin"));
+  EXPECT_EQ(entries, 11u);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 // given may not be that user's to write, and the X server's key is copied
 // there for the programs it starts. The programs it names are copied there
 // too, since the build folder may lie where that user cannot reach.
+// The superuser's ids stay the process's saved ones, so that a test can take
+// them back for a while (SuperuserForScope) to arrange what an ordinary user
+// cannot: another user's files, a folder of another group. The programs it
+// starts keep none of them.
 #pragma once
 
 #include <grp.h>
@@ -19,6 +23,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/ScopedSetting.h"
 
 // Why read-only files cannot be tested here, or empty when they can.
 inline std::string& OrdinaryUserMissing() {
@@ -34,6 +40,12 @@ inline std::string& CarriedProgramFolder() {
 inline std::string CarriedProgram(const std::string& program) {
   if (CarriedProgramFolder().empty()) return program;
   return CarriedProgramFolder() + "/" + std::filesystem::path(program).filename().string();
+}
+
+// Whether the superuser's ids were kept, to be taken back by SuperuserForScope.
+inline bool& SuperuserKept() {
+  static bool kept = false;
+  return kept;
 }
 
 inline void RunAsOrdinaryUser(const std::vector<std::string>& programs = {}) {
@@ -62,10 +74,12 @@ inline void RunAsOrdinaryUser(const std::vector<std::string>& programs = {}) {
     if (std::filesystem::copy_file(key, copy, failed) && chown(copy.c_str(), user->pw_uid, user->pw_gid) == 0)
       setenv("XAUTHORITY", copy.c_str(), 1);
   }
-  if (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) {
+  if (setgroups(0, nullptr) != 0 || setresgid(user->pw_gid, user->pw_gid, 0) != 0 ||
+      setresuid(user->pw_uid, user->pw_uid, 0) != 0) {
     OrdinaryUserMissing() = "could not become the user \"nobody\"";
     return;
   }
+  SuperuserKept() = true;
   // Changing user makes the process undumpable, which would stop the leak
   // checker of sanitizer builds from inspecting it.
   prctl(PR_SET_DUMPABLE, 1);
@@ -76,5 +90,19 @@ inline void RunAsOrdinaryUser(const std::vector<std::string>& programs = {}) {
   atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(made, ignored);
+  });
+}
+
+// The superuser's ids until the scope ends, when RunAsOrdinaryUser kept
+// them; `taken` tells whether they were. The files made meanwhile are the
+// superuser's.
+inline ScopedSetting SuperuserForScope(bool* taken) {
+  const uid_t user = geteuid();
+  const gid_t group = getegid();
+  *taken = SuperuserKept() && seteuid(0) == 0;
+  if (*taken && setegid(0) != 0) *taken = false;
+  return ScopedSetting([user, group] {
+    [[maybe_unused]] const int groupBack = setegid(group);
+    [[maybe_unused]] const int userBack = seteuid(user);
   });
 }

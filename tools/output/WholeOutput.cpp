@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -45,5 +44,3 @@ bool WriteWholeOutput(const std::string& path, std::string_view bytes, std::stri
   }
   return true;
 }
-
-void FailWritesPastFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }

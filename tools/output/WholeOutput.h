@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
+// A tool calls FailWritesPastFileSizeLimit from here once, at its start.
+#include "runtime/files/WholeFileWrite.h"
+
 // Makes `bytes` the whole content of `path`, a regular file or a name not
 // yet taken. False with the reason when the target is left as it was.
 bool WriteWholeOutput(const std::string& path, std::string_view bytes, std::string* reason);
-
-// Makes a write past the process's file-size limit fail, so that it is
-// undone like any other failed write, instead of ending the tool with
-// SIGXFSZ and leaving the new file behind. Called once, at the start.
-void FailWritesPastFileSizeLimit();

@@ -6,6 +6,7 @@
 #include "runtime/core/GameEntry.h"
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StartSettings.h"
+#include "runtime/files/WholeFileWrite.h"
 #include "runtime/values/CommandLine.h"
 
 namespace {
@@ -13,6 +14,7 @@ const bool kRuntimeObjectsConstructed = (ConstructRuntimeObjects(), true);
 
 [[noreturn]] void RunProgram() {
   (void)kRuntimeObjectsConstructed;
+  FailWritesPastFileSizeLimit();
   gStartSettings = {640, 480, 0, 0, 60, 1};
   InitRuntime("Pondle");
   ClearRuntimeError();

@@ -4,11 +4,17 @@
 // room leaves everything as it was, answers failure and logs the name; a
 // link is written through to the file it leads to; a name that exists only
 // under another case is that file. Both tables work on the same host folder,
-// the handheld's through the emulated device whose root holds it.
+// the handheld's through the emulated device whose root holds it. On the
+// desktop a replace also leaves the file its owner's, lets nobody read it
+// who could not read the old one, and follows a link only where the
+// system's open would.
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,6 +26,7 @@
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/WholeFileWrite.h"
 #include "tests/files/FileSizeLimit.h"
+#include "tests/ScopedSetting.h"
 #include "tests/files/OrdinaryUser.h"
 #include "tests/platform/handheld/DeviceRootFixture.h"
 
@@ -40,7 +47,25 @@ const std::string kNew(3000, 'n');
 // Room for far less than the new bytes (and for the log's line).
 constexpr size_t kRoom = 1000;
 
-enum class Arrange { kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull };
+enum class Arrange {
+  kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull,
+  // The desktop's owners, groups, ACLs and links in shared folders; the
+  // superuser arranges what the writer may not.
+  kOtherUsersFile, kWrittenBySuperuser, kSetGroupFolder, kGroupNotTheWriters, kAccessAcl, kFolderDefaultAcl,
+  kAclOfGroupNotTheWriters, kStickyLinkOfAnother, kStickyLinkOfFolderOwner,
+};
+
+// Whose a desktop file is: the writer's (the ordinary user the test runs
+// as) or the superuser's.
+enum class Id { kWriter, kSuperuser };
+// What a desktop row expects of one file's owner, group and permissions.
+struct Access {
+  const char* entry = nullptr;  // null: nothing to look at
+  mode_t mode = 0;
+  Id owner = Id::kWriter;
+  Id group = Id::kWriter;
+  bool acl = false;  // the ACL the row arranged, else none
+};
 
 struct Case {
   const char* name;
@@ -48,6 +73,7 @@ struct Case {
   const char* target;
   bool replaced;
   Tree after;
+  Access access = {};
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
@@ -65,7 +91,96 @@ const Case kCases[] = {
     {"LinkLoop", Arrange::kLinkLoop, "a", false, {{"a", "-> b"}, {"b", "-> a"}}},
     {"OtherCase", Arrange::kOtherCase, "other.txt", true, {{"Other.TXT", kNewMark}}},
     {"FullStorage", Arrange::kFull, "t.txt", false, {{"t.txt", kOld}}},
+
+    // Desktop: another user's file is not taken over; the superuser gives it
+    // back to its owner.
+    {"OtherUsersFile",
+     Arrange::kOtherUsersFile,
+     "t.txt",
+     false,
+     {{"t.txt", kOld}},
+     {"t.txt", 0666, Id::kSuperuser, Id::kSuperuser}},
+    {"WrittenBySuperuser", Arrange::kWrittenBySuperuser, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0640}},
+    // Desktop: the folder's inherited group does not get to read the file.
+    {"SetGroupFolder",
+     Arrange::kSetGroupFolder,
+     "g/t.txt",
+     true,
+     {{"g", kFolder}, {"g/t.txt", kNewMark}},
+     {"g/t.txt", 0640}},
+    // Desktop: a group the writer cannot give the new file costs what that
+    // group and the others did not both have: the old group's members, now
+    // others, do not read it.
+    {"GroupNotTheWriters", Arrange::kGroupNotTheWriters, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
+    // Desktop: an ACL that keeps the owning group out goes on keeping it out;
+    // a folder's default ACL lets nobody in whom the old file kept out.
+    {"AccessAcl",
+     Arrange::kAccessAcl,
+     "t.txt",
+     true,
+     {{"t.txt", kNewMark}},
+     {"t.txt", 0640, Id::kWriter, Id::kWriter, true}},
+    {"FolderDefaultAcl",
+     Arrange::kFolderDefaultAcl,
+     "a/t.txt",
+     true,
+     {{"a", kFolder}, {"a/t.txt", kNewMark}},
+     {"a/t.txt", 0640}},
+    // Desktop: a file whose ACL entry for its group would pass to another
+    // group is not replaced.
+    {"AclOfGroupNotTheWriters",
+     Arrange::kAclOfGroupNotTheWriters,
+     "t.txt",
+     false,
+     {{"t.txt", kOld}},
+     {"t.txt", 0640, Id::kWriter, Id::kSuperuser, true}},
+    // Desktop: in a sticky folder anybody may write, a link is followed only
+    // when the writer or the folder's owner made it.
+    {"StickyLinkOfAnother",
+     Arrange::kStickyLinkOfAnother,
+     "s/l.txt",
+     false,
+     {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kOld}}},
+    {"StickyLinkOfFolderOwner",
+     Arrange::kStickyLinkOfFolderOwner,
+     "s/l.txt",
+     true,
+     {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
 };
+
+// Somebody who is neither the writer nor the superuser.
+constexpr uint32_t kSomebodyElse = 12345;
+
+// An ACL as the system stores it in its extended attribute: a version, then
+// each entry's tag, permissions and user or group, little-endian, in the
+// order of their tags.
+enum AclTag : uint16_t { kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20 };
+struct AclEntry {
+  AclTag tag;
+  uint16_t permissions;
+  uint32_t id = 0xFFFFFFFF;
+};
+std::string AclBytes(std::initializer_list<AclEntry> entries) {
+  std::string bytes;
+  auto put = [&bytes](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const AclEntry& e : entries) {
+    put(e.tag, 2);
+    put(e.permissions, 2);
+    put(e.id, 4);
+  }
+  return bytes;
+}
+// The owner reads and writes, somebody else reads, the owning group nothing:
+// mode 0640, whose group bits are the mask.
+const std::string kAccessAclBytes =
+    AclBytes({{kUserObj, 6}, {kUser, 4, kSomebodyElse}, {kGroupObj, 0}, {kMask, 4}, {kOther, 0}});
+// What a new file of a folder takes: somebody else reads and writes.
+const std::string kDefaultAclBytes =
+    AclBytes({{kUserObj, 7}, {kUser, 6, kSomebodyElse}, {kGroupObj, 0}, {kMask, 6}, {kOther, 0}});
+constexpr const char kAccessAclName[] = "system.posix_acl_access";
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -87,6 +202,9 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
   void TearDown() override {
     limit_.reset();
     SetFileOperations(kHostFileOperations);
+    // Links the superuser arranged in a sticky folder are only its to remove.
+    bool superuser = false;
+    const ScopedSetting asSuperuser = SuperuserForScope(&superuser);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -139,6 +257,105 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
     return lines;
   }
 
+  // Arranges one of the desktop rows; the reason when it cannot be here.
+  std::string ArrangeOnDesktop(Arrange arrange) const {
+    if (Handheld()) return "the handheld's files have no owners, groups, ACLs or links";
+    const bool acl = arrange == Arrange::kAccessAcl || arrange == Arrange::kFolderDefaultAcl;
+    if (acl) return ArrangeAcl(arrange);
+    if (!OrdinaryUserMissing().empty()) return OrdinaryUserMissing();
+    const uid_t writer = geteuid();
+    const gid_t writerGroup = getegid();
+    bool superuser = false;
+    const ScopedSetting asSuperuser = SuperuserForScope(&superuser);
+    if (!superuser) return "the superuser arranges this row, and the test does not run as the superuser";
+    switch (arrange) {
+      case Arrange::kOtherUsersFile:
+        Put("t.txt", kOld);
+        Own("t.txt", 0, 0, 0666);
+        break;
+      case Arrange::kWrittenBySuperuser:
+        Put("t.txt", kOld);
+        Own("t.txt", writer, writerGroup, 0640);
+        break;
+      case Arrange::kSetGroupFolder:
+        fs::create_directories(Host("g"));
+        Own("g", writer, 0, 02770);
+        Put("g/t.txt", kOld);
+        Own("g/t.txt", writer, writerGroup, 0640);
+        break;
+      case Arrange::kGroupNotTheWriters:
+        Put("t.txt", kOld);
+        Own("t.txt", writer, 0, 0604);
+        break;
+      case Arrange::kAclOfGroupNotTheWriters:
+        Put("t.txt", kOld);
+        Own("t.txt", writer, 0, 0640);
+        return SetAcl("t.txt", kAccessAclName, kAccessAclBytes);
+      case Arrange::kStickyLinkOfAnother:
+      case Arrange::kStickyLinkOfFolderOwner:
+        Put("real/r.txt", kOld);
+        Own("real", writer, writerGroup, 0755);
+        Own("real/r.txt", writer, writerGroup, 0644);
+        fs::create_directories(Host("s"));
+        Own("s", 0, 0, 01777);
+        fs::create_symlink("../real/r.txt", Host("s/l.txt"));
+        if (arrange == Arrange::kStickyLinkOfFolderOwner) break;
+        if (lchown(Host("s/l.txt").c_str(), kSomebodyElse, kSomebodyElse) != 0) return "cannot give a link away";
+        break;
+      default:
+        break;
+    }
+    return "";
+  }
+  // The writer sets ACLs on its own files where the file system keeps them.
+  std::string ArrangeAcl(Arrange arrange) const {
+    if (arrange == Arrange::kAccessAcl) {
+      Put("t.txt", kOld);
+      return SetAcl("t.txt", kAccessAclName, kAccessAclBytes);
+    }
+    fs::create_directories(Host("a"));
+    if (std::string missing = SetAcl("a", "system.posix_acl_default", kDefaultAclBytes); !missing.empty())
+      return missing;
+    // The old file took the folder's ACL when it was made; it is dropped.
+    Put("a/t.txt", kOld);
+    removexattr(Host("a/t.txt").c_str(), kAccessAclName);
+    chmod(Host("a/t.txt").c_str(), 0640);
+    return "";
+  }
+  std::string SetAcl(const std::string& entry, const char* attribute, const std::string& bytes) const {
+    if (setxattr(Host(entry).c_str(), attribute, bytes.data(), bytes.size(), 0) == 0) return "";
+    return std::string("the file system here keeps no ACLs: ") + strerror(errno);
+  }
+  void Own(const std::string& entry, uid_t owner, gid_t group, mode_t mode) const {
+    ASSERT_EQ(chown(Host(entry).c_str(), owner, group), 0) << entry;
+    ASSERT_EQ(chmod(Host(entry).c_str(), mode), 0) << entry;
+  }
+  // A file's owner, group, permissions and ACL as a row states them.
+  std::string AccessOf(const std::string& entry) const {
+    struct stat info {};
+    if (lstat(Host(entry).c_str(), &info) != 0) return "missing";
+    // The writer's ids are the process's own, the superuser's 0.
+    auto who = [](unsigned id, unsigned writer) {
+      if (id == writer) return std::string("writer");
+      if (id == 0) return std::string("superuser");
+      return std::to_string(id);
+    };
+    std::string acl(4096, '\0');
+    const ssize_t size = getxattr(Host(entry).c_str(), kAccessAclName, acl.data(), acl.size());
+    acl.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    char mode[8];
+    snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return std::string(mode) + " owner " + who(info.st_uid, geteuid()) + " group " + who(info.st_gid, getegid()) +
+           (acl.empty() ? " no ACL" : acl == kAccessAclBytes ? " the ACL arranged" : " another ACL");
+  }
+  static std::string Stated(const Access& access) {
+    char mode[8];
+    snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(access.mode));
+    const char* names[] = {"writer", "superuser"};
+    return std::string(mode) + " owner " + names[static_cast<int>(access.owner)] + " group " +
+           names[static_cast<int>(access.group)] + (access.acl ? " the ACL arranged" : " no ACL");
+  }
+
   std::string folder_;
   std::optional<FileSizeLimit> limit_;
 };
@@ -181,11 +398,30 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
       Put("t.txt", kOld);
       LimitStorage();
       break;
+    case Arrange::kOtherUsersFile:
+    case Arrange::kWrittenBySuperuser:
+    case Arrange::kSetGroupFolder:
+    case Arrange::kGroupNotTheWriters:
+    case Arrange::kAccessAcl:
+    case Arrange::kFolderDefaultAcl:
+    case Arrange::kAclOfGroupNotTheWriters:
+    case Arrange::kStickyLinkOfAnother:
+    case Arrange::kStickyLinkOfFolderOwner:
+      if (const std::string missing = ArrangeOnDesktop(c.arrange); !missing.empty()) GTEST_SKIP() << missing;
+      break;
   }
   const std::string target = RuntimeName(c.target);
-  EXPECT_EQ(SaveWholeFile(target.c_str(), kNew.data(), kNew.size()), c.replaced);
+  {
+    bool superuser = false;
+    std::optional<ScopedSetting> asSuperuser;
+    if (c.arrange == Arrange::kWrittenBySuperuser) asSuperuser.emplace(SuperuserForScope(&superuser));
+    EXPECT_EQ(SaveWholeFile(target.c_str(), kNew.data(), kNew.size()), c.replaced);
+  }
   limit_.reset();
   EXPECT_EQ(Snapshot(), Expected());
+  if (c.access.entry != nullptr) {
+    EXPECT_EQ(AccessOf(c.access.entry), Stated(c.access)) << c.access.entry;
+  }
   const std::vector<std::string> refusal = {"# write failed: " + target + "\r"};
   EXPECT_EQ(LogLines(), c.replaced ? std::vector<std::string>() : refusal);
 }
