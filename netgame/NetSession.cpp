@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "netgame/HostLookup.h"
 #include "netgame/NetThread.h"
+#include "runtime/core/ErrorLog.h"
 
 NetSession* gNetSession = nullptr;
 
@@ -113,7 +116,7 @@ bool NetSession::Join(NLushort port, const char* hostName) {
   connectionSocket = nlOpen(0, socketType);
   if (connectionSocket == NL_INVALID) return false;
   NLaddress host;
-  const bool found = hostName != nullptr && hostName[0] != '\0' ? nlGetAddrFromName(hostName, &host)
+  const bool found = hostName != nullptr && hostName[0] != '\0' ? LookUpByName(hostName, host)
                                                                  : nlGetLocalAddr(connectionSocket, &host);
   isHost = false;
   if (!found || !nlSetAddrPort(&host, port) || !nlConnect(connectionSocket, &host) || !StartThread()) {
@@ -133,6 +136,22 @@ bool NetSession::Join(NLushort port, const char* hostName) {
   StopThread();
   ready = false;
   CloseSockets();
+  return false;
+}
+
+bool NetSession::LookUpByName(const char* hostName, NLaddress& address) {
+  const char* why = nullptr;
+  switch (LookUpHost(hostName, address, QuietSpell())) {
+    case HostLookup::kFound:
+      return true;
+    case HostLookup::kUnknown:
+      why = "# join lookup failed: ";
+      break;
+    case HostLookup::kStalled:
+      why = "# join lookup stalled: ";
+      break;
+  }
+  WriteErrorLog((why + HostLogName(hostName)).c_str());
   return false;
 }
 

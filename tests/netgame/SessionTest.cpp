@@ -6,9 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "netgame/HttpDownload.h"
+#include "runtime/core/ErrorLog.h"
 #include "tests/netgame/NetTestSupport.h"
 
 namespace {
@@ -142,6 +147,47 @@ TEST(Session, JoinWithoutHostFailsAndFreesItsSocket) {
   EXPECT_EQ(guest.session.connectionSocket, NL_INVALID);
   // A request without a game gets no answer.
   EXPECT_EQ(AskCount(guest.session), -1);
+}
+
+std::string ErrorLogText() {
+  std::ifstream in(ErrorLogPath(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST(Session, JoinByANameThatDoesNotResolveFailsInTimeAndSaysWhy) {
+  constexpr int kShortQuietMs = 1000;
+  SetQuietSpell(kShortQuietMs);
+  struct Case {
+    const char* name;
+    bool deaf;  // the resolver never answers; else it knows no name
+    const char* log;
+  };
+  const Case cases[] = {
+      {"deaf.test", true, "# join lookup stalled: deaf.test\r\n"},
+      {"nowhere.test", false, "# join lookup failed: nowhere.test\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<DeafResolver> deaf;
+    std::optional<UnknownNames> unknown;
+    if (c.deaf) {
+      deaf.emplace();
+    } else {
+      unknown.emplace();
+    }
+    TestSession guest;
+    DeleteErrorLog();
+    EXPECT_FALSE(guest.session.Join(TestPort(30), c.name));
+    if (deaf) {
+      EXPECT_FALSE(deaf->Answered()) << "the join waited for the lookup beyond the quiet spell";
+    }
+    EXPECT_FALSE(guest.session.threadRunning);
+    EXPECT_EQ(guest.session.connectionSocket, NL_INVALID);
+    EXPECT_EQ(ErrorLogText(), c.log);
+  }
+  SetQuietSpell(kQuietSpellMs);
 }
 
 TEST(Session, HostFailsOnABusyPortAndLeavesNothingOpen) {
