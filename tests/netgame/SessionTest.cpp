@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "netgame/HttpDownload.h"
+#include "netgame/HostLookup.h"
 #include "runtime/core/ErrorLog.h"
 #include "tests/netgame/NetTestSupport.h"
 
