@@ -114,12 +114,20 @@ bool NetSession::Join(NLushort port, const char* hostName) {
   EndRunningSession();
   ready = false;
   connectionSocket = nlOpen(0, socketType);
-  if (connectionSocket == NL_INVALID) return false;
+  if (connectionSocket == NL_INVALID) {
+    WriteErrorLog(("# join socket failed: " + HostLogName(hostName)).c_str());
+    return false;
+  }
   NLaddress host;
   const bool found = hostName != nullptr && hostName[0] != '\0' ? LookUpByName(hostName, host)
                                                                  : nlGetLocalAddr(connectionSocket, &host);
   isHost = false;
-  if (!found || !nlSetAddrPort(&host, port) || !nlConnect(connectionSocket, &host) || !StartThread()) {
+  if (!found) {
+    CloseSockets();
+    return false;
+  }
+  if (!nlSetAddrPort(&host, port) || !nlConnect(connectionSocket, &host) || !StartThread()) {
+    LogJoinFailure("# join connection failed: ", host);
     CloseSockets();
     return false;
   }
@@ -133,10 +141,17 @@ bool NetSession::Join(NLushort port, const char* hostName) {
   leave.from = checkId;
   SendToHost(leave);
   if (answered) return true;
+  LogJoinFailure("# join not answered: ", host);
   StopThread();
   ready = false;
   CloseSockets();
   return false;
+}
+
+void NetSession::LogJoinFailure(const char* what, const NLaddress& host) {
+  char address[kNlAddressTextSize];
+  nlAddrToString(&host, address);
+  WriteErrorLog((std::string(what) + address).c_str());
 }
 
 bool NetSession::LookUpByName(const char* hostName, NLaddress& address) {

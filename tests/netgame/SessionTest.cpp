@@ -44,6 +44,13 @@ std::string AskName(NetSession& session, int32_t id) {
   return session.Request(message) ? message.payload : "NO_DATA";
 }
 
+std::string ErrorLogText() {
+  std::ifstream in(ErrorLogPath(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 TEST(Session, HostAndJoinGivePlayerIdsFrom101) {
   TestSession host, guest;
   const NLushort port = TestPort(20);
@@ -139,21 +146,16 @@ TEST(Session, HostingAgainStartsAFreshGameOnTheSamePort) {
   EXPECT_EQ(AskCount(host.session), 1) << "the old game's peers were kept";
 }
 
-TEST(Session, JoinWithoutHostFailsAndFreesItsSocket) {
+TEST(Session, JoinWithoutHostFailsSaysWhyAndFreesItsSocket) {
   TestSession guest;
   const NLushort port = TestPort(24);
+  DeleteErrorLog();
   EXPECT_FALSE(guest.session.Join(port, "127.0.0.1"));
   EXPECT_FALSE(guest.session.threadRunning);
   EXPECT_EQ(guest.session.connectionSocket, NL_INVALID);
+  EXPECT_EQ(ErrorLogText(), "# join not answered: 127.0.0.1:" + std::to_string(port) + "\r\n");
   // A request without a game gets no answer.
   EXPECT_EQ(AskCount(guest.session), -1);
-}
-
-std::string ErrorLogText() {
-  std::ifstream in(ErrorLogPath(), std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 TEST(Session, JoinByANameThatDoesNotResolveFailsInTimeAndSaysWhy) {
