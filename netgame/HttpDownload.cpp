@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,36 +19,83 @@ bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size
   return length > 0 && static_cast<size_t>(length) < size;
 }
 
+namespace {
+
+// The value of a header line named `name` (lower case, colon included), its
+// leading blanks skipped; null for a line of another name.
+const char* HeaderValue(const char* line, const char* name) {
+  const size_t length = strlen(name);
+  if (strncasecmp(line, name, length) != 0) return nullptr;
+  const char* value = line + length;
+  while (*value == ' ' || *value == '\t') ++value;
+  return value;
+}
+
+// True when only blanks and a CR are left of the line.
+bool OnlyBlanksLeft(const char* at) {
+  while (*at == ' ' || *at == '\t' || *at == '\r') ++at;
+  return *at == '\0';
+}
+
+}  // namespace
+
 void HttpResponseScanner::ReadStatusLine() {
   // "HTTP/x.y NNN reason": the code follows the first run of blanks.
+  status_ = -1;
   if (strncmp(line_, "HTTP/", 5) != 0) return;
   const char* code = strchr(line_, ' ');
   if (code == nullptr) return;
   while (*code == ' ') ++code;
-  statusOk_ = code[0] == '2' && code[1] >= '0' && code[1] <= '9' && code[2] >= '0' && code[2] <= '9' &&
-              (code[3] == ' ' || code[3] == '\r' || code[3] == '\0');
+  for (int i = 0; i < 3; ++i)
+    if (code[i] < '0' || code[i] > '9') return;
+  if (code[3] != ' ' && code[3] != '\r' && code[3] != '\0') return;
+  status_ = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
 }
 
 void HttpResponseScanner::ReadHeaderLine() {
-  static constexpr char kName[] = "content-length:";
-  if (strncasecmp(line_, kName, sizeof(kName) - 1) != 0) return;
-  // "Content-Length:" blanks digits blanks [CR]; anything else, or a second
-  // one with another value, leaves the body's length unknowable.
-  const char* at = line_ + sizeof(kName) - 1;
-  while (*at == ' ' || *at == '\t') ++at;
-  const char* digits = at;
+  if (const char* coding = HeaderValue(line_, "transfer-encoding:")) {
+    // Only the identity coding leaves the body as it is; a cut line may
+    // name another one further on.
+    if (lineCut_ || strncasecmp(coding, "identity", 8) != 0 || !OnlyBlanksLeft(coding + 8)) codingRefused_ = true;
+    return;
+  }
+  const char* digits = HeaderValue(line_, "content-length:");
+  if (digits == nullptr) return;
+  // Digits, then blanks and a CR; anything else, or a second one with
+  // another value, leaves the body's length unknowable.
+  const char* at = digits;
   int64_t value = 0;
   while (*at >= '0' && *at <= '9' && static_cast<size_t>(at - digits) < kLongestLength) value = value * 10 + (*at++ - '0');
-  const bool hasDigits = at > digits;
-  while (*at == ' ' || *at == '\t' || *at == '\r') ++at;
-  if (lineCut_ || !hasDigits || *at != '\0' || (contentLength_ >= 0 && contentLength_ != value)) {
+  if (lineCut_ || at == digits || !OnlyBlanksLeft(at) || (contentLength_ >= 0 && contentLength_ != value)) {
     lengthUnreadable_ = true;
     return;
   }
   contentLength_ = value;
 }
 
+void HttpResponseScanner::StartNextResponse() {
+  statusLineDone_ = false;
+  status_ = -1;
+  lineEnds_ = 0;
+  contentLength_ = -1;
+  lengthUnreadable_ = false;
+  codingRefused_ = false;
+}
+
+HttpResponseFault HttpResponseScanner::Fault() const {
+  if (headerBytes_ > kHttpLongestHeader) return HttpResponseFault::kHeaderTooLong;
+  if (!headerDone_) return HttpResponseFault::kNone;
+  if (status_ < 0) return HttpResponseFault::kStatusUnreadable;
+  if (status_ / 100 != 2) return HttpResponseFault::kStatusNotOk;
+  // Without a body there is nothing to decode or count.
+  if (Bodiless()) return HttpResponseFault::kNone;
+  if (codingRefused_) return HttpResponseFault::kCodingRefused;
+  if (lengthUnreadable_) return HttpResponseFault::kLengthUnreadable;
+  return HttpResponseFault::kNone;
+}
+
 HttpResponseScanner::Body HttpResponseScanner::TakeBody(const uint8_t* bytes, size_t count) {
+  if (Bodiless()) return {bytes, 0};
   if (contentLength_ >= 0) {
     // Bytes after the announced length belong to no body.
     const uint64_t missing = static_cast<uint64_t>(contentLength_) - bodyCount_;
@@ -60,18 +106,21 @@ HttpResponseScanner::Body HttpResponseScanner::TakeBody(const uint8_t* bytes, si
 }
 
 bool HttpResponseScanner::BodyComplete() const {
-  if (lengthUnreadable_) return false;
-  return contentLength_ < 0 || bodyCount_ == static_cast<uint64_t>(contentLength_);
+  if (!headerDone_ || Fault() != HttpResponseFault::kNone) return false;
+  return Bodiless() || contentLength_ < 0 || bodyCount_ == static_cast<uint64_t>(contentLength_);
 }
 
 bool HttpResponseScanner::BodyEnded() const {
-  return headerDone_ && !lengthUnreadable_ && contentLength_ >= 0 &&
-         bodyCount_ == static_cast<uint64_t>(contentLength_);
+  if (!headerDone_ || Fault() != HttpResponseFault::kNone) return false;
+  return Bodiless() || (contentLength_ >= 0 && bodyCount_ == static_cast<uint64_t>(contentLength_));
 }
 
 HttpResponseScanner::Body HttpResponseScanner::Feed(const uint8_t* bytes, size_t count) {
+  const Body nothing{bytes + count, 0};
+  if (Fault() != HttpResponseFault::kNone) return nothing;
   if (headerDone_) return TakeBody(bytes, count);
   for (size_t i = 0; i < count; ++i) {
+    if (++headerBytes_ > kHttpLongestHeader) return nothing;
     const uint8_t byte = bytes[i];
     if (byte != '\n') {
       if (lineLength_ < kLineKept)
@@ -90,19 +139,22 @@ HttpResponseScanner::Body HttpResponseScanner::Feed(const uint8_t* bytes, size_t
     }
     lineLength_ = 0;
     lineCut_ = false;
-    if (++lineEnds_ == 2) {
-      headerDone_ = true;
-      return TakeBody(bytes + i + 1, count - i - 1);
+    if (++lineEnds_ < 2) continue;
+    // An interim response is followed by another one.
+    if (status_ >= 100 && status_ <= 199) {
+      StartNextResponse();
+      continue;
     }
+    headerDone_ = true;
+    if (Fault() != HttpResponseFault::kNone) return nothing;
+    return TakeBody(bytes + i + 1, count - i - 1);
   }
-  return {bytes + count, 0};
+  return nothing;
 }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::atomic<int> gQuietSpellMs{kHttpQuietSpellMs};
 
 // When the server was last heard from: the start of the download, then
 // every byte that arrived.
@@ -113,7 +165,7 @@ class QuietClock {
   // once it has.
   int64_t Left() const {
     const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastHeard_).count();
-    return gQuietSpellMs.load() - quiet;
+    return QuietSpell() - quiet;
   }
 
  private:
@@ -121,12 +173,20 @@ class QuietClock {
 };
 
 enum class Outcome {
-  kDone,         // the step finished; for the response, the body is whole
-  kFailed,       // refused, reset, unknown host: the library's answer
-  kSilent,       // the quiet spell ran out
-  kPollFailed,   // waiting on the socket failed
-  kWriteFailed,  // the body could not be stored
+  kDone,           // the step finished; for the response, it is whole and fit to keep
+  kUnusable,       // the response has a fault (the scanner says which)
+  kLookupFailed,   // no such host name
+  kRefused,        // nobody listens at the host's port
+  kSocketFailed,   // no socket, or none that could be waited on
+  kBroken,         // the connection failed otherwise, also once made
+  kCutShort,       // the stream ended before the response was whole
+  kSilent,         // the quiet spell ran out
+  kPollFailed,     // waiting on the socket failed
+  kWriteFailed,    // the body could not be stored
 };
+
+// What the library's last error says about the connection.
+Outcome ConnectionFailure() { return nlGetError() == NL_CON_REFUSED ? Outcome::kRefused : Outcome::kBroken; }
 
 // The download's socket group, destroyed on every way out.
 class SocketGroup {
@@ -158,11 +218,16 @@ Outcome AwaitSocket(const SocketGroup& group, NLenum status, const QuietClock& c
 
 // Looks the host up within what is left of the quiet spell.
 Outcome LookUp(const char* host, NLushort port, NLaddress& address, const QuietClock& clock) {
-  const int64_t left = clock.Left();
-  if (left > 0 && nlGetAddrFromNameWithin(host, &address, static_cast<NLint>(left)) &&
-      nlSetAddrPort(&address, port))
-    return Outcome::kDone;
-  return clock.Left() <= 0 ? Outcome::kSilent : Outcome::kFailed;
+  switch (LookUpHost(host, address, clock.Left())) {
+    case HostLookup::kFound:
+      nlSetAddrPort(&address, port);
+      return Outcome::kDone;
+    case HostLookup::kUnknown:
+      return Outcome::kLookupFailed;
+    case HostLookup::kStalled:
+      break;
+  }
+  return Outcome::kSilent;
 }
 
 // Writes the whole request; the connection may still be under way.
@@ -170,7 +235,7 @@ Outcome SendRequest(NLsocket socket, const SocketGroup& group, const char* text,
   const NLint length = static_cast<NLint>(strlen(text));
   for (NLint sent = 0; sent < length;) {
     const NLint count = nlWrite(socket, text + sent, length - sent);
-    if (count < 0) return Outcome::kFailed;
+    if (count < 0) return ConnectionFailure();
     sent += count;
     if (sent == length) break;
     const Outcome ready = AwaitSocket(group, NL_WRITE_STATUS, clock);
@@ -179,14 +244,18 @@ Outcome SendRequest(NLsocket socket, const SocketGroup& group, const char* text,
   return Outcome::kDone;
 }
 
-// Reads the response into the file until the stream ends or the body is as
-// long as its Content-Length. Body bytes that cannot be stored (no file, or
-// a failed write) end it at once: reading on would only lose them.
+// Reads the response into the file until the stream ends or nothing more
+// belongs to the response. A response with a fault ends it as soon as the
+// fault shows; body bytes that cannot be stored (no file, or a failed
+// write) end it at once too: reading on would only lose them.
 Outcome ReceiveResponse(NLsocket socket, const SocketGroup& group, char* buffer, FILE* file,
                         HttpResponseScanner& scanner, QuietClock& clock) {
   for (;;) {
     const NLint got = nlRead(socket, buffer, kHttpBufferSize - 1);
-    if (got < 0) return nlGetError() == NL_MESSAGE_END ? Outcome::kDone : Outcome::kFailed;
+    if (got < 0) {
+      if (nlGetError() != NL_MESSAGE_END) return ConnectionFailure();
+      return scanner.BodyComplete() ? Outcome::kDone : Outcome::kCutShort;
+    }
     if (got == 0) {
       const Outcome ready = AwaitSocket(group, NL_READ_STATUS, clock);
       if (ready != Outcome::kDone) return ready;
@@ -194,6 +263,7 @@ Outcome ReceiveResponse(NLsocket socket, const SocketGroup& group, char* buffer,
     }
     clock.Heard();
     const HttpResponseScanner::Body body = scanner.Feed(reinterpret_cast<uint8_t*>(buffer), static_cast<size_t>(got));
+    if (scanner.Fault() != HttpResponseFault::kNone) return Outcome::kUnusable;
     if (body.count > 0 && (file == nullptr || fwrite(body.bytes, 1, body.count, file) != body.count))
       return Outcome::kWriteFailed;
     if (scanner.BodyEnded()) return Outcome::kDone;
@@ -204,33 +274,84 @@ Outcome ReceiveResponse(NLsocket socket, const SocketGroup& group, char* buffer,
 // under way.
 Outcome Exchange(NLsocket socket, char* buffer, FILE* file, HttpResponseScanner& scanner, QuietClock& clock) {
   SocketGroup group;
-  if (!group.Add(socket)) return Outcome::kFailed;
+  if (!group.Add(socket)) return Outcome::kSocketFailed;
   const Outcome sent = SendRequest(socket, group, buffer, clock);
   if (sent != Outcome::kDone) return sent;
   return ReceiveResponse(socket, group, buffer, file, scanner, clock);
 }
 
-// The error-log line of a download that ended for want of the server.
-void LogOutcome(Outcome outcome, const char* host, const char* path) {
-  const char* what = outcome == Outcome::kSilent       ? "# download stalled: "
-                     : outcome == Outcome::kPollFailed ? "# download poll failed: "
-                                                       : nullptr;
-  if (what != nullptr) WriteErrorLog((std::string(what) + host + path).c_str());
+std::string FaultLine(const HttpResponseScanner& scanner) {
+  switch (scanner.Fault()) {
+    case HttpResponseFault::kHeaderTooLong:
+      return "# download header too long: ";
+    case HttpResponseFault::kStatusUnreadable:
+      return "# download status unreadable: ";
+    case HttpResponseFault::kStatusNotOk:
+      return "# download status " + std::to_string(scanner.Status()) + ": ";
+    case HttpResponseFault::kCodingRefused:
+      return "# download transfer coding refused: ";
+    case HttpResponseFault::kLengthUnreadable:
+      return "# download length unreadable: ";
+    case HttpResponseFault::kNone:
+      break;
+  }
+  return "# download failed: ";
+}
+
+// The error-log line of a download that failed, but for a body that could
+// not be stored: the failed save is logged by the file's own write.
+void LogOutcome(Outcome outcome, const HttpResponseScanner& scanner, const std::string& name) {
+  std::string line;
+  switch (outcome) {
+    case Outcome::kDone:
+    case Outcome::kWriteFailed:
+      return;
+    case Outcome::kUnusable:
+      line = FaultLine(scanner);
+      break;
+    case Outcome::kLookupFailed:
+      line = "# download lookup failed: ";
+      break;
+    case Outcome::kRefused:
+      line = "# download connection refused: ";
+      break;
+    case Outcome::kSocketFailed:
+      line = "# download socket failed: ";
+      break;
+    case Outcome::kBroken:
+      line = "# download connection failed: ";
+      break;
+    case Outcome::kCutShort:
+      line = "# download cut short: ";
+      break;
+    case Outcome::kSilent:
+      line = "# download stalled: ";
+      break;
+    case Outcome::kPollFailed:
+      line = "# download poll failed: ";
+      break;
+  }
+  WriteErrorLog((line + name).c_str());
 }
 
 }  // namespace
 
-void SetHttpQuietSpell(int milliseconds) { gQuietSpellMs = milliseconds; }
-
 bool HttpGetToFile(const char* host, const char* path, NLushort port, const char* fileName) {
+  const std::string name = HostLogName(host, path);
   char buffer[kHttpBufferSize];
-  if (host == nullptr || path == nullptr || !BuildHttpRequest(host, path, buffer, sizeof(buffer))) return false;
-  if (!nlInit()) return false;
+  if (host == nullptr || path == nullptr || !BuildHttpRequest(host, path, buffer, sizeof(buffer))) {
+    WriteErrorLog(("# download URL refused: " + name).c_str());
+    return false;
+  }
+  HttpResponseScanner scanner;
+  if (!nlInit()) {
+    LogOutcome(Outcome::kSocketFailed, scanner, name);
+    return false;
+  }
   nlSelectNetwork(NL_IP);
   nlEnable(NL_SOCKET_STATS);
 
   QuietClock clock;  // the name lookup and the connection count too
-  HttpResponseScanner scanner;
   // The body goes to a new file that replaces the target only when whole.
   std::optional<WholeFileWrite> target;
   NLsocket socket = NL_INVALID;
@@ -240,27 +361,34 @@ bool HttpGetToFile(const char* host, const char* path, NLushort port, const char
     // The socket does not block, so that no wait, the connection's included,
     // outlasts the quiet spell.
     socket = nlOpen(0, NL_RELIABLE);
-    if (socket != NL_INVALID && nlConnect(socket, &address)) {
+    if (socket == NL_INVALID) {
+      outcome = Outcome::kSocketFailed;
+    } else if (!nlConnect(socket, &address)) {
+      outcome = ConnectionFailure();
+    } else {
       if (fileName != nullptr) target.emplace(fileName);
       outcome = Exchange(socket, buffer, target ? target->File() : nullptr, scanner, clock);
-    } else {
-      outcome = Outcome::kFailed;
     }
   }
-  LogOutcome(outcome, host, path);
+  LogOutcome(outcome, scanner, name);
 
-  const bool received = outcome == Outcome::kDone && scanner.HeaderDone() && scanner.StatusOk() &&
-                        scanner.BodyComplete();
+  const bool received = outcome == Outcome::kDone;
   bool result = false;
   if (target) {
-    // A body that could not be stored is a failed save, logged as every
-    // other; a response that failed leaves the target without a word here.
-    if (outcome == Outcome::kWriteFailed || target->File() == nullptr)
-      target->FinishSave(false);
-    else if (received)
-      result = target->FinishSave(true);
-    else
+    if (received && scanner.Bodiless()) {
+      // No content: nothing takes the target's place, whether or not it
+      // could have been written.
       target->Finish(false);
+      result = true;
+    } else if (outcome == Outcome::kWriteFailed || target->File() == nullptr) {
+      // A body that could not be stored is a failed save, logged as every
+      // other.
+      target->FinishSave(false);
+    } else if (received) {
+      result = target->FinishSave(true);
+    } else {
+      target->Finish(false);
+    }
   }
   if (socket != NL_INVALID) nlClose(socket);
   nlShutdown();

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "netgame/HostLookup.h"
 #include "netgame/NetThread.h"
+#include "runtime/core/ErrorLog.h"
 
 NetSession* gNetSession = nullptr;
 
@@ -111,12 +114,20 @@ bool NetSession::Join(NLushort port, const char* hostName) {
   EndRunningSession();
   ready = false;
   connectionSocket = nlOpen(0, socketType);
-  if (connectionSocket == NL_INVALID) return false;
+  if (connectionSocket == NL_INVALID) {
+    WriteErrorLog(("# join socket failed: " + HostLogName(hostName)).c_str());
+    return false;
+  }
   NLaddress host;
-  const bool found = hostName != nullptr && hostName[0] != '\0' ? nlGetAddrFromName(hostName, &host)
+  const bool found = hostName != nullptr && hostName[0] != '\0' ? LookUpByName(hostName, host)
                                                                  : nlGetLocalAddr(connectionSocket, &host);
   isHost = false;
-  if (!found || !nlSetAddrPort(&host, port) || !nlConnect(connectionSocket, &host) || !StartThread()) {
+  if (!found) {
+    CloseSockets();
+    return false;
+  }
+  if (!nlSetAddrPort(&host, port) || !nlConnect(connectionSocket, &host) || !StartThread()) {
+    LogJoinFailure("# join connection failed: ", host);
     CloseSockets();
     return false;
   }
@@ -130,9 +141,32 @@ bool NetSession::Join(NLushort port, const char* hostName) {
   leave.from = checkId;
   SendToHost(leave);
   if (answered) return true;
+  LogJoinFailure("# join not answered: ", host);
   StopThread();
   ready = false;
   CloseSockets();
+  return false;
+}
+
+void NetSession::LogJoinFailure(const char* what, const NLaddress& host) {
+  char address[kNlAddressTextSize];
+  nlAddrToString(&host, address);
+  WriteErrorLog((std::string(what) + address).c_str());
+}
+
+bool NetSession::LookUpByName(const char* hostName, NLaddress& address) {
+  const char* why = nullptr;
+  switch (LookUpHost(hostName, address, QuietSpell())) {
+    case HostLookup::kFound:
+      return true;
+    case HostLookup::kUnknown:
+      why = "# join lookup failed: ";
+      break;
+    case HostLookup::kStalled:
+      why = "# join lookup stalled: ";
+      break;
+  }
+  WriteErrorLog((why + HostLogName(hostName)).c_str());
   return false;
 }
 

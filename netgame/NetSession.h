@@ -81,6 +81,11 @@ class NetSession {
   // Stops the thread, closes the sockets and forgets the peers.
   void EndRunningSession();
   bool StartThread();
+  // The host's address within the quiet spell, so that a resolver that does
+  // not answer cannot hold the join; a failure is logged.
+  bool LookUpByName(const char* hostName, NLaddress& address);
+  // A join that failed past the lookup: what, then the host's address.
+  void LogJoinFailure(const char* what, const NLaddress& host);
   // Id of the last local player under the mutex; false when there is none.
   bool LastLocalId(int32_t& id);
   // Moves the first answer into message and ends the wait; false when none.

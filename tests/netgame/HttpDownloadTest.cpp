@@ -74,7 +74,7 @@ class HttpDownload : public ::testing::Test {
  protected:
   void SetUp() override { groupsBefore_ = NetlibGroupsNotDestroyed(); }
   void TearDown() override {
-    SetHttpQuietSpell(kHttpQuietSpellMs);
+    SetQuietSpell(kQuietSpellMs);
     EXPECT_EQ(NetlibGroupsNotDestroyed(), groupsBefore_) << "a socket group was not destroyed";
   }
 
@@ -96,42 +96,6 @@ class FailingCall {
 
  private:
   NetlibCall call_;
-};
-
-// Name lookups that get no answer while it lives (as with resolvers that
-// do not answer), then fail.
-class DeafResolver {
- public:
-  DeafResolver() {
-    NetlibSetResolver([state = state_](const char*, uint32_t*) {
-      std::unique_lock<std::mutex> hold(state->lock);
-      state->released.wait_for(hold, std::chrono::seconds(kGenerousWaitMs / 1000), [&] { return state->done; });
-      state->answered = true;
-      return false;
-    });
-  }
-  // Whether a lookup has had its answer.
-  bool Answered() const {
-    std::lock_guard<std::mutex> guard(state_->lock);
-    return state_->answered;
-  }
-  ~DeafResolver() {
-    NetlibSetResolver({});
-    std::lock_guard<std::mutex> guard(state_->lock);
-    state_->done = true;
-    state_->released.notify_all();
-  }
-  DeafResolver(const DeafResolver&) = delete;
-  DeafResolver& operator=(const DeafResolver&) = delete;
-
- private:
-  struct State {
-    std::mutex lock;
-    std::condition_variable released;
-    bool done = false;
-    bool answered = false;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 TEST_F(HttpDownload, WritesTheBodyAndSendsTheRequest) {
@@ -210,22 +174,47 @@ TEST_F(HttpDownload, WaitsWhileTheServerKeepsTheStreamOpen) {
   EXPECT_EQ(ReadFile(file), "abc");
 }
 
-TEST_F(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
+TEST_F(HttpDownload, FailuresAnswerZeroLogTheirReasonAndLeaveTheTargetAsItWas) {
+  // Responses that are refused as soon as their header has ended come with
+  // the stream held open: waiting on for more would end in a stall instead.
+  SetQuietSpell(kShortQuietMs);
   struct Case {
     const char* what;
     std::vector<std::string> pieces;
     Ending ending;
+    const char* log;  // before HOSTPATH
   };
+  const std::string longLine = "X-Long: " + std::string(256 * 1024, 'a') + "\r\n";
   const Case cases[] = {
-      {"error status", {"HTTP/1.0 404 Not Found\r\n\r\nmissing"}, Ending::kClose},
-      {"the stream ends inside the header", {"HTTP/1.0 200 OK\r\nX: y\r\n"}, Ending::kClose},
-      {"reset in the middle of the body", {"HTTP/1.0 200 OK\r\n\r\npart"}, Ending::kReset},
-      {"orderly close short of Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
-       Ending::kClose},
-      {"unreadable Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 3x\r\n\r\nabc"}, Ending::kClose},
+      {"error status", {"HTTP/1.0 404 Not Found\r\n\r\nmissing"}, Ending::kHold, "# download status 404: "},
+      {"not modified", {"HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n"}, Ending::kHold,
+       "# download status 304: "},
+      {"a status line without a code", {"HTTP/1.0 OK\r\n\r\nabc"}, Ending::kHold, "# download status unreadable: "},
+      {"no status line", {"abc\r\n\r\nabc"}, Ending::kHold, "# download status unreadable: "},
+      {"chunked", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nnew level\r\n0\r\n\r\n"},
+       Ending::kHold, "# download transfer coding refused: "},
+      {"a list of codings", {"HTTP/1.1 200 OK\r\ntransfer-encoding: gzip, chunked\r\n\r\nxyz"}, Ending::kClose,
+       "# download transfer coding refused: "},
+      {"unreadable Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 3x\r\n\r\nabc"}, Ending::kHold,
+       "# download length unreadable: "},
       {"two Content-Lengths that disagree", {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd"},
-       Ending::kClose},
+       Ending::kHold, "# download length unreadable: "},
+      {"a Content-Length beyond counting", {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nabc"},
+       Ending::kHold, "# download length unreadable: "},
+      {"a header line longer than any buffer", {"HTTP/1.0 200 OK\r\n" + longLine + "\r\nabc"}, Ending::kHold,
+       "# download header too long: "},
+      {"a header that never ends", {"HTTP/1.0 200 OK\r\nX: "}, Ending::kEndless, "# download header too long: "},
+      {"interim responses that never end", {"HTTP/1.1 100 Continue\r\n\r\n"}, Ending::kEndless,
+       "# download header too long: "},
+      {"the stream ends inside the header", {"HTTP/1.0 200 OK\r\nX: y\r\n"}, Ending::kClose, "# download cut short: "},
+      {"orderly close short of Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
+       Ending::kClose, "# download cut short: "},
+      {"a huge Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 999999999999999999\r\n\r\nabc"},
+       Ending::kClose, "# download cut short: "},
+      {"reset in the middle of the body", {"HTTP/1.0 200 OK\r\n\r\npart"}, Ending::kReset,
+       "# download connection failed: "},
   };
+  HangGuard guard;
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -233,22 +222,36 @@ TEST_F(HttpDownload, FailuresAnswerZeroAndLeaveTheTargetAsItWas) {
     TinyServer server(port, c.pieces, c.ending);
     ASSERT_TRUE(server.Listening());
     TargetFolder folder("old content");
+    DeleteErrorLog();
+    guard.Step(c.what);
     EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", port, folder.Target().c_str()), 0);
     server.Finish();
     EXPECT_EQ(ReadFile(folder.Target()), "old content");
     EXPECT_TRUE(folder.Strays().empty()) << folder.Strays().front();
+    EXPECT_EQ(ReadFile(ErrorLogPath()), std::string(c.log) + "127.0.0.1/x\r\n");
   }
   {
     SCOPED_TRACE("nobody listens");
     TargetFolder folder("old content");
+    DeleteErrorLog();
     EXPECT_EQ(HttpGetCommand("127.0.0.1", "/x", TestPort(85), folder.Target().c_str()), 0);
     EXPECT_EQ(ReadFile(folder.Target()), "old content");
     EXPECT_TRUE(folder.Strays().empty());
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# download connection refused: 127.0.0.1/x\r\n");
+  }
+  {
+    SCOPED_TRACE("a name nobody knows");
+    TargetFolder folder("old content");
+    UnknownNames unknown;
+    DeleteErrorLog();
+    EXPECT_EQ(HttpGetCommand("nowhere.test", "/x", TestPort(85), folder.Target().c_str()), 0);
+    EXPECT_EQ(ReadFile(folder.Target()), "old content");
+    EXPECT_EQ(ReadFile(ErrorLogPath()), "# download lookup failed: nowhere.test/x\r\n");
   }
 }
 
 TEST_F(HttpDownload, GivesUpOnAServerThatFallsSilent) {
-  SetHttpQuietSpell(kShortQuietMs);
+  SetQuietSpell(kShortQuietMs);
   struct Case {
     const char* what;
     std::vector<std::string> pieces;
@@ -303,25 +306,37 @@ TEST_F(HttpDownload, GivesUpOnAServerThatFallsSilent) {
   }
 }
 
-TEST_F(HttpDownload, ABodyCompleteToItsContentLengthEndsItWhileTheStreamStaysOpen) {
+TEST_F(HttpDownload, ACompleteResponseEndsItWhileTheStreamStaysOpen) {
   // The spell is short, so that a download still waiting for the end of the
   // stream fails as a stall rather than keeping the test for the full one.
-  SetHttpQuietSpell(kShortQuietMs);
+  SetQuietSpell(kShortQuietMs);
   struct Case {
     const char* what;
     std::string response;
     Number answer;
     std::string content;
+    std::string log;
   };
   const Case cases[] = {
-      {"three bytes", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", 1, "abc"},
-      {"an empty body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", 1, ""},
-      {"an error status", "HTTP/1.0 404 Not Found\r\nContent-Length: 7\r\n\r\nmissing", 0, "old content"},
+      {"three bytes", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabc", 1, "abc", ""},
+      {"an empty body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", 1, "", ""},
+      {"the identity coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding:  Identity \r\nContent-Length: 3\r\n\r\nabc", 1,
+       "abc", ""},
+      // No content to take the old file's place.
+      {"no content", "HTTP/1.1 204 No Content\r\n\r\n", 1, "old content", ""},
+      {"no content, with a length", "HTTP/1.1 204 No Content\r\nContent-Length: 5\r\n\r\n", 1, "old content", ""},
+      {"interim responses first",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nX: y\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc",
+       1, "abc", ""},
+      {"an interim response before no content", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n", 1,
+       "old content", ""},
+      {"an error status", "HTTP/1.0 404 Not Found\r\nContent-Length: 7\r\n\r\nmissing", 0, "old content",
+       "# download status 404: 127.0.0.1/\r\n"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const NLushort port = TestPort(170 + n++);
+    const NLushort port = TestPort(190 + n++);
     TinyServer server(port, {c.response}, Ending::kHold);
     ASSERT_TRUE(server.Listening());
     TargetFolder folder("old content");
@@ -330,12 +345,12 @@ TEST_F(HttpDownload, ABodyCompleteToItsContentLengthEndsItWhileTheStreamStaysOpe
     server.Finish();
     EXPECT_EQ(ReadFile(folder.Target()), c.content);
     EXPECT_TRUE(folder.Strays().empty());
-    EXPECT_EQ(ReadFile(ErrorLogPath()), "") << "the download waited for the stream to end";
+    EXPECT_EQ(ReadFile(ErrorLogPath()), c.log) << "the download waited for the stream to end";
   }
 }
 
 TEST_F(HttpDownload, FailuresOfTheSocketGroupAnswerZeroWithoutAStall) {
-  SetHttpQuietSpell(kShortQuietMs);
+  SetQuietSpell(kShortQuietMs);
   struct Case {
     const char* what;
     NetlibCall call;
@@ -344,7 +359,8 @@ TEST_F(HttpDownload, FailuresOfTheSocketGroupAnswerZeroWithoutAStall) {
   };
   const Case cases[] = {
       {"a wait on the socket fails", NetlibCall::kPollGroup, NL_SYSTEM_ERROR, "# download poll failed: 127.0.0.1/x\r\n"},
-      {"the socket cannot join the group", NetlibCall::kGroupAddSocket, NL_INVALID_SOCKET, ""},
+      {"the socket cannot join the group", NetlibCall::kGroupAddSocket, NL_INVALID_SOCKET,
+       "# download socket failed: 127.0.0.1/x\r\n"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -406,12 +422,29 @@ TEST_F(HttpDownload, ABodyThatCannotBeStoredEndsItAsAFailedWrite) {
   }
 }
 
-TEST_F(HttpDownload, LineBreaksInPathOrHostAreRefusedBeforeConnecting) {
+TEST_F(HttpDownload, MalformedOrOverlongRequestsAreRefusedBeforeConnecting) {
   const NLushort port = TestPort(86);
   TinyServer server(port, {kAbcResponse}, Ending::kClose);
   const std::string file = TempPath("injected.txt");
-  EXPECT_EQ(HttpGetCommand("127.0.0.1", "/a HTTP/1.0\r\nX-Evil: 1\r\n\r\nGET /b", port, file.c_str()), 0);
-  EXPECT_EQ(HttpGetCommand("127.0.0.1\nEvil: 1", "/", port, file.c_str()), 0);
+  struct Case {
+    std::string host, path;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", "/a HTTP/1.0\r\nX-Evil: 1\r\n\r\nGET /b"},
+      {"127.0.0.1\nEvil: 1", "/"},
+      {"127.0.0.1", "/" + std::string(kHttpBufferSize, 'p')},
+      {std::string(1 << 20, 'h'), "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host.substr(0, 20) + c.path.substr(0, 20));
+    DeleteErrorLog();
+    EXPECT_EQ(HttpGetCommand(c.host.c_str(), c.path.c_str(), port, file.c_str()), 0);
+    // One line, however long or broken the request would have been.
+    const std::string log = ReadFile(ErrorLogPath());
+    EXPECT_EQ(log.rfind("# download URL refused: " + c.host.substr(0, 4), 0), 0u) << log.substr(0, 80);
+    EXPECT_EQ(log.find_first_of("\r\n"), log.size() - 2);
+    EXPECT_LE(log.size(), 2 * kHttpBufferSize);
+  }
   server.Finish();
   EXPECT_FALSE(server.Connected());
   EXPECT_EQ(access(file.c_str(), F_OK), -1) << "no file is created for a refused request";
@@ -458,8 +491,12 @@ TEST(HttpResponse, BodyStartsAfterTheEmptyLineWhereverTheReadsSplit) {
     std::string body;
   };
   const Case cases[] = {
-      {"HTTP/1.1 204 No Content\r\nA: 1\r\nB: 2\n\r\nBODY\r\n\r\nX", "BODY\r\n\r\nX"},
+      {"HTTP/1.1 201 Created\r\nA: 1\r\nB: 2\n\r\nBODY\r\n\r\nX", "BODY\r\n\r\nX"},
       {"HTTP/1.0 200 OK\nA: 1\nB: 2\n\nBODY\n\nX", "BODY\n\nX"},
+      // The header of an interim response is not the one the body follows.
+      {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nA: 1\r\n\r\nBODY", "BODY"},
+      // Whatever follows a 204's header is not its body.
+      {"HTTP/1.1 204 No Content\r\nContent-Length: 4\r\n\r\nBODY", ""},
   };
   for (const Case& c : cases) {
     // Every split of the response into two reads gives the same body.
@@ -473,35 +510,51 @@ TEST(HttpResponse, BodyStartsAfterTheEmptyLineWhereverTheReadsSplit) {
       }
       EXPECT_EQ(body, c.body);
       EXPECT_TRUE(scanner.HeaderDone());
-      EXPECT_TRUE(scanner.StatusOk());
+      EXPECT_EQ(scanner.Fault(), HttpResponseFault::kNone);
+      EXPECT_TRUE(scanner.BodyComplete());
     }
   }
 }
 
-TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
+TEST(HttpResponse, LengthAndCodingBoundTheBodyWhereverTheReadsSplit) {
+  constexpr HttpResponseFault kNone = HttpResponseFault::kNone;
+  constexpr HttpResponseFault kLength = HttpResponseFault::kLengthUnreadable;
+  constexpr HttpResponseFault kCoding = HttpResponseFault::kCodingRefused;
   struct Case {
     const char* header;  // between the status line and the empty line
     std::string body;
     bool complete;
     bool ended;  // nothing more belongs to the response, whether or not the stream ends
+    HttpResponseFault fault;
   };
-  // Only the start of a long line is kept: it must not pass for a length.
+  // Only the start of a long line is kept: it must not pass for a length or
+  // for the identity coding.
   const std::string padded = "Content-Length: 3" + std::string(200, ' ') + "9";
+  const std::string paddedCoding = "Transfer-Encoding: identity" + std::string(200, ' ') + "chunked";
   const Case cases[] = {
-      {"Content-Length: 3", "abc", true, true},
-      {"content-length:3", "abc", true, true},
-      {"CONTENT-LENGTH: \t3 \t", "abc", true, true},
-      {"Content-Length: 0", "", true, true},
-      {"Content-Length: 6", "abcdef", true, true},
-      {"Content-Length: 9", "abcdef", false, false},
-      {"Content-Length: 3\r\nContent-Length: 3", "abc", true, true},
-      {"Content-Length: 3\r\nContent-Length: 4", "abc", false, false},
-      {"Content-Length: 3x", "abcdef", false, false},
-      {"Content-Length: -3", "abcdef", false, false},
-      {"Content-Length:", "abcdef", false, false},
-      {"Content-Length: 99999999999999999999", "abcdef", false, false},
-      {padded.c_str(), "abcdef", false, false},
-      {"X-Content-Length: 3", "abcdef", true, false},
+      {"Content-Length: 3", "abc", true, true, kNone},
+      {"content-length:3", "abc", true, true, kNone},
+      {"CONTENT-LENGTH: \t3 \t", "abc", true, true, kNone},
+      {"Content-Length: 0", "", true, true, kNone},
+      {"Content-Length: 6", "abcdef", true, true, kNone},
+      {"Content-Length: 9", "abcdef", false, false, kNone},
+      {"Content-Length: 3\r\nContent-Length: 3", "abc", true, true, kNone},
+      {"Content-Length: 3\r\nContent-Length: 4", "", false, false, kLength},
+      {"Content-Length: 3x", "", false, false, kLength},
+      {"Content-Length: -3", "", false, false, kLength},
+      {"Content-Length:", "", false, false, kLength},
+      {"Content-Length: 99999999999999999999", "", false, false, kLength},
+      {padded.c_str(), "", false, false, kLength},
+      {"X-Content-Length: 3", "abcdef", true, false, kNone},
+      {"Transfer-Encoding: identity\r\nContent-Length: 3", "abc", true, true, kNone},
+      {"TRANSFER-ENCODING:identity", "abcdef", true, false, kNone},
+      {"Transfer-Encoding: chunked", "", false, false, kCoding},
+      {"Transfer-Encoding: identity, chunked", "", false, false, kCoding},
+      {"Transfer-Encoding: identity\r\nTransfer-Encoding: gzip", "", false, false, kCoding},
+      {"Transfer-Encoding:", "", false, false, kCoding},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 3", "", false, false, kCoding},
+      {paddedCoding.c_str(), "", false, false, kCoding},
+      {"X-Transfer-Encoding: chunked", "abcdef", true, false, kNone},
   };
   for (const Case& c : cases) {
     const std::string response = std::string("HTTP/1.0 200 OK\r\n") + c.header + "\r\n\r\nabcdef";
@@ -516,19 +569,57 @@ TEST(HttpResponse, ContentLengthBoundsTheBodyWhereverTheReadsSplit) {
       EXPECT_EQ(body, c.body);
       EXPECT_EQ(scanner.BodyComplete(), c.complete);
       EXPECT_EQ(scanner.BodyEnded(), c.ended);
+      EXPECT_EQ(scanner.Fault(), c.fault);
     }
   }
 }
 
-TEST(HttpResponse, StatusLines) {
+TEST(HttpResponse, HeadersBeyondTheLimitAreRefused) {
+  // Status line, filler line, empty line: the filler makes the whole header
+  // `size` bytes. Interim responses count towards the limit too.
+  auto header = [](const std::string& before, size_t size) {
+    const std::string status = "HTTP/1.0 200 OK\r\n";
+    return before + status + "X: " + std::string(size - before.size() - status.size() - 7, 'x') + "\r\n\r\n";
+  };
+  const std::string interim = "HTTP/1.1 100 Continue\r\n\r\n";
   struct Case {
-    const char* line;
-    bool ok;
+    std::string header;
+    HttpResponseFault fault;
+    std::string body;
   };
   const Case cases[] = {
-      {"HTTP/1.0 200 OK", true},      {"HTTP/1.1 299", true},         {"HTTP/1.0  201 Created", true},
-      {"HTTP/1.0 404 Not Found", false}, {"HTTP/1.0 301 Moved", false}, {"HTTP/1.0 2000 OK", false},
-      {"HTTP/1.0 20 OK", false},      {"ICY 200 OK", false},          {"garbage", false},
+      {header("", kHttpLongestHeader), HttpResponseFault::kNone, "abc"},
+      {header("", kHttpLongestHeader + 1), HttpResponseFault::kHeaderTooLong, ""},
+      {header(interim, kHttpLongestHeader), HttpResponseFault::kNone, "abc"},
+      {header(interim, kHttpLongestHeader + 1), HttpResponseFault::kHeaderTooLong, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header.size());
+    const std::string response = c.header + "abc";
+    HttpResponseScanner scanner;
+    const auto got = scanner.Feed(reinterpret_cast<const uint8_t*>(response.data()), response.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.bytes), got.count), c.body);
+    EXPECT_EQ(scanner.Fault(), c.fault);
+  }
+}
+
+TEST(HttpResponse, StatusLines) {
+  constexpr HttpResponseFault kNone = HttpResponseFault::kNone;
+  constexpr HttpResponseFault kNotOk = HttpResponseFault::kStatusNotOk;
+  constexpr HttpResponseFault kUnreadable = HttpResponseFault::kStatusUnreadable;
+  struct Case {
+    const char* line;
+    int status;
+    HttpResponseFault fault;
+  };
+  const Case cases[] = {
+      {"HTTP/1.0 200 OK", 200, kNone},        {"HTTP/1.1 299", 299, kNone},
+      {"HTTP/1.0  201 Created", 201, kNone},  {"HTTP/1.1 204 No Content", 204, kNone},
+      {"HTTP/1.0 404 Not Found", 404, kNotOk}, {"HTTP/1.0 301 Moved", 301, kNotOk},
+      {"HTTP/1.1 304 Not Modified", 304, kNotOk}, {"HTTP/1.0 2000 OK", -1, kUnreadable},
+      {"HTTP/1.0 20 OK", -1, kUnreadable},    {"HTTP/1.0 OK", -1, kUnreadable},
+      {"HTTP/1.0", -1, kUnreadable},          {"ICY 200 OK", -1, kUnreadable},
+      {"garbage", -1, kUnreadable},           {"", -1, kUnreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -536,7 +627,8 @@ TEST(HttpResponse, StatusLines) {
     HttpResponseScanner scanner;
     scanner.Feed(reinterpret_cast<const uint8_t*>(response.data()), response.size());
     EXPECT_TRUE(scanner.HeaderDone());
-    EXPECT_EQ(scanner.StatusOk(), c.ok);
+    EXPECT_EQ(scanner.Status(), c.status);
+    EXPECT_EQ(scanner.Fault(), c.fault);
   }
 }
 

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "compat/netlib/NetLib.h"
+#include "compat/netlib/NetLibTestHooks.h"
 #include "netgame/NetMessage.h"
 #include "netgame/NetSession.h"
 #include "runtime/BuildSettings.h"
@@ -32,6 +36,53 @@ inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = kGenero
   }
   return true;
 }
+
+// Name lookups that get no answer while it lives (as with resolvers that
+// do not answer), then fail.
+class DeafResolver {
+ public:
+  DeafResolver() {
+    NetlibSetResolver([state = state_](const char*, uint32_t*) {
+      std::unique_lock<std::mutex> hold(state->lock);
+      state->released.wait_for(hold, std::chrono::seconds(kGenerousWaitMs / 1000), [&] { return state->done; });
+      state->answered = true;
+      return false;
+    });
+  }
+  // Whether a lookup has had its answer.
+  bool Answered() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->answered;
+  }
+  ~DeafResolver() {
+    NetlibSetResolver({});
+    std::lock_guard<std::mutex> guard(state_->lock);
+    state_->done = true;
+    state_->released.notify_all();
+  }
+  DeafResolver(const DeafResolver&) = delete;
+  DeafResolver& operator=(const DeafResolver&) = delete;
+
+ private:
+  struct State {
+    std::mutex lock;
+    std::condition_variable released;
+    bool done = false;
+    bool answered = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Name lookups that find no name while it lives.
+class UnknownNames {
+ public:
+  UnknownNames() {
+    NetlibSetResolver([](const char*, uint32_t*) { return false; });
+  }
+  ~UnknownNames() { NetlibSetResolver({}); }
+  UnknownNames(const UnknownNames&) = delete;
+  UnknownNames& operator=(const UnknownNames&) = delete;
+};
 
 inline NetMessage MakeMessage(uint8_t type, int32_t to, int32_t from, const std::vector<uint8_t>& payload = {}) {
   NetMessage message;

@@ -6,9 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "netgame/HostLookup.h"
+#include "runtime/core/ErrorLog.h"
 #include "tests/netgame/NetTestSupport.h"
 
 namespace {
@@ -37,6 +42,13 @@ std::string AskName(NetSession& session, int32_t id) {
   message.type = kNetPlayerName;
   SetPayloadInt(message, id);
   return session.Request(message) ? message.payload : "NO_DATA";
+}
+
+std::string ErrorLogText() {
+  std::ifstream in(ErrorLogPath(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
 }
 
 TEST(Session, HostAndJoinGivePlayerIdsFrom101) {
@@ -134,14 +146,50 @@ TEST(Session, HostingAgainStartsAFreshGameOnTheSamePort) {
   EXPECT_EQ(AskCount(host.session), 1) << "the old game's peers were kept";
 }
 
-TEST(Session, JoinWithoutHostFailsAndFreesItsSocket) {
+TEST(Session, JoinWithoutHostFailsSaysWhyAndFreesItsSocket) {
   TestSession guest;
   const NLushort port = TestPort(24);
+  DeleteErrorLog();
   EXPECT_FALSE(guest.session.Join(port, "127.0.0.1"));
   EXPECT_FALSE(guest.session.threadRunning);
   EXPECT_EQ(guest.session.connectionSocket, NL_INVALID);
+  EXPECT_EQ(ErrorLogText(), "# join not answered: 127.0.0.1:" + std::to_string(port) + "\r\n");
   // A request without a game gets no answer.
   EXPECT_EQ(AskCount(guest.session), -1);
+}
+
+TEST(Session, JoinByANameThatDoesNotResolveFailsInTimeAndSaysWhy) {
+  constexpr int kShortQuietMs = 1000;
+  SetQuietSpell(kShortQuietMs);
+  struct Case {
+    const char* name;
+    bool deaf;  // the resolver never answers; else it knows no name
+    const char* log;
+  };
+  const Case cases[] = {
+      {"deaf.test", true, "# join lookup stalled: deaf.test\r\n"},
+      {"nowhere.test", false, "# join lookup failed: nowhere.test\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<DeafResolver> deaf;
+    std::optional<UnknownNames> unknown;
+    if (c.deaf) {
+      deaf.emplace();
+    } else {
+      unknown.emplace();
+    }
+    TestSession guest;
+    DeleteErrorLog();
+    EXPECT_FALSE(guest.session.Join(TestPort(30), c.name));
+    if (deaf) {
+      EXPECT_FALSE(deaf->Answered()) << "the join waited for the lookup beyond the quiet spell";
+    }
+    EXPECT_FALSE(guest.session.threadRunning);
+    EXPECT_EQ(guest.session.connectionSocket, NL_INVALID);
+    EXPECT_EQ(ErrorLogText(), c.log);
+  }
+  SetQuietSpell(kQuietSpellMs);
 }
 
 TEST(Session, HostFailsOnABusyPortAndLeavesNothingOpen) {
