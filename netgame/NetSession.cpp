@@ -97,12 +97,16 @@ bool NetSession::Host(NLushort port) {
   EndRunningSession();
   ready = false;
   listenSocket = nlOpen(port, socketType);
-  if (listenSocket == NL_INVALID) return false;
+  if (listenSocket == NL_INVALID) {
+    WriteErrorLog(("# host port refused: " + std::to_string(port)).c_str());
+    return false;
+  }
   NLaddress own;
   connectionSocket = nlListen(listenSocket) ? nlOpen(0, socketType) : NL_INVALID;
   // The host is a player of its own game through its own connection.
   if (connectionSocket == NL_INVALID || !nlGetLocalAddr(connectionSocket, &own) || !nlSetAddrPort(&own, port) ||
       !nlConnect(connectionSocket, &own) || !StartThread()) {
+    WriteErrorLog(("# host failed: " + std::to_string(port)).c_str());
     CloseSockets();
     return false;
   }

@@ -192,11 +192,13 @@ TEST(Session, JoinByANameThatDoesNotResolveFailsInTimeAndSaysWhy) {
   SetQuietSpell(kQuietSpellMs);
 }
 
-TEST(Session, HostFailsOnABusyPortAndLeavesNothingOpen) {
+TEST(Session, HostFailsOnABusyPortSaysWhyAndLeavesNothingOpen) {
   TestSession first, second;
   const NLushort port = TestPort(25);
   ASSERT_TRUE(first.session.Host(port));
+  DeleteErrorLog();
   EXPECT_FALSE(second.session.Host(port));
+  EXPECT_EQ(ErrorLogText(), "# host port refused: " + std::to_string(port) + "\r\n");
   EXPECT_EQ(second.session.listenSocket, NL_INVALID);
   EXPECT_EQ(second.session.connectionSocket, NL_INVALID);
   EXPECT_FALSE(second.session.threadRunning);
