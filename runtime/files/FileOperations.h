@@ -35,18 +35,21 @@ struct FileOperations {
   // folder, pipe or device, or a file this program could not open for
   // writing.
   bool (*findWriteTarget)(const char* name, std::string& target);
-  // Then a new file beside the target, which must not exist yet, created
-  // with the permissions the target will end with: the old file's, or those
-  // a plain create would give. Null when it exists or cannot be made.
+  // Then a new file, which must not exist yet, at the path newFilePath
+  // gives, created with the permissions the target will end with: the old
+  // file's, or those a plain create would give. Null when it exists or
+  // cannot be made.
   FILE* (*createReplacement)(const char* path, const std::string& target);
   // Last the closed new file takes the target's place. False when it could
   // not, or when the target has become something that may not be replaced;
   // the target then holds what it held.
   bool (*replace)(const char* from, const std::string& target);
 
-  // The characters that end a path's folder part: a file made beside
-  // another keeps everything up to the last of them.
-  const char* folderSeparators;
+  // Where the new file called `name` that is to replace `target` is made:
+  // beside the target, or elsewhere on its volume when no name fits there,
+  // so that one move puts it in the target's place. Empty when there is no
+  // such place.
+  std::string (*newFilePath)(const std::string& target, const std::string& name);
 };
 
 const FileOperations& Files();

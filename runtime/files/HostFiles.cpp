@@ -132,6 +132,12 @@ FILE* CreateHostReplacement(const char* path, const std::string& target) {
   return file;
 }
 
+// In the target's folder, so that the replace is one rename.
+std::string BesideHostTarget(const std::string& target, const std::string& name) {
+  const size_t folderEnd = target.rfind('/');
+  return (folderEnd == std::string::npos ? std::string() : target.substr(0, folderEnd + 1)) + name;
+}
+
 // Only a plain file is replaced: a folder, device or pipe that took the
 // target's name meanwhile (/dev/null for the superuser) stays what it is.
 bool ReplaceHostFile(const char* from, const std::string& target) {
@@ -152,5 +158,5 @@ extern const FileOperations kHostFileOperations = {
     .findWriteTarget = FindHostWriteTarget,
     .createReplacement = CreateHostReplacement,
     .replace = ReplaceHostFile,
-    .folderSeparators = "/",
+    .newFilePath = BesideHostTarget,
 };
