@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -39,8 +38,16 @@ const std::string kOld = "old";
 const std::string kNew(3000, 'n');
 // Room for far less than the new bytes (and for the log's line).
 constexpr size_t kRoom = 1000;
+// A file whose device path, \work\ and the folder and the name, is 259
+// units long: as long as the device lets a path be, with no room for a
+// longer name beside it.
+const std::string kDeepFolder(259 - 6 - 9, 'd');
+const std::string kDeepTarget = kDeepFolder + "/deep.txt";
 
-enum class Arrange { kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull };
+enum class Arrange {
+  kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull,
+  kCaseSiblings, kDeepFile, kDeepNothing, kPrivateFile, kGroupFile,
+};
 
 struct Case {
   const char* name;
@@ -48,6 +55,8 @@ struct Case {
   const char* target;
   bool replaced;
   Tree after;
+  // The permissions the target ends with, when the row names them.
+  fs::perms mode = fs::perms::unknown;
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
@@ -65,12 +74,18 @@ const Case kCases[] = {
     {"LinkLoop", Arrange::kLinkLoop, "a", false, {{"a", "-> b"}, {"b", "-> a"}}},
     {"OtherCase", Arrange::kOtherCase, "other.txt", true, {{"Other.TXT", kNewMark}}},
     {"FullStorage", Arrange::kFull, "t.txt", false, {{"t.txt", kOld}}},
-};
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+    // Names that differ only in case, folders as deep as the device's paths
+    // reach, and the old file's permissions.
+    {"CaseSiblings", Arrange::kCaseSiblings, "b.txt", true, {{"b.txt", kNewMark}, {"B.TXT", "upper"}}},
+    {"DeepFile", Arrange::kDeepFile, kDeepTarget.c_str(), true, {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
+    {"DeepNothing", Arrange::kDeepNothing, kDeepTarget.c_str(), true,
+     {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
+    {"PrivateFile", Arrange::kPrivateFile, "t.txt", true, {{"t.txt", kNewMark}},
+     fs::perms::owner_read | fs::perms::owner_write},
+    {"GroupFile", Arrange::kGroupFile, "t.txt", true, {{"t.txt", kNewMark}},
+     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write},
+};
 
 class WriteContractTest : public DeviceRootTest, public testing::WithParamInterface<std::tuple<bool, Case>> {
  protected:
@@ -93,7 +108,10 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
 
   // The name the runtime is given for an entry of the folder.
   std::string RuntimeName(const std::string& entry) const {
-    return Handheld() ? "\\work\\" + entry : folder_ + "/" + entry;
+    if (!Handheld()) return folder_ + "/" + entry;
+    std::string name = "\\work\\" + entry;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
   }
   std::string Host(const std::string& entry) const { return folder_ + "/" + entry; }
   void Put(const std::string& entry, const std::string& bytes) const {
@@ -107,13 +125,12 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
       limit_.emplace(kRoom);
   }
 
-  // The device's names are case-blind: there only the letters' case of a
-  // name may change.
+  // The host's names as they are: a write on either platform keeps the name
+  // of the file it replaces.
   Tree Snapshot() const {
     Tree tree;
     for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
       std::string name = entry.path().lexically_relative(folder_).string();
-      if (Handheld()) name = Lower(name);
       if (entry.is_symlink())
         tree[name] = "-> " + fs::read_symlink(entry.path()).string();
       else if (entry.is_directory())
@@ -121,11 +138,6 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
       else
         tree[name] = HostBytes(entry.path()) == kNew ? kNewMark : HostBytes(entry.path());
     }
-    return tree;
-  }
-  Tree Expected() const {
-    Tree tree;
-    for (const auto& [name, bytes] : TheCase().after) tree[Handheld() ? Lower(name) : name] = bytes;
     return tree;
   }
   static std::string HostBytes(const fs::path& path) {
@@ -181,11 +193,29 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
       Put("t.txt", kOld);
       LimitStorage();
       break;
+    case Arrange::kCaseSiblings:
+      Put("b.txt", kOld);
+      Put("B.TXT", "upper");
+      break;
+    case Arrange::kDeepFile:
+      Put(kDeepTarget, kOld);
+      break;
+    case Arrange::kDeepNothing:
+      fs::create_directories(Host(kDeepFolder));
+      break;
+    case Arrange::kPrivateFile:
+    case Arrange::kGroupFile:
+      Put("t.txt", kOld);
+      fs::permissions(Host("t.txt"), c.mode);
+      break;
   }
   const std::string target = RuntimeName(c.target);
   EXPECT_EQ(SaveWholeFile(target.c_str(), kNew.data(), kNew.size()), c.replaced);
   limit_.reset();
-  EXPECT_EQ(Snapshot(), Expected());
+  EXPECT_EQ(Snapshot(), c.after);
+  if (c.mode != fs::perms::unknown) EXPECT_EQ(fs::status(Host(c.target)).permissions(), c.mode);
+  for (const auto& entry : fs::recursive_directory_iterator(root_))
+    EXPECT_NE(entry.path().filename().string().rfind(".part", 0), 0u) << entry.path() << " left behind";
   const std::vector<std::string> refusal = {"# write failed: " + target + "\r"};
   EXPECT_EQ(LogLines(), c.replaced ? std::vector<std::string>() : refusal);
 }
