@@ -122,7 +122,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
     // the host folder (or a link to one) is no file of its, and is opened
     // without waiting so that a pipe with no writer does not block. It is
     // emptied only once it is known to be a file.
-    const bool existed = ::access(host->c_str(), F_OK) == 0;
+    const bool existed = model && ::access(host->c_str(), F_OK) == 0;
     const bool query = (flags & O_PATH) != 0;
     int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, model ? model->mode & 0777 : 0644);
     struct stat info;
@@ -223,7 +223,8 @@ BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source) {
   struct stat old, moving;
   bool replaced = to && from && stat(to->c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
                   lstat(from->c_str(), &moving) == 0 && S_ISREG(moving.st_mode) &&
-                  (old.st_dev != moving.st_dev || old.st_ino != moving.st_ino) && rename(from->c_str(), to->c_str()) == 0;
+                  (old.st_dev != moving.st_dev || old.st_ino != moving.st_ino) &&
+                  rename(from->c_str(), to->c_str()) == 0;
   if (replaced) BytesStored() -= StoredSize(old);
   JournalCall("DeleteAndRenameFile", Quote(destination) + ", " + Quote(source), replaced ? "1" : "0");
   return replaced;
