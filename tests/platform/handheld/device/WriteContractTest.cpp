@@ -3,8 +3,11 @@
 // folder, a file this program may not write, or a write that runs out of
 // room leaves everything as it was, answers failure and logs the name; a
 // link is written through to the file it leads to; a name that exists only
-// under another case is that file. Both tables work on the same host folder,
-// the handheld's through the emulated device whose root holds it.
+// under another case is that file, and of two names that differ only in
+// case the one named is replaced; paths as long as the platform allows are
+// written; the new file has the old one's permissions. Both tables work on
+// the same host folder, the handheld's through the emulated device whose
+// root holds it.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -38,7 +41,7 @@ const std::string kOld = "old";
 const std::string kNew(3000, 'n');
 // Room for far less than the new bytes (and for the log's line).
 constexpr size_t kRoom = 1000;
-// A file whose device path, \work\ and the folder and the name, is 259
+// A file whose device path (\work\, the folder, \ and deep.txt) is 259
 // units long: as long as the device lets a path be, with no room for a
 // longer name beside it.
 const std::string kDeepFolder(259 - 6 - 9, 'd');
