@@ -29,8 +29,8 @@ class LineFileCache {
   // recorded: "NO_DATA"). An empty line gives "NO_DATA".
   int32_t Get(const char* name, int32_t index, StringValue& result);
   // Status 0 or 7, or 3 when the cache holds another file whose changes
-  // cannot be written back for now (the text is not stored). A text longer than a
-  // line slot is cut to 1023 bytes.
+  // cannot be written back for now (the text is not stored). A text longer
+  // than a line slot is cut to 1023 bytes.
   int32_t Put(const char* name, int32_t index, const char* text);
 
   const char* FileName() const { return fileName_; }
