@@ -61,6 +61,9 @@ DWORD AllowedWrite(int fd, DWORD count) {
 }
 
 int OpenFlags(DWORD access, DWORD disposition) {
+  // No access at all asks about an existing file: such a handle reads and
+  // writes nothing, so the file's permissions do not stop it.
+  if (access == 0) return disposition == OPEN_EXISTING ? O_PATH | O_CLOEXEC : -1;
   bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
   int flags = O_CLOEXEC | (reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
   switch (disposition) {
@@ -73,6 +76,33 @@ int OpenFlags(DWORD access, DWORD disposition) {
   }
 }
 
+// The device keeps a file's attributes with the file itself, and a file
+// created after a template takes the template's. Here they are the host
+// file's owner and permissions: a replacement made after the file it
+// replaces is then readable by no one the old file kept out.
+struct Attributes {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+};
+
+std::optional<Attributes> TemplateAttributes(HANDLE templateFile) {
+  auto object = HandleObject<FileObject>(templateFile);
+  struct stat info;
+  if (!object || fstat(object->fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return Attributes{info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+void TakeAttributes(int fd, const Attributes& attributes) {
+  mode_t mode = attributes.mode;
+  // Only the superuser may give a file away; others keep it theirs. A group
+  // that cannot be kept was anybody to the old file: it gets the others' bits.
+  if (fchown(fd, attributes.owner, attributes.group) != 0 && fchown(fd, static_cast<uid_t>(-1), attributes.group) != 0)
+    mode = (mode & ~mode_t{070}) | ((mode & 07) << 3);
+  // The umask narrowed the create; the template's own bits are restored.
+  fchmod(fd, mode);
+}
+
 }  // namespace
 
 void ResetFiles() { BytesStored() = 0; }
@@ -82,20 +112,24 @@ void ResetFiles() { BytesStored() = 0; }
 using namespace device;
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD,
-                   HANDLE) {
+                   HANDLE templateFile) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::optional<std::string> host = HostPath(WideView(path));
   int flags = OpenFlags(access, disposition);
+  const std::optional<Attributes> model = TemplateAttributes(templateFile);
   if (host && flags != -1) {
     // The device holds files and folders only: a pipe or a device node in
     // the host folder (or a link to one) is no file of its, and is opened
     // without waiting so that a pipe with no writer does not block. It is
     // emptied only once it is known to be a file.
-    int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, 0644);
+    const bool existed = model && ::access(host->c_str(), F_OK) == 0;
+    const bool query = (flags & O_PATH) != 0;
+    int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, model ? model->mode & 0777 : 0644);
     struct stat info;
-    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0 &&
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (query || fcntl(fd, F_SETFL, 0) == 0) &&
         ((flags & O_TRUNC) == 0 || ftruncate(fd, 0) == 0)) {
       BytesStored() -= flags & O_TRUNC ? StoredSize(info) : 0;
+      if (model && !existed) TakeAttributes(fd, *model);
       handle = AddHandle(std::make_shared<FileObject>(fd));
     } else if (fd >= 0) {
       close(fd);
@@ -178,6 +212,22 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR newName) {
   bool moved = from && to && renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) == 0;
   JournalCall("MoveFileW", Quote(existing) + ", " + Quote(newName), moved ? "1" : "0");
   return moved;
+}
+
+// The device's replace: the destination's name is looked up once and the
+// source takes its place in one rename, so no step leaves the name free
+// for another file of the same name in another case to answer it.
+BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source) {
+  std::optional<std::string> to = HostPath(WideView(destination));
+  std::optional<std::string> from = HostPath(WideView(source));
+  struct stat old, moving;
+  bool replaced = to && from && stat(to->c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+                  lstat(from->c_str(), &moving) == 0 && S_ISREG(moving.st_mode) &&
+                  (old.st_dev != moving.st_dev || old.st_ino != moving.st_ino) &&
+                  rename(from->c_str(), to->c_str()) == 0;
+  if (replaced) BytesStored() -= StoredSize(old);
+  JournalCall("DeleteAndRenameFile", Quote(destination) + ", " + Quote(source), replaced ? "1" : "0");
+  return replaced;
 }
 
 DWORD GetFileAttributesW(LPCWSTR path) {

@@ -7,6 +7,9 @@
 #include "compat/wince/WinTypes.h"
 
 struct SECURITY_ATTRIBUTES;
+// Access 0 opens an existing file only to ask about it, or to serve as the
+// template of another: a file created with a template handle takes the
+// template's attributes.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                    DWORD disposition, DWORD attributes, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, void* overlapped);
@@ -17,6 +20,9 @@ BOOL DeleteFileW(LPCWSTR path);
 // Renames a file; fails when the new name exists already or the old one
 // does not. Nothing is copied, so it needs no room on the device.
 BOOL MoveFileW(LPCWSTR existing, LPCWSTR newName);
+// Puts the source file in the place of the destination file, which must
+// exist, in one step: at no moment is the destination's name free.
+BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source);
 // FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_READONLY for a file
 // this program may not write, else FILE_ATTRIBUTE_NORMAL;
 // INVALID_FILE_ATTRIBUTES when nothing has that name.

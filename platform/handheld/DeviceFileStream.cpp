@@ -75,10 +75,11 @@ bool DeviceModeOf(const char* mode, DeviceOpenMode& out) {
   return true;
 }
 
-FILE* OpenDeviceStream(const char* path, const char* mode) {
+FILE* OpenDeviceStream(const char* path, const char* mode, HANDLE templateFile) {
   DeviceOpenMode open;
   if (path == nullptr || !DeviceModeOf(mode, open)) return nullptr;
-  HANDLE file = OpenFileWide(path, open.access, open.share, nullptr, open.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      OpenFileWide(path, open.access, open.share, nullptr, open.disposition, FILE_ATTRIBUTE_NORMAL, templateFile);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   // The handle is positioned by the stream alone: stdio's own mode only
   // says which directions it may use.
@@ -89,3 +90,5 @@ FILE* OpenDeviceStream(const char* path, const char* mode) {
   if (opened == nullptr) CloseStream(stream);
   return opened;
 }
+
+FILE* OpenDeviceStream(const char* path, const char* mode) { return OpenDeviceStream(path, mode, nullptr); }

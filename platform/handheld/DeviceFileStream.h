@@ -24,3 +24,5 @@ bool DeviceModeOf(const char* mode, DeviceOpenMode& out);
 // Opens path through OpenFileWide as a stream; fclose closes the handle.
 // Null when the mode is not one or the file cannot be opened.
 FILE* OpenDeviceStream(const char* path, const char* mode);
+// The same, and a file it creates takes the attributes of `templateFile`.
+FILE* OpenDeviceStream(const char* path, const char* mode, HANDLE templateFile);

@@ -81,33 +81,43 @@ bool FindDeviceWriteTarget(const char* name, std::string& target) {
   return true;
 }
 
-// The device's files have no permissions to carry over.
-FILE* CreateDeviceReplacement(const char* path, const std::string& /*target*/) {
-  return OpenDeviceStream(path, "wbx");
+// The new file is made after the old one as its template, so it takes the
+// old file's attributes (on the emulated device the host file's owner and
+// permissions) and is never readable by more than the old one was. A file
+// that is there but cannot serve as a template gets no replacement.
+FILE* CreateDeviceReplacement(const char* path, const std::string& target) {
+  HANDLE old = OpenFileWide(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (old == INVALID_HANDLE_VALUE && DeviceAttributes(target.c_str()) != INVALID_FILE_ATTRIBUTES) return nullptr;
+  FILE* file = OpenDeviceStream(path, "wbx", old == INVALID_HANDLE_VALUE ? nullptr : old);
+  if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
+  return file;
 }
 
-bool MoveDeviceFile(const char* from, const char* to) {
-  WCHAR wideFrom[MAX_PATH], wideTo[MAX_PATH];
-  return DevicePath(from, wideFrom) && DevicePath(to, wideTo) && MoveFileW(wideFrom, wideTo) != 0;
+// Beside the target when the path fits the device's limit. In a folder so
+// deep that no new name fits beside the target, the device's temporary
+// folder takes the new file: it is on the same volume, so one move still
+// puts the file in place.
+std::string DeviceNewFilePath(const std::string& target, const std::string& name) {
+  // A drive prefix ends a folder part too: "C:" stays before the name.
+  const size_t folderEnd = target.find_last_of("\\/:");
+  const std::string beside = (folderEnd == std::string::npos ? std::string() : target.substr(0, folderEnd + 1)) + name;
+  WCHAR wide[MAX_PATH];
+  if (DevicePath(beside.c_str(), wide)) return beside;
+  std::string temporary;
+  return DeviceTemporaryFolder(temporary) ? temporary + name : std::string();
 }
 
-// The device's move refuses a name that exists, so an old target is first
-// moved aside under a name of the new file's own, then deleted once the new
-// file has its place. Renames store no bytes, so a full device does not stop
-// them, and at every step the old or the new file is whole under some name;
-// a failed move puts the old one back. The device moves folders too: a
-// folder that took the target's name is never moved aside.
+// A missing target is made by a move, which refuses a name that exists; an
+// old one is replaced in one step, which looks its name up once and never
+// leaves the old file under another name. A folder that took the target's
+// name is never replaced.
 bool ReplaceDeviceFile(const char* from, const std::string& target) {
-  const DWORD attributes = DeviceAttributes(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-  const std::string aside = std::string(from) + ".old";
-  const bool movedAside = MoveDeviceFile(target.c_str(), aside.c_str());
-  if (MoveDeviceFile(from, target.c_str())) {
-    if (movedAside) DeleteDeviceFile(aside.c_str());
-    return true;
-  }
-  if (movedAside) MoveDeviceFile(aside.c_str(), target.c_str());
-  return false;
+  WCHAR wideFrom[MAX_PATH], wideTarget[MAX_PATH];
+  if (!DevicePath(from, wideFrom) || !DevicePath(target.c_str(), wideTarget)) return false;
+  const DWORD attributes = GetFileAttributesW(wideTarget);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return MoveFileW(wideFrom, wideTarget) != 0;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && DeleteAndRenameFile(wideTarget, wideFrom) != 0;
 }
 
 const FileOperations kDeviceFileOperations = {
@@ -120,8 +130,7 @@ const FileOperations kDeviceFileOperations = {
     .findWriteTarget = FindDeviceWriteTarget,
     .createReplacement = CreateDeviceReplacement,
     .replace = ReplaceDeviceFile,
-    // A drive prefix ends a folder part too: "C:" stays before the name.
-    .folderSeparators = "\\/:",
+    .newFilePath = DeviceNewFilePath,
 };
 
 }  // namespace

@@ -35,19 +35,22 @@ struct FileOperations {
   // folder, pipe or device, a file this program could not open for
   // writing, or another user's file whose owner it cannot keep.
   bool (*findWriteTarget)(const char* name, std::string& target);
-  // Then a new file beside the target, which must not exist yet, with the
-  // access the target will end with: the old file's (never letting anyone
-  // read it who could not read the old one), or what a plain create would
-  // give. Null when it exists, cannot be made or cannot be given that access.
+  // Then a new file, which must not exist yet, at the path newFilePath
+  // gives, with the access the target will end with: the old file's (never
+  // letting anyone read it who could not read the old one), or what a plain
+  // create would give. Null when it exists, cannot be made or cannot be
+  // given that access.
   FILE* (*createReplacement)(const char* path, const std::string& target);
   // Last the closed new file takes the target's place. False when it could
   // not, or when the target has become something that may not be replaced;
   // the target then holds what it held.
   bool (*replace)(const char* from, const std::string& target);
 
-  // The characters that end a path's folder part: a file made beside
-  // another keeps everything up to the last of them.
-  const char* folderSeparators;
+  // Where the new file called `name` that is to replace `target` is made:
+  // beside the target, or elsewhere on its volume when no name fits there,
+  // so that one move puts it in the target's place. Empty when there is no
+  // such place.
+  std::string (*newFilePath)(const std::string& target, const std::string& name);
 };
 
 const FileOperations& Files();

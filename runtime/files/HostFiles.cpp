@@ -63,6 +63,12 @@ FILE* CreateExclusive(const char* path) {
   return file;
 }
 
+// In the target's folder, so that the replace is one rename.
+std::string BesideHostTarget(const std::string& target, const std::string& name) {
+  const size_t folderEnd = target.rfind('/');
+  return (folderEnd == std::string::npos ? std::string() : target.substr(0, folderEnd + 1)) + name;
+}
+
 }  // namespace
 
 extern const FileOperations kHostFileOperations = {
@@ -75,5 +81,5 @@ extern const FileOperations kHostFileOperations = {
     .findWriteTarget = FindHostWriteTarget,
     .createReplacement = CreateHostReplacement,
     .replace = ReplaceHostFile,
-    .folderSeparators = "/",
+    .newFilePath = BesideHostTarget,
 };

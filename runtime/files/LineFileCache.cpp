@@ -27,16 +27,21 @@ bool ValidIndex(int32_t index) { return static_cast<uint32_t>(index) < LineFileC
 
 }  // namespace
 
-bool LineFileCache::WriteBack() {
-  if (fileName_[0] == 0 || dirty_ == 0) return true;
+LineFileCache::WriteBackResult LineFileCache::WriteBack() {
+  if (fileName_[0] == 0 || dirty_ == 0) return WriteBackResult::kWritten;
   WholeFileWrite write(fileName_);
-  if (FILE* file = write.File()) {
+  FILE* file = write.File();
+  if (file != nullptr) {
     for (int32_t i = 0; i <= last_; ++i) {
       fputs(lines_[i], file);
       fputs("\r\n", file);
     }
   }
-  return write.FinishSave(true);
+  if (write.FinishSave(true)) return WriteBackResult::kWritten;
+  // A write that ran out of room may work once there is room again; a name
+  // that gets no new file at all (a folder, a file this program may not
+  // write, a folder that is missing) never will.
+  return file != nullptr ? WriteBackResult::kKept : WriteBackResult::kDropped;
 }
 
 void LineFileCache::Clear() {
@@ -50,10 +55,11 @@ int32_t LineFileCache::Open(const char* name) {
   if (name != nullptr && strcmp(name, fileName_) == 0) return 0;
   // Changes that could not be saved stay cached, so that a later switch or
   // the program end can try again; the other file is not opened meanwhile.
-  if (!WriteBack()) {
-    SetRuntimeError(kErrorLoadFailed);
-    return kErrorLoadFailed;
-  }
+  // Changes no try can save are given up, so that they do not hold every
+  // other file back for the rest of the run.
+  const WriteBackResult written = WriteBack();
+  if (written != WriteBackResult::kWritten) SetRuntimeError(kErrorLoadFailed);
+  if (written == WriteBackResult::kKept) return kErrorLoadFailed;
   Clear();
   if (name == nullptr) return 0;
   if (strlen(name) >= sizeof fileName_) {

@@ -19,15 +19,18 @@ class LineFileCache {
   // Switches the cache to the named file (null: just writes back and
   // empties). 0, or 3 (error 3 recorded) when the file cannot be found or
   // read; the name stays cached even then, so later puts create the file.
-  // Also 3 when the cached changes cannot be written back: the cache then
-  // keeps its file, still changed, and the named one is not opened.
+  // Also 3 when the cached changes could not be written back for now (the
+  // new file was made but not filled, as on a full disk): the cache then
+  // keeps its file, still changed, and the named one is not opened. When
+  // the cached file's name can get no new file at all, its changes are
+  // given up instead, error 3 is recorded and the named file is opened.
   int32_t Open(const char* name);
   // Status 0, 3 (no file: "NO_FILE") or 7 (index outside 0..255, error 7
   // recorded: "NO_DATA"). An empty line gives "NO_DATA".
   int32_t Get(const char* name, int32_t index, StringValue& result);
   // Status 0 or 7, or 3 when the cache holds another file whose changes
-  // cannot be written back (the text is not stored). A text longer than a
-  // line slot is cut to 1023 bytes.
+  // cannot be written back for now (the text is not stored). A text longer
+  // than a line slot is cut to 1023 bytes.
   int32_t Put(const char* name, int32_t index, const char* text);
 
   const char* FileName() const { return fileName_; }
@@ -35,9 +38,10 @@ class LineFileCache {
   bool Dirty() const { return dirty_ != 0; }
 
  private:
-  // False (and an error-log entry) when a changed file could not be
-  // written; the file then holds what it held.
-  bool WriteBack();
+  // Whether the changes reached the file, or else (with an error-log entry,
+  // the file holding what it held) are worth keeping for another try.
+  enum class WriteBackResult { kWritten, kKept, kDropped };
+  WriteBackResult WriteBack();
   void Clear();
   int32_t Load();
 

@@ -11,14 +11,13 @@
 
 namespace {
 
-// The new file's name, in the target's folder so that the replace is one
-// rename. It has the same short length whatever the target is called, so a
-// target whose name is as long as the file system allows still gets one.
-std::string NewFileName(const std::string& target, unsigned serial) {
-  const size_t folderEnd = target.find_last_of(Files().folderSeparators);
+// The new file's path, where the replace is one rename. Its name has the
+// same short length whatever the target is called, so a target whose name is
+// as long as the file system allows still gets one.
+std::string NewFilePath(const std::string& target, unsigned serial) {
   char name[32];
   snprintf(name, sizeof name, ".part%08x%08x", static_cast<unsigned>(getpid()), serial);
-  return (folderEnd == std::string::npos ? std::string() : target.substr(0, folderEnd + 1)) + name;
+  return Files().newFilePath(target, name);
 }
 
 }  // namespace
@@ -30,7 +29,8 @@ WholeFileWrite::WholeFileWrite(const char* target) : target_(target) {
   constexpr int kNameAttempts = 8;
   static std::atomic<unsigned> serial{0};
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
-    newName_ = NewFileName(replaces_, serial++);
+    newName_ = NewFilePath(replaces_, serial++);
+    if (newName_.empty()) return;
     file_ = Files().createReplacement(newName_.c_str(), replaces_);
   }
 }

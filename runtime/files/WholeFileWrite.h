@@ -1,7 +1,8 @@
 // Writes a file whole or not at all. The bytes go to a new file beside the
-// target, which takes the target's place only once every write and the close
-// succeeded; otherwise the target keeps what it held and the new file is
-// removed. So a full disk or a crash never leaves a cut target behind.
+// target (or elsewhere on its volume, where no name beside it fits), which
+// takes the target's place only once every write and the close succeeded;
+// otherwise the target keeps what it held and the new file is removed. So a
+// full disk or a crash never leaves a cut target behind.
 // The target is the file the name reaches (through a link, or under another
 // case where names are case-blind); one that may not be replaced (a folder,
 // pipe or device, a file this program may not write, or another user's)
@@ -14,7 +15,7 @@
 
 class WholeFileWrite {
  public:
-  // Creates the new file beside `target`; File() is null when it cannot or
+  // Creates the new file for `target`; File() is null when it cannot or
   // the target may not be replaced.
   explicit WholeFileWrite(const char* target);
   WholeFileWrite(const WholeFileWrite&) = delete;

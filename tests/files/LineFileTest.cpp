@@ -165,6 +165,28 @@ TEST_F(LineFileTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
   }
 }
 
+// A changed file whose name can get no new file (a folder took it, its
+// folder is missing) is given up at the next switch, with one log entry and
+// error 3: the named file still opens, and the cache goes on writing other
+// files back for the rest of the run.
+TEST_F(LineFileTest, ChangesNoTryCanSaveDoNotHoldOtherFilesBack) {
+  std::filesystem::create_directory("taken.txt");
+  for (const char* name : {"taken.txt", "missing/x.txt"}) {
+    WriteFile("other.txt", "x\n");
+    DeleteErrorLog();
+    LinePutText(name, 0, "lost");
+    ClearRuntimeError();
+    EXPECT_EQ(Get("other.txt", 0), "x") << name;
+    EXPECT_EQ(ErrorCode(), kErrorLoadFailed) << name;
+    LinePutText("other.txt", 1, "y");
+    FlushLineFile();
+    EXPECT_EQ(ReadFile("other.txt"), "x\r\ny\r\n") << name;
+    EXPECT_EQ(ReadFile(ErrorLogPath()), std::string("# write failed: ") + name + "\r\n");
+    EXPECT_EQ(Get(name, 0), "NO_FILE") << "the changes are gone";
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("taken.txt"));
+}
+
 // Names as long as the file system allows, in the working folder and in a
 // subfolder, are written back like short ones, leaving nothing beside them.
 TEST_F(LineFileTest, NamesOfEveryLegalLengthAreWrittenBack) {

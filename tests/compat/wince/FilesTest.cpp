@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/HangGuard.h"
+#include "compat/wince/TextUnits.h"
 #include "tests/compat/wince/DeviceFixture.h"
 
 namespace {
@@ -163,6 +164,72 @@ TEST_F(FilesTest, RemovedOrEmptiedFilesGiveTheirRoomBack) {
   c = open(u"\\c.txt", TRUNCATE_EXISTING);
   EXPECT_EQ(write(c, "0123456789abcdefg"), "short 15") << "emptied once, counted once";
   CloseHandle(c);
+}
+
+// A replace looks the destination's name up once and renames the source
+// over the file it finds, leaving the file of another case beside it alone.
+// It needs a file on both sides, and the old file's room is free after it.
+TEST_F(FilesTest, ReplacesTheFileItFindsInOneStepAndFreesItsRoom) {
+  const std::string saves = root + "/My Documents/Saves/";
+  std::ofstream(saves + "LEVEL1.txt") << "sibling";
+  Profile("write-limit 0");
+  CloseHandle(CreateFileW(u"\\new.tmp", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  struct Refused {
+    const char16_t* destination;
+    const char16_t* source;
+  };
+  for (const Refused& row : {Refused{u"\\My Documents\\missing.txt", u"\\new.tmp"},
+                             Refused{u"\\my documents\\saves", u"\\new.tmp"},
+                             Refused{u"\\My Documents\\Saves\\Level1.TXT", u"\\missing.tmp"},
+                             Refused{u"\\new.tmp", u"\\NEW.TMP"}})
+    EXPECT_FALSE(DeleteAndRenameFile(row.destination, row.source)) << device::Narrow(row.destination);
+  ASSERT_TRUE(DeleteAndRenameFile(u"\\my documents\\saves\\Level1.TXT", u"\\new.tmp"));
+  std::stringstream replaced, sibling;
+  replaced << std::ifstream(saves + "Level1.TXT").rdbuf();
+  sibling << std::ifstream(saves + "LEVEL1.txt").rdbuf();
+  EXPECT_EQ(replaced.str(), "");
+  EXPECT_EQ(sibling.str(), "sibling");
+  struct stat info;
+  EXPECT_NE(stat((root + "/new.tmp").c_str(), &info), 0);
+
+  HANDLE c = CreateFileW(u"\\c.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  DWORD put = 0;
+  EXPECT_FALSE(WriteFile(c, "123456", 6, &put, nullptr));
+  EXPECT_EQ(put, 5u) << "the five bytes of hello are free";
+  CloseHandle(c);
+}
+
+// A file created after a template takes the template's permissions, also
+// those the umask would narrow; one that exists keeps its own. A template
+// opened for no access reads and writes nothing.
+TEST_F(FilesTest, CreatedFilesTakeTheTemplatesPermissions) {
+  const std::string level = root + "/My Documents/Saves/Level1.TXT";
+  std::ofstream(root + "/kept.txt") << "kept";
+  chmod((root + "/kept.txt").c_str(), 0644);
+  auto modeOf = [&](const std::string& name) {
+    struct stat info {};
+    stat((root + "/" + name).c_str(), &info);
+    return info.st_mode & 07777;
+  };
+  for (const mode_t mode : {0600, 0660, 0604}) {
+    chmod(level.c_str(), mode);
+    HANDLE model = CreateFileW(u"\\my documents\\saves\\LEVEL1.txt", 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(model, INVALID_HANDLE_VALUE);
+    char byte = 0;
+    DWORD count = 0;
+    EXPECT_FALSE(ReadFile(model, &byte, 1, &count, nullptr));
+    EXPECT_FALSE(WriteFile(model, "x", 1, &count, nullptr));
+    for (const DWORD disposition : {CREATE_NEW, CREATE_ALWAYS})
+      CloseHandle(CreateFileW(disposition == CREATE_NEW ? u"\\made.txt" : u"\\kept.txt", GENERIC_WRITE, 0,
+                              nullptr, disposition, 0, model));
+    CloseHandle(model);
+    EXPECT_EQ(modeOf("made.txt"), mode);
+    EXPECT_EQ(modeOf("kept.txt"), 0644u);
+    unlink((root + "/made.txt").c_str());
+  }
+  EXPECT_EQ(CreateFileW(u"\\My Documents", 0, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileW(u"\\made.txt", 0, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
 }
 
 // The fixture's fresh root has no Temp folder: asking for the path makes it.

@@ -3,16 +3,17 @@
 // folder, a file this program may not write, or a write that runs out of
 // room leaves everything as it was, answers failure and logs the name; a
 // link is written through to the file it leads to; a name that exists only
-// under another case is that file. Both tables work on the same host folder,
-// the handheld's through the emulated device whose root holds it. On the
-// desktop a replace also leaves the file its owner's, lets nobody read it
-// who could not read the old one, and follows a link only where the
-// system's open would.
+// under another case is that file, and of two names that differ only in
+// case the one named is replaced; paths as long as the platform allows are
+// written; the new file has the old one's permissions. Both tables work on
+// the same host folder, the handheld's through the emulated device whose
+// root holds it. On the desktop a replace also leaves the file its owner's,
+// lets nobody read it who could not read the old one, and follows a link
+// only where the system's open would.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -46,9 +47,15 @@ const std::string kOld = "old";
 const std::string kNew(3000, 'n');
 // Room for far less than the new bytes (and for the log's line).
 constexpr size_t kRoom = 1000;
+// A file whose device path (\work\, the folder, \ and deep.txt) is 259
+// units long: as long as the device lets a path be, with no room for a
+// longer name beside it.
+const std::string kDeepFolder(259 - 6 - 9, 'd');
+const std::string kDeepTarget = kDeepFolder + "/deep.txt";
 
 enum class Arrange {
   kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull,
+  kCaseSiblings, kDeepFile, kDeepNothing, kPrivateFile, kGroupFile,
   // The desktop's owners, groups, ACLs and links in shared folders; the
   // superuser arranges what the writer may not.
   kOtherUsersFile, kWrittenBySuperuser, kSetGroupFolder, kGroupNotTheWriters, kAccessAcl, kFolderDefaultAcl,
@@ -146,6 +153,15 @@ const Case kCases[] = {
      "s/l.txt",
      true,
      {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
+
+    // Names that differ only in case, folders as deep as the device's paths
+    // reach, and the old file's permissions.
+    {"CaseSiblings", Arrange::kCaseSiblings, "b.txt", true, {{"b.txt", kNewMark}, {"B.TXT", "upper"}}},
+    {"DeepFile", Arrange::kDeepFile, kDeepTarget.c_str(), true, {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
+    {"DeepNothing", Arrange::kDeepNothing, kDeepTarget.c_str(), true,
+     {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
+    {"PrivateFile", Arrange::kPrivateFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
+    {"GroupFile", Arrange::kGroupFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0660}},
 };
 
 // Somebody who is neither the writer nor the superuser.
@@ -182,10 +198,6 @@ const std::string kDefaultAclBytes =
     AclBytes({{kUserObj, 7}, {kUser, 6, kSomebodyElse}, {kGroupObj, 0}, {kMask, 6}, {kOther, 0}});
 constexpr const char kAccessAclName[] = "system.posix_acl_access";
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 class WriteContractTest : public DeviceRootTest, public testing::WithParamInterface<std::tuple<bool, Case>> {
  protected:
@@ -211,7 +223,10 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
 
   // The name the runtime is given for an entry of the folder.
   std::string RuntimeName(const std::string& entry) const {
-    return Handheld() ? "\\work\\" + entry : folder_ + "/" + entry;
+    if (!Handheld()) return folder_ + "/" + entry;
+    std::string name = "\\work\\" + entry;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
   }
   std::string Host(const std::string& entry) const { return folder_ + "/" + entry; }
   void Put(const std::string& entry, const std::string& bytes) const {
@@ -225,13 +240,12 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
       limit_.emplace(kRoom);
   }
 
-  // The device's names are case-blind: there only the letters' case of a
-  // name may change.
+  // The host's names as they are: a write on either platform keeps the name
+  // of the file it replaces.
   Tree Snapshot() const {
     Tree tree;
     for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
       std::string name = entry.path().lexically_relative(folder_).string();
-      if (Handheld()) name = Lower(name);
       if (entry.is_symlink())
         tree[name] = "-> " + fs::read_symlink(entry.path()).string();
       else if (entry.is_directory())
@@ -239,11 +253,6 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
       else
         tree[name] = HostBytes(entry.path()) == kNew ? kNewMark : HostBytes(entry.path());
     }
-    return tree;
-  }
-  Tree Expected() const {
-    Tree tree;
-    for (const auto& [name, bytes] : TheCase().after) tree[Handheld() ? Lower(name) : name] = bytes;
     return tree;
   }
   static std::string HostBytes(const fs::path& path) {
@@ -398,6 +407,21 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
       Put("t.txt", kOld);
       LimitStorage();
       break;
+    case Arrange::kCaseSiblings:
+      Put("b.txt", kOld);
+      Put("B.TXT", "upper");
+      break;
+    case Arrange::kDeepFile:
+      Put(kDeepTarget, kOld);
+      break;
+    case Arrange::kDeepNothing:
+      fs::create_directories(Host(kDeepFolder));
+      break;
+    case Arrange::kPrivateFile:
+    case Arrange::kGroupFile:
+      Put("t.txt", kOld);
+      chmod(Host("t.txt").c_str(), c.access.mode);
+      break;
     case Arrange::kOtherUsersFile:
     case Arrange::kWrittenBySuperuser:
     case Arrange::kSetGroupFolder:
@@ -418,7 +442,9 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
     EXPECT_EQ(SaveWholeFile(target.c_str(), kNew.data(), kNew.size()), c.replaced);
   }
   limit_.reset();
-  EXPECT_EQ(Snapshot(), Expected());
+  EXPECT_EQ(Snapshot(), c.after);
+  for (const auto& entry : fs::recursive_directory_iterator(root_))
+    EXPECT_NE(entry.path().filename().string().rfind(".part", 0), 0u) << entry.path() << " left behind";
   if (c.access.entry != nullptr) {
     EXPECT_EQ(AccessOf(c.access.entry), Stated(c.access)) << c.access.entry;
   }

@@ -79,6 +79,12 @@ Number Setting(const char* name, Number fallback) {
   return text != nullptr ? static_cast<Number>(atof(text)) : fallback;
 }
 
+// The path a test gives in the environment; empty when it gives none.
+const char* PathSetting(const char* name) {
+  const char* text = getenv(name);
+  return text != nullptr ? text : "";
+}
+
 }  // namespace
 
 void GameMain() {
@@ -230,6 +236,19 @@ void GameMain() {
     WriteErrorLogNumber(CopyFileCommand("\\a.txt", "\\docs"));
     const char* port = getenv("CORVANE_DOWNLOAD_PORT");
     WriteErrorLogNumber(HttpGetCommand("127.0.0.1", "/got.txt", port != nullptr ? atof(port) : 0, "\\Temp"));
+    EndProgramCommand();
+  }
+  if (mode == "writes") {
+    // A copy of \a.txt, a sprite save and a line file's change onto the
+    // names the test gives, then a line of \other.txt, whose switch writes
+    // the change back: each answer to the log.
+    FillRectCommand(0, 0, 20, 20, 0xFFFFFF);
+    GrabSpriteCommand(1, 0, 0, 8, 8);
+    WriteErrorLogNumber(CopyFileCommand("\\a.txt", PathSetting("CORVANE_COPY_TO")));
+    WriteErrorLogNumber(SaveSpriteCommand(1, PathSetting("CORVANE_SAVE_TO")));
+    LinePutText(PathSetting("CORVANE_LINE_TO"), 0, "changed");
+    StringValue line;
+    WriteErrorLog(LineGetText("\\other.txt", 0, line).CStr());
     EndProgramCommand();
   }
   if (mode == "idle") {

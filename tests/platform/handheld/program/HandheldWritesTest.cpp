@@ -56,4 +56,41 @@ TEST(HandheldWrites, SavesCopiesAndDownloadsOntoFoldersAnswerFailureAndKeepThem)
     EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path() << " left behind";
 }
 
+// Two host files whose names differ only in case: a copy onto one of them
+// replaces the one the device's lookup picks and leaves the other alone. In
+// a folder as deep as device paths reach, a sprite save makes a new file of
+// a 259-unit path and a line file's change replaces one, and the other line
+// file opens after it.
+TEST(HandheldWrites, CopiesOntoCaseSiblingsAndSavesInTheDeepestFolders) {
+  HandheldRun run;
+  const std::string root = run.Root();
+  // A separator, the folder, a separator and a name of 8 units: 259.
+  const std::string deep(259 - 1 - 1 - 8, 'd');
+  fs::create_directories(root + "/" + deep);
+  std::ofstream(root + "/a.txt") << "copied";
+  std::ofstream(root + "/b.txt") << "lower";
+  std::ofstream(root + "/B.TXT") << "upper";
+  std::ofstream(root + "/other.txt") << "other\r\n";
+  std::ofstream(root + "/" + deep + "/line.txt") << "old\r\n";
+  run.Program().SetEnv("CORVANE_FRAME_MODE", "writes");
+  run.Program().SetEnv("CORVANE_COPY_TO", "\\b.txt");
+  run.Program().SetEnv("CORVANE_SAVE_TO", "\\" + deep + "\\shot.bmp");
+  run.Program().SetEnv("CORVANE_LINE_TO", "\\" + deep + "\\line.txt");
+  const ProgramResult result = run.Run(FRAME_GAME, "");
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  // The copy answers 0, the save 1, the other line file reads.
+  const std::vector<std::string> lines = run.LogLines();
+  const std::vector<std::string> expected = {"0/100", "100/100", "other", "__EndProgram"};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()), lines.end())
+      << run.ErrorLog();
+  EXPECT_EQ(ReadFileBytes(root + "/b.txt"), "copied");
+  EXPECT_EQ(ReadFileBytes(root + "/B.TXT"), "upper");
+  EXPECT_EQ(ReadFileBytes(root + "/" + deep + "/shot.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(ReadFileBytes(root + "/" + deep + "/line.txt"), "changed\r\n");
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path() << " left behind";
+}
+
 }  // namespace
