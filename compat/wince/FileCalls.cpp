@@ -93,14 +93,30 @@ std::optional<Attributes> TemplateAttributes(HANDLE templateFile) {
   return Attributes{info.st_uid, info.st_gid, info.st_mode & 07777};
 }
 
-void TakeAttributes(int fd, const Attributes& attributes) {
+// False when the template's owner cannot be kept: only the superuser gives
+// a file away, and another user's file is not taken over. A group that
+// cannot be kept makes its members others: the group and the others then
+// get only what both had, so nobody reads the file who could not before.
+bool TakeAttributes(int fd, const Attributes& attributes) {
+  struct stat made {};
+  if (fstat(fd, &made) != 0) return false;
+  bool groupKept = made.st_gid == attributes.group;
+  if (made.st_uid != attributes.owner || !groupKept) {
+    if (fchown(fd, attributes.owner, attributes.group) == 0) {
+      groupKept = true;
+    } else if (made.st_uid != attributes.owner) {
+      return false;
+    } else {
+      groupKept = fchown(fd, static_cast<uid_t>(-1), attributes.group) == 0;
+    }
+  }
   mode_t mode = attributes.mode;
-  // Only the superuser may give a file away; others keep it theirs. A group
-  // that cannot be kept was anybody to the old file: it gets the others' bits.
-  if (fchown(fd, attributes.owner, attributes.group) != 0 && fchown(fd, static_cast<uid_t>(-1), attributes.group) != 0)
-    mode = (mode & ~mode_t{070}) | ((mode & 07) << 3);
+  if (!groupKept) {
+    const mode_t both = (mode >> 3) & mode & 07;
+    mode = (mode & ~mode_t{077}) | (both << 3) | both;
+  }
   // The umask narrowed the create; the template's own bits are restored.
-  fchmod(fd, mode);
+  return fchmod(fd, mode) == 0;
 }
 
 }  // namespace
@@ -124,13 +140,19 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
     // emptied only once it is known to be a file.
     const bool existed = model && ::access(host->c_str(), F_OK) == 0;
     const bool query = (flags & O_PATH) != 0;
-    int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, model ? model->mode & 0777 : 0644);
+    // A file made after a template is its owner's alone until it has the
+    // template's attributes.
+    int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, model ? 0600 : 0644);
     struct stat info;
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (query || fcntl(fd, F_SETFL, 0) == 0) &&
         ((flags & O_TRUNC) == 0 || ftruncate(fd, 0) == 0)) {
       BytesStored() -= flags & O_TRUNC ? StoredSize(info) : 0;
-      if (model && !existed) TakeAttributes(fd, *model);
-      handle = AddHandle(std::make_shared<FileObject>(fd));
+      if (model && !existed && !TakeAttributes(fd, *model)) {
+        close(fd);
+        unlink(host->c_str());
+      } else {
+        handle = AddHandle(std::make_shared<FileObject>(fd));
+      }
     } else if (fd >= 0) {
       close(fd);
     }

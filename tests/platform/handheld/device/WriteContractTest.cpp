@@ -99,7 +99,7 @@ const Case kCases[] = {
     {"OtherCase", Arrange::kOtherCase, "other.txt", true, {{"Other.TXT", kNewMark}}},
     {"FullStorage", Arrange::kFull, "t.txt", false, {{"t.txt", kOld}}},
 
-    // Desktop: another user's file is not taken over; the superuser gives it
+    // Another user's file is not taken over; the superuser gives it
     // back to its owner.
     {"OtherUsersFile",
      Arrange::kOtherUsersFile,
@@ -108,14 +108,14 @@ const Case kCases[] = {
      {{"t.txt", kOld}},
      {"t.txt", 0666, Id::kSuperuser, Id::kSuperuser}},
     {"WrittenBySuperuser", Arrange::kWrittenBySuperuser, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0640}},
-    // Desktop: the folder's inherited group does not get to read the file.
+    // The folder's inherited group does not get to read the file.
     {"SetGroupFolder",
      Arrange::kSetGroupFolder,
      "g/t.txt",
      true,
      {{"g", kFolder}, {"g/t.txt", kNewMark}},
      {"g/t.txt", 0640}},
-    // Desktop: a group the writer cannot give the new file costs what that
+    // A group the writer cannot give the new file costs what that
     // group and the others did not both have: the old group's members, now
     // others, do not read it.
     {"GroupNotTheWriters", Arrange::kGroupNotTheWriters, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
@@ -266,9 +266,13 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
     return lines;
   }
 
-  // Arranges one of the desktop rows; the reason when it cannot be here.
-  std::string ArrangeOnDesktop(Arrange arrange) const {
-    if (Handheld()) return "the handheld's files have no owners, groups, ACLs or links";
+  // Arranges one of the rows of owners, groups, ACLs and shared folders; the
+  // reason when it cannot be here. The handheld's files keep their host
+  // owner, group and permissions, but it has no ACLs or links.
+  std::string ArrangeOwners(Arrange arrange) const {
+    const bool owners = arrange == Arrange::kOtherUsersFile || arrange == Arrange::kWrittenBySuperuser ||
+                        arrange == Arrange::kSetGroupFolder || arrange == Arrange::kGroupNotTheWriters;
+    if (Handheld() && !owners) return "the handheld's files have no ACLs or links";
     const bool acl = arrange == Arrange::kAccessAcl || arrange == Arrange::kFolderDefaultAcl;
     if (acl) return ArrangeAcl(arrange);
     if (!OrdinaryUserMissing().empty()) return OrdinaryUserMissing();
@@ -431,7 +435,7 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
     case Arrange::kAclOfGroupNotTheWriters:
     case Arrange::kStickyLinkOfAnother:
     case Arrange::kStickyLinkOfFolderOwner:
-      if (const std::string missing = ArrangeOnDesktop(c.arrange); !missing.empty()) GTEST_SKIP() << missing;
+      if (const std::string missing = ArrangeOwners(c.arrange); !missing.empty()) GTEST_SKIP() << missing;
       break;
   }
   const std::string target = RuntimeName(c.target);
