@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "SilentDisplay.h"
 
 namespace {
 
@@ -221,8 +222,11 @@ TEST(ProgramFrame, CloseRequestDuringStartUpEndsTheProgram) {
 }
 
 // Without a display the program ends with the reason, before SDL can fall
-// back to a driver that takes over the terminal.
+// back to a driver that takes over the terminal; so it does, within the
+// same deadline, with a display that takes the connection and never answers.
 TEST(ProgramFrame, WithoutADisplayEndsWithTheReasonAndStatusOne) {
+  const SilentDisplay silent;
+  ASSERT_FALSE(silent.Name().empty()) << "no free display number";
   const struct {
     const char* display;  // null: not set
     std::string message;
@@ -230,6 +234,7 @@ TEST(ProgramFrame, WithoutADisplayEndsWithTheReasonAndStatusOne) {
       {nullptr, "Couldn't initialize SDL: no X display is named (DISPLAY is not set)\n"},
       {"", "Couldn't initialize SDL: no X display is named (DISPLAY is empty)\n"},
       {":4091", "Couldn't initialize SDL: the X display :4091 does not answer\n"},
+      {silent.Name().c_str(), "Couldn't initialize SDL: the X display " + silent.Name() + " does not answer\n"},
   };
   for (const auto& c : cases) {
     ProgramRun run;
