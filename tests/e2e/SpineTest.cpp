@@ -62,6 +62,9 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_GT(age, 0) << "the program could not read its own start";
   EXPECT_LE(after, age + 30000) << "the elapsed timer counts from start-up, not from some older origin";
 
+  // The window carries the caption the game names.
+  EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;
+
   // Start-up writes exactly these two entries (the built-in font needs no
   // file), and the program runs in its own folder.
   const std::string directory = kProgram.substr(0, kProgram.rfind('/'));

@@ -14,7 +14,7 @@ const bool kRuntimeObjectsConstructed = (ConstructRuntimeObjects(), true);
 [[noreturn]] void RunProgram() {
   (void)kRuntimeObjectsConstructed;
   gStartSettings = {640, 480, 0, 0, 60, 1};
-  InitRuntime("Pondle");
+  InitRuntime(GameCaption());
   ClearRuntimeError();
   GameMain();
   EndProgram();
