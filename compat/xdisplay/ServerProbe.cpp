@@ -57,13 +57,13 @@ short WaitFor(int fd, short events, Clock::time_point deadline) {
 // Connects without blocking, waiting no later than the deadline.
 Reach Connect(const Socket& socket, const sockaddr* address, socklen_t length, Clock::time_point deadline) {
   while (connect(socket.fd(), address, length) != 0) {
-    if (errno == EINTR) continue;
     if (errno == EAGAIN) {
       if (Clock::now() >= deadline) return Reach::kNoAnswer;
       std::this_thread::sleep_for(kQueueRetry);
       continue;
     }
-    if (errno != EINPROGRESS) return Reach::kRefused;
+    // An interrupted connect goes on by itself, like one in progress.
+    if (errno != EINPROGRESS && errno != EINTR) return Reach::kRefused;
     if (WaitFor(socket.fd(), POLLOUT, deadline) == 0) return Reach::kNoAnswer;
     int error = 0;
     socklen_t size = sizeof error;
