@@ -21,7 +21,8 @@ class DisplayHold {
 
   // Connects to the display DISPLAY names, trying again while a server is
   // still resetting from an earlier client's end. False, with the reason in
-  // `why`, when no display is named or none answers in time.
+  // `why`, when no display is named or none answers in time: refused until
+  // the deadline, or the connection taken and never answered.
   bool Open(std::string* why);
 
  private:

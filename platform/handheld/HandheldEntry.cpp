@@ -31,7 +31,7 @@ int HandheldEntry(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, in
   start.debug = 0;
   // The start-up may write into the text it is given.
   gCommandLine->Buffer(kCommandLineBuffer);
-  InitRuntime(instance, previous, gCommandLine->CStr(), show, "Pondle");
+  InitRuntime(instance, previous, gCommandLine->CStr(), show, GameCaption());
   ClearRuntimeError();
   GameMain();
   EndProgram();

@@ -27,6 +27,8 @@ StaticObject<NumberArray> gLampHeights;
 
 }  // namespace
 
+const char* GameCaption() { return "Beacon"; }
+
 void InitGameGlobals() {
   gLampHeights.Construct();
   atexit([] { gLampHeights.Destroy(); });

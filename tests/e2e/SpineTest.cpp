@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "SilentDisplay.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_EQ(sscanf(result.out.c_str() + ageLine, "process age %lf", &age), 1);
   ASSERT_GT(age, 0) << "the program could not read its own start";
   EXPECT_LE(after, age + 30000) << "the elapsed timer counts from start-up, not from some older origin";
+
+  // The window carries the caption the game names.
+  EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;
 
   // Start-up writes exactly these two entries (the built-in font needs no
   // file), and the program runs in its own folder.
@@ -221,8 +225,11 @@ TEST(ProgramFrame, CloseRequestDuringStartUpEndsTheProgram) {
 }
 
 // Without a display the program ends with the reason, before SDL can fall
-// back to a driver that takes over the terminal.
+// back to a driver that takes over the terminal; so it does, within the
+// same deadline, with a display that takes the connection and never answers.
 TEST(ProgramFrame, WithoutADisplayEndsWithTheReasonAndStatusOne) {
+  const SilentDisplay silent;
+  ASSERT_FALSE(silent.Name().empty()) << "no free display number";
   const struct {
     const char* display;  // null: not set
     std::string message;
@@ -230,6 +237,7 @@ TEST(ProgramFrame, WithoutADisplayEndsWithTheReasonAndStatusOne) {
       {nullptr, "Couldn't initialize SDL: no X display is named (DISPLAY is not set)\n"},
       {"", "Couldn't initialize SDL: no X display is named (DISPLAY is empty)\n"},
       {":4091", "Couldn't initialize SDL: the X display :4091 does not answer\n"},
+      {silent.Name().c_str(), "Couldn't initialize SDL: the X display " + silent.Name() + " does not answer\n"},
   };
   for (const auto& c : cases) {
     ProgramRun run;

@@ -1,5 +1,7 @@
 // A test game for the program frame: CORVANE_SPINE_MODE picks what it does.
 #include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -29,6 +31,8 @@
 #include "runtime/values/CommandLine.h"
 
 void InitGameGlobals() {}
+
+const char* GameCaption() { return "Spine test game"; }
 
 // Takes the place of SDL's own for the start-up's call, which comes after
 // the window opened and before the first frame: in the mode "quit-at-start"
@@ -87,6 +91,23 @@ double ProcessAgeMs() {
   return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - startTicks * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
+// The name the X server holds for the program's window, as a window manager
+// or a person's task bar reads it.
+std::string WindowName() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return "(no X window)";
+  info.info.x11.lock_func();
+  char* fetched = nullptr;
+  std::string name = "(none)";
+  if (XFetchName(info.info.x11.display, info.info.x11.wmwindow, &fetched) != 0 && fetched != nullptr) {
+    name = fetched;
+    XFree(fetched);
+  }
+  info.info.x11.unlock_func();
+  return name;
+}
+
 // Debug lines on, error 7 recorded on line 5, and line 8 being run since.
 void RecordErrorThenMoveOn() {
   gStartSettings.debug = 1;
@@ -127,6 +148,7 @@ void GameMain() {
   printf("first frame timer %g %g %g\n", static_cast<double>(elapsedBefore), static_cast<double>(frameTimer),
          static_cast<double>(elapsedAfter));
   printf("process age %g\n", processAge);
+  printf("window name [%s]\n", WindowName().c_str());
   fflush(stdout);
   if (strcmp(mode, "frames") == 0) {
     SetFrameLimit(10.9);

@@ -16,7 +16,7 @@ const bool kRuntimeObjectsConstructed = (ConstructRuntimeObjects(), true);
   (void)kRuntimeObjectsConstructed;
   FailWritesPastFileSizeLimit();
   gStartSettings = {640, 480, 0, 0, 60, 1};
-  InitRuntime("Pondle");
+  InitRuntime(GameCaption());
   ClearRuntimeError();
   GameMain();
   EndProgram();
