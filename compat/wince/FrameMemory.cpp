@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "compat/wince/DeviceCore.h"
@@ -66,12 +68,29 @@ FrameExtent ExtentOf(const FrameView& v) {
   return {lowest, highest - lowest + std::max(1, v.bpp / 8)};
 }
 
-// Finds the first damaged byte of a zone; -1 when intact.
-long FirstDamaged(const uint8_t* zone) {
-  for (size_t i = 0; i < kGuardBytes; ++i)
-    if (zone[i] != GuardByte(i)) return static_cast<long>(i);
-  return -1;
+// What an intact zone holds.
+const uint8_t* IntactGuard() {
+  static const auto* const guard = [] {
+    auto* bytes = new uint8_t[kGuardBytes];
+    for (size_t i = 0; i < kGuardBytes; ++i) bytes[i] = GuardByte(i);
+    return bytes;
+  }();
+  return guard;
 }
+
+// Finds the first damaged byte of a zone; -1 when intact. A raw frame is
+// checked at every present, so an intact zone is one comparison.
+long FirstDamaged(const uint8_t* zone) {
+  const uint8_t* intact = IntactGuard();
+  if (memcmp(zone, intact, kGuardBytes) == 0) return -1;
+  return static_cast<long>(std::mismatch(zone, zone + kGuardBytes, intact).first - zone);
+}
+
+// The viewer is redrawn from a flip at most this often in real time: a raw
+// frame counts as presented at every empty message poll, which a program's
+// frame wait makes thousands of times a frame, and a redraw converts every
+// pixel. The viewer's own pump shows the newest frame soon after.
+constexpr auto kViewerFlipInterval = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -107,10 +126,8 @@ FrameView EnsureFrameMemory() {
   const int64_t lowest = extent.lowest;
   v.bytes = p.frameBytes ? p.frameBytes : static_cast<size_t>(extent.spanned);
   state.block = std::make_unique<uint8_t[]>(v.bytes + 2 * kGuardBytes);
-  for (size_t i = 0; i < kGuardBytes; ++i) {
-    state.block[i] = GuardByte(i);
-    state.block[kGuardBytes + v.bytes + i] = GuardByte(i);
-  }
+  std::copy_n(IntactGuard(), kGuardBytes, state.block.get());
+  std::copy_n(IntactGuard(), kGuardBytes, state.block.get() + kGuardBytes + v.bytes);
   std::fill_n(state.block.get() + kGuardBytes, v.bytes, 0);
   v.lowest = state.block.get() + kGuardBytes;
   v.origin = v.lowest - lowest;
@@ -143,7 +160,12 @@ int GuardViolations() {
 void FrameFlipped() {
   uint64_t flip = ++State().flips;
   FrameGuardsIntact();
-  PresentToViewer();
+  thread_local std::chrono::steady_clock::time_point lastShown;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastShown >= kViewerFlipInterval) {
+    lastShown = now;
+    PresentToViewer();
+  }
   RunFlipActions(flip);
 }
 
