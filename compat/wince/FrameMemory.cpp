@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "compat/wince/Clock.h"
 #include "compat/wince/DeviceCore.h"
 #include "compat/wince/Journal.h"
 #include "compat/wince/Profile.h"
@@ -28,6 +28,8 @@ struct FrameState {
   FrameView view{};
   bool rawInUse = false;
   std::atomic<uint64_t> flips{0};
+  std::atomic<uint64_t> flipsShown{0};
+  uint64_t lastShownMicros = 0;  // device time of the last flip shown
   int violations = 0;
   bool beforeReported = false;
   bool afterReported = false;
@@ -86,11 +88,12 @@ long FirstDamaged(const uint8_t* zone) {
   return static_cast<long>(std::mismatch(zone, zone + kGuardBytes, intact).first - zone);
 }
 
-// The viewer is redrawn from a flip at most this often in real time: a raw
-// frame counts as presented at every empty message poll, which a program's
-// frame wait makes thousands of times a frame, and a redraw converts every
-// pixel. The viewer's own pump shows the newest frame soon after.
-constexpr auto kViewerFlipInterval = std::chrono::milliseconds(20);
+// The viewer is redrawn from a flip at most this often in device time: a
+// raw frame counts as presented at every empty message poll, which a
+// program's frame wait makes thousands of times a frame, and a redraw
+// converts every pixel. The viewer's own pump shows the newest frame soon
+// after.
+constexpr uint64_t kViewerFlipMicros = 20000;
 
 }  // namespace
 
@@ -160,10 +163,11 @@ int GuardViolations() {
 void FrameFlipped() {
   uint64_t flip = ++State().flips;
   FrameGuardsIntact();
-  thread_local std::chrono::steady_clock::time_point lastShown;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastShown >= kViewerFlipInterval) {
-    lastShown = now;
+  FrameState& state = State();
+  const uint64_t now = PeekClockMicros();
+  if (state.flipsShown == 0 || now - state.lastShownMicros >= kViewerFlipMicros) {
+    state.lastShownMicros = now;
+    ++state.flipsShown;
     PresentToViewer();
   }
   RunFlipActions(flip);
@@ -179,6 +183,8 @@ void RawFramePresented() {
 }
 
 uint64_t FlipCount() { return State().flips; }
+
+uint64_t FlipsShown() { return State().flipsShown; }
 
 FrameView Frame() { return EnsureFrameMemory(); }
 
@@ -230,6 +236,8 @@ void ResetFrameMemory() {
   state.view = FrameView{};
   state.rawInUse = false;
   state.flips = 0;
+  state.flipsShown = 0;
+  state.lastShownMicros = 0;
   state.violations = 0;
   state.beforeReported = state.afterReported = false;
   state.palette.clear();
