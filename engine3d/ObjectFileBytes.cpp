@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine3d/ObjectFileLimits.h"
 #include "runtime/files/FileOperations.h"
@@ -67,23 +68,37 @@ void ByteWriter::PutF64(double value) {
   PutU32(static_cast<uint32_t>(bits >> 32));
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+namespace {
+
+// The bytes from the file's position to its end, the position left where it
+// was; -1 when the file cannot seek.
+int64_t BytesToEnd(FILE* file) {
+  const off_t start = ftello(file);
+  if (start < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
+  const off_t end = ftello(file);
+  if (fseeko(file, start, SEEK_SET) != 0 || end < start) return -1;
+  return end - start;
+}
+
+WholeFile ReadOpenFile(FILE* file, std::vector<uint8_t>& out) {
+  const int64_t size = BytesToEnd(file);
+  if (size < 0) return WholeFile::kFailed;
+  if (static_cast<uint64_t>(size) > kMaxObjectFileBytes) return WholeFile::kTooLarge;
+  out.resize(static_cast<size_t>(size));
+  if (fread(out.data(), 1, out.size(), file) != out.size()) return WholeFile::kFailed;
+  // A file that grew since its size was taken is not the one measured.
+  return fgetc(file) == EOF && ferror(file) == 0 ? WholeFile::kRead : WholeFile::kFailed;
+}
+
+}  // namespace
+
+WholeFile ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
   out.clear();
-  if (path == nullptr) return false;
-  FILE* file = Files().open(path, "rb");
-  if (file == nullptr) return false;
-  uint8_t chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t got = fread(chunk, 1, sizeof chunk, file);
-    out.insert(out.end(), chunk, chunk + got);
-    if (got < sizeof chunk) {
-      ok = ferror(file) == 0;
-      break;
-    }
-    // Enough to tell that the file is past the bound; the rest is not read.
-    if (out.size() > kMaxObjectFileBytes) break;
-  }
-  fclose(file);
-  return ok;
+  if (path == nullptr) return WholeFile::kNotOpened;
+  // Closed also when the storage for the bytes cannot be made.
+  const std::unique_ptr<FILE, int (*)(FILE*)> file(Files().open(path, "rb"), fclose);
+  if (file == nullptr) return WholeFile::kNotOpened;
+  const WholeFile result = ReadOpenFile(file.get(), out);
+  if (result != WholeFile::kRead) out.clear();
+  return result;
 }

@@ -35,7 +35,13 @@ class ByteWriter {
   std::vector<uint8_t> bytes;
 };
 
-// The whole file; false when it cannot be opened or read. A file longer than
-// an object file may be (kMaxObjectFileBytes) is read only a little past the
-// bound, which its size then shows.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
+// What reading a whole object file came to.
+enum class WholeFile {
+  kRead,
+  kNotOpened,  // no file of that name could be opened
+  kTooLarge,   // longer than an object file may be (kMaxObjectFileBytes)
+  kFailed,     // the file could not be read, or changed size while it was read
+};
+// The whole file. Its size is taken from the open file first: a file past
+// the bound is refused unread, and no storage of its size is ever made.
+WholeFile ReadWholeFile(const char* path, std::vector<uint8_t>& out);

@@ -28,7 +28,8 @@ inline constexpr int64_t kMaxObjectDrawVertices = int64_t{1} << 21;
 // Text form: polygons, and vertices of all frames together.
 inline constexpr int64_t kMaxObjectPolygons = int64_t{1} << 18;
 inline constexpr int64_t kMaxObjectVertices = int64_t{1} << 21;
-// The file itself, read whole before it is decoded.
+// The file itself, read whole before it is decoded: a longer one is refused
+// by its size, unread.
 inline constexpr size_t kMaxObjectFileBytes = size_t{256} << 20;
 
 // True when frames each of cornersPerFrame corners making drawPerFrame draw

@@ -157,11 +157,12 @@ bool MeshObject::SaveFile(const char* path) const {
 bool MeshObject::LoadFile(const char* path) {
   Clear(true);
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
   const char* failure = "# read error";
   try {
     // A file too long to be an object is refused unread.
-    if (bytes.size() <= kMaxObjectFileBytes && DecodeObjectImage(bytes, *this)) return true;
+    const WholeFile read = ReadWholeFile(path, bytes);
+    if (read == WholeFile::kNotOpened) return false;
+    if (read == WholeFile::kRead && DecodeObjectImage(bytes, *this)) return true;
   } catch (const std::bad_alloc&) {
     failure = "# malloc error";
   }

@@ -200,7 +200,7 @@ void XmoaReader::Free() {
 bool XmoaReader::Read(const char* path) {
   Free();
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.size() > kMaxObjectFileBytes) return false;
+  if (ReadWholeFile(path, bytes) != WholeFile::kRead) return false;
   return ReadText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

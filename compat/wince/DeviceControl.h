@@ -50,6 +50,8 @@ FrameView Frame();
 // 8 bpp through the realised palette, 4 bpp grey (high nibble is even x).
 uint32_t FramePixelRgb(int x, int y);
 uint64_t FlipCount();
+// Flips the viewer was redrawn for: at most one in each 20 ms of device time.
+uint64_t FlipsShown();
 // Checks the guard zones around frame memory; a damaged zone is journalled
 // once and counted.
 bool FrameGuardsIntact();

@@ -1,5 +1,6 @@
 #include "compat/wince/DeviceCore.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,6 +33,18 @@ DWORD ThisThreadId() {
   return thisThreadId;
 }
 
-bool IsProcessMainThread() { return syscall(SYS_gettid) == getpid(); }
+namespace {
+// Whether this thread is the process's first, asked of the kernel once per
+// thread: a program's busy wait asks on every poll. In the child of a fork
+// the forking thread is the first, so it asks again.
+thread_local int8_t mainThreadAnswer = -1;
+}  // namespace
+
+bool IsProcessMainThread() {
+  static const bool forkForgets = pthread_atfork(nullptr, nullptr, [] { mainThreadAnswer = -1; }) == 0;
+  (void)forkForgets;
+  if (mainThreadAnswer < 0) mainThreadAnswer = syscall(SYS_gettid) == getpid() ? 1 : 0;
+  return mainThreadAnswer == 1;
+}
 
 }  // namespace device

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "compat/wince/Clock.h"
 #include "compat/wince/DeviceCore.h"
 #include "compat/wince/Journal.h"
 #include "compat/wince/Profile.h"
@@ -26,6 +28,8 @@ struct FrameState {
   FrameView view{};
   bool rawInUse = false;
   std::atomic<uint64_t> flips{0};
+  std::atomic<uint64_t> flipsShown{0};
+  uint64_t lastShownMicros = 0;  // device time of the last flip shown
   int violations = 0;
   bool beforeReported = false;
   bool afterReported = false;
@@ -66,12 +70,30 @@ FrameExtent ExtentOf(const FrameView& v) {
   return {lowest, highest - lowest + std::max(1, v.bpp / 8)};
 }
 
-// Finds the first damaged byte of a zone; -1 when intact.
-long FirstDamaged(const uint8_t* zone) {
-  for (size_t i = 0; i < kGuardBytes; ++i)
-    if (zone[i] != GuardByte(i)) return static_cast<long>(i);
-  return -1;
+// What an intact zone holds.
+const uint8_t* IntactGuard() {
+  static const auto* const guard = [] {
+    auto* bytes = new uint8_t[kGuardBytes];
+    for (size_t i = 0; i < kGuardBytes; ++i) bytes[i] = GuardByte(i);
+    return bytes;
+  }();
+  return guard;
 }
+
+// Finds the first damaged byte of a zone; -1 when intact. A raw frame is
+// checked at every present, so an intact zone is one comparison.
+long FirstDamaged(const uint8_t* zone) {
+  const uint8_t* intact = IntactGuard();
+  if (memcmp(zone, intact, kGuardBytes) == 0) return -1;
+  return static_cast<long>(std::mismatch(zone, zone + kGuardBytes, intact).first - zone);
+}
+
+// The viewer is redrawn from a flip at most this often in device time: a
+// raw frame counts as presented at every empty message poll, which a
+// program's frame wait makes thousands of times a frame, and a redraw
+// converts every pixel. The viewer's own pump shows the newest frame soon
+// after.
+constexpr uint64_t kViewerFlipMicros = 20000;
 
 }  // namespace
 
@@ -107,10 +129,8 @@ FrameView EnsureFrameMemory() {
   const int64_t lowest = extent.lowest;
   v.bytes = p.frameBytes ? p.frameBytes : static_cast<size_t>(extent.spanned);
   state.block = std::make_unique<uint8_t[]>(v.bytes + 2 * kGuardBytes);
-  for (size_t i = 0; i < kGuardBytes; ++i) {
-    state.block[i] = GuardByte(i);
-    state.block[kGuardBytes + v.bytes + i] = GuardByte(i);
-  }
+  std::copy_n(IntactGuard(), kGuardBytes, state.block.get());
+  std::copy_n(IntactGuard(), kGuardBytes, state.block.get() + kGuardBytes + v.bytes);
   std::fill_n(state.block.get() + kGuardBytes, v.bytes, 0);
   v.lowest = state.block.get() + kGuardBytes;
   v.origin = v.lowest - lowest;
@@ -143,7 +163,13 @@ int GuardViolations() {
 void FrameFlipped() {
   uint64_t flip = ++State().flips;
   FrameGuardsIntact();
-  PresentToViewer();
+  FrameState& state = State();
+  const uint64_t now = PeekClockMicros();
+  if (state.flipsShown == 0 || now - state.lastShownMicros >= kViewerFlipMicros) {
+    state.lastShownMicros = now;
+    ++state.flipsShown;
+    PresentToViewer();
+  }
   RunFlipActions(flip);
 }
 
@@ -157,6 +183,8 @@ void RawFramePresented() {
 }
 
 uint64_t FlipCount() { return State().flips; }
+
+uint64_t FlipsShown() { return State().flipsShown; }
 
 FrameView Frame() { return EnsureFrameMemory(); }
 
@@ -208,6 +236,8 @@ void ResetFrameMemory() {
   state.view = FrameView{};
   state.rawInUse = false;
   state.flips = 0;
+  state.flipsShown = 0;
+  state.lastShownMicros = 0;
   state.violations = 0;
   state.beforeReported = state.afterReported = false;
   state.palette.clear();

@@ -2,7 +2,8 @@
 // and depth, with guard zones before and after it that reveal any write
 // outside it. A flip (GXEndDraw, or on the raw frame buffer path a message
 // peek on the program's window that finds nothing) checks the guards, shows
-// the frame in the viewer and runs the script's flip actions.
+// the frame in the viewer (at most once in 20 ms of device time) and runs
+// the script's flip actions.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "compat/wince/MessageQueues.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 
@@ -13,6 +14,10 @@ std::map<DWORD, std::deque<MSG>>& Queues() {
   static auto& queues = *new std::map<DWORD, std::deque<MSG>>;
   return queues;
 }
+
+// Messages in all queues together: a poll of an empty device, a program's
+// busy wait, takes no lock.
+std::atomic<size_t> gQueued{0};
 
 bool Matches(const MSG& m, HWND window, UINT first, UINT last) {
   if (window && m.hwnd != window && m.message != WM_QUIT) return false;
@@ -31,10 +36,12 @@ bool PostToQueue(DWORD thread, const MSG& message) {
   auto it = Queues().find(thread);
   if (it == Queues().end()) return false;
   it->second.push_back(message);
+  ++gQueued;
   return true;
 }
 
 bool TakeFromQueue(DWORD thread, HWND window, UINT first, UINT last, bool remove, MSG* message) {
+  if (gQueued == 0) return false;
   DeviceLock lock(DeviceMutex());
   auto it = Queues().find(thread);
   if (it == Queues().end()) return false;
@@ -42,7 +49,10 @@ bool TakeFromQueue(DWORD thread, HWND window, UINT first, UINT last, bool remove
   for (auto m = queue.begin(); m != queue.end(); ++m) {
     if (!Matches(*m, window, first, last)) continue;
     *message = *m;
-    if (remove) queue.erase(m);
+    if (remove) {
+      queue.erase(m);
+      --gQueued;
+    }
     return true;
   }
   return false;
@@ -51,12 +61,13 @@ bool TakeFromQueue(DWORD thread, HWND window, UINT first, UINT last, bool remove
 void DropWindowMessages(HWND window) {
   DeviceLock lock(DeviceMutex());
   for (auto& [thread, queue] : Queues())
-    std::erase_if(queue, [window](const MSG& m) { return m.hwnd == window; });
+    gQueued -= std::erase_if(queue, [window](const MSG& m) { return m.hwnd == window; });
 }
 
 void EmptyAllQueues() {
   DeviceLock lock(DeviceMutex());
   for (auto& [thread, queue] : Queues()) queue.clear();
+  gQueued = 0;
 }
 
 }  // namespace device

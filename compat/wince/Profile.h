@@ -2,6 +2,7 @@
 // answers of its calls, set from profile lines (format in Windows.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -25,6 +26,25 @@ struct ScriptedAction {
   uint64_t when;        // milliseconds, or the flip number
   std::string action;
   bool done;
+};
+
+// The clock time (or flip) before which no action of the script is due, so
+// that the clock's many reads and a raw frame's many presents pass the
+// script by without its lock. A new or copied profile starts at 0: its
+// script is looked at again.
+class NextScriptDue {
+ public:
+  NextScriptDue() = default;
+  NextScriptDue(const NextScriptDue&) {}
+  NextScriptDue& operator=(const NextScriptDue&) {
+    when_ = 0;
+    return *this;
+  }
+  uint64_t When() const { return when_; }
+  void Set(uint64_t when) { when_ = when; }
+
+ private:
+  std::atomic<uint64_t> when_{0};
 };
 
 // The most frame memory the device holds, in bytes.
@@ -73,6 +93,8 @@ struct Profile {
   bool window = false;
   int scale = 2;
   std::vector<ScriptedAction> script;
+  NextScriptDue nextTimedAction;  // milliseconds
+  NextScriptDue nextFlipAction;   // a flip number
   std::string exitDump;
 };
 

@@ -43,6 +43,14 @@ void RunDue(Due due) {
       JournalNote(error);
     }
   }
+  uint64_t nextTime = UINT64_MAX, nextFlip = UINT64_MAX;
+  for (const ScriptedAction& step : TheProfile().script) {
+    if (step.done) continue;
+    uint64_t& next = step.atFlip ? nextFlip : nextTime;
+    if (step.when < next) next = step.when;
+  }
+  TheProfile().nextTimedAction.Set(nextTime);
+  TheProfile().nextFlipAction.Set(nextFlip);
   runningScript = false;
 }
 
@@ -121,10 +129,14 @@ std::string FormProblem(const ActionWords& a) {
 }  // namespace
 
 void RunTimedActions(uint64_t nowMs) {
+  // A program's busy wait reads the clock on every pass: until an action is
+  // due, a read costs no lock.
+  if (nowMs < TheProfile().nextTimedAction.When()) return;
   RunDue([nowMs](const ScriptedAction& s) { return !s.atFlip && s.when <= nowMs; });
 }
 
 void RunFlipActions(uint64_t flip) {
+  if (flip < TheProfile().nextFlipAction.When()) return;
   RunDue([flip](const ScriptedAction& s) { return s.atFlip && s.when <= flip; });
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,33 @@ TEST_F(ObjectFileBounds, FilesThatExpandWithoutBoundAreRefusedWithLittleMemory) 
     EXPECT_EQ(ErrorLogText(), "# read error\r\n" + path + "\r\n") << c.what;
     // The file, read whole, and little else.
     EXPECT_LE(outcome.madeBytes, 4 * c.bytes.size()) << c.what;
+  }
+}
+
+// A file longer than an object file may be is refused by its size before a
+// byte of it is read or any storage of its size is made, in either form.
+// The files are sparse: hundreds of megabytes that cost nothing to make.
+TEST_F(ObjectFileBounds, FilesPastTheSizeBoundAreRefusedUnread) {
+  const std::vector<uint8_t> nativeHead = NativeFile(1, 2);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> head;
+    uint64_t size;
+  } cases[] = {
+      {"native file of 300 MiB", nativeHead, uint64_t{300} << 20},
+      {"native file a byte past the bound", nativeHead, kMaxObjectFileBytes + 1},
+      {"text file of 300 MiB", Bytes("XMOA 1 0 0 1 0 "), uint64_t{300} << 20},
+      {"file of 4 GiB and a byte", {}, (uint64_t{4} << 30) + 1},
+  };
+  for (const auto& c : cases) {
+    DeleteErrorLog();
+    const std::string path = WriteTestFile("huge.xmo", c.head);
+    std::filesystem::resize_file(path, c.size);
+    const LoadOutcome outcome = LoadAndBuild(path);
+    EXPECT_FALSE(outcome.loaded) << c.what;
+    EXPECT_EQ(ErrorLogText(), "# read error\r\n" + path + "\r\n") << c.what;
+    EXPECT_LT(outcome.madeBytes, size_t{1} << 20) << c.what;
+    std::filesystem::remove(path);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/devices/SoundDevice.h"
 #include "platform/desktop/devices/WavHeaderCheck.h"
+#include "platform/desktop/devices/WavWithoutEmptyChunks.h"
 
 namespace {
 
@@ -30,10 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_WAV, 0)) Mix_FreeMusic(music);
     SDL_RWseek(file, 0, RW_SEEK_SET);
   }
-  if (!WavHeaderPlayable(file) || !mixerOpen) {
+  static EmptyChunks empty;
+  if (CheckEffectHeader(file, empty) != SoundFault::kNone || !mixerOpen) {
     SDL_RWclose(file);
     return 0;
   }
+  // As the effect loader does: the empty chunks are left out of what the
+  // library reads.
+  if (empty.count != 0) file = WavWithoutEmptyChunks(file, empty);
+  if (file == nullptr) return 0;
   if (Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1)) Mix_FreeChunk(chunk);
   return 0;
 }

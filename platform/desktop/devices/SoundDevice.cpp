@@ -1,7 +1,14 @@
 #include "platform/desktop/devices/SoundDevice.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "platform/desktop/devices/WavHeaderCheck.h"
+#include "platform/desktop/devices/WavWithoutEmptyChunks.h"
+#include "runtime/core/ErrorLog.h"
 #include "runtime/core/NumberConvert.h"
+#include "runtime/files/OpenFileNoCase.h"
 
 SoundDevice* gSoundDevice = nullptr;
 SoundSlotTable* gSoundSlotTable = nullptr;
@@ -23,15 +30,40 @@ void SoundSlot::Free() {
   chunk_ = nullptr;
 }
 
+namespace {
+
+// One entry naming the file and why it did not load.
+void LogEffectNotLoaded(const char* path, const char* reason) {
+  std::string text = "LOADSOUND: ";
+  text.append(path).append(" not loaded: ").append(reason != nullptr && *reason != '\0' ? reason : "unreadable");
+  WriteErrorLog(text.c_str());
+}
+
+}  // namespace
+
 void SoundSlot::Load(const char* path) {
   Free();
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) return;
-  if (WavHeaderPlayable(file)) {
-    chunk_ = Mix_LoadWAV_RW(file, 1);
-  } else {
-    SDL_RWclose(file);
+  // Only a plain file: opening a pipe without a writer would wait for ever.
+  FILE* plain = OpenRegularFile(path, "rb");
+  if (plain == nullptr) {
+    LogEffectNotLoaded(path, "not a plain file that can be read");
+    return;
   }
+  SDL_RWops* file = SDL_RWFromFP(plain, 1);
+  if (file == nullptr) {
+    fclose(plain);
+    LogEffectNotLoaded(path, SDL_GetError());
+    return;
+  }
+  auto empty = std::make_unique<EmptyChunks>();
+  if (const SoundFault fault = CheckEffectHeader(file, *empty); fault != SoundFault::kNone) {
+    SDL_RWclose(file);
+    LogEffectNotLoaded(path, SoundFaultText(fault));
+    return;
+  }
+  if (empty->count != 0) file = WavWithoutEmptyChunks(file, *empty);
+  if (file != nullptr) chunk_ = Mix_LoadWAV_RW(file, 1);
+  if (chunk_ == nullptr) LogEffectNotLoaded(path, SDL_GetError());
 }
 
 SoundSlot* SoundSlotTable::Slot(int index) { return InRange(index, kCount) ? &slots_[index] : nullptr; }

@@ -100,10 +100,10 @@ uint64_t ConvertedBytes(const WavFormat& format) {
 // Reads the header, checks its format, then `accept`'s own faults; the
 // position is back where it was.
 template <class Accept>
-SoundFault CheckHeader(SDL_RWops* file, WavFormat& format, Accept accept) {
+SoundFault CheckHeader(SDL_RWops* file, WavFormat& format, EmptyChunks* empty, Accept accept) {
   const int start = SDL_RWtell(file);
   if (start < 0) return SoundFault::kEndsEarly;
-  SoundFault fault = ReadWavFormat(file, format);
+  SoundFault fault = ReadWavFormat(file, format, empty);
   if (fault == SoundFault::kNone && format.tag != kPcmTag) fault = SoundFault::kCompressed;
   if (fault == SoundFault::kNone && !PlayableShape(format)) fault = SoundFault::kUnplayableShape;
   if (fault == SoundFault::kNone) fault = accept(format);
@@ -120,7 +120,7 @@ uint32_t WavFormat::Frames() const {
 
 uint32_t WavFormat::MusicFrames() const { return aiff ? std::min(Frames(), declaredFrames) : Frames(); }
 
-SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format) {
+SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, EmptyChunks* empty) {
   const int start = SDL_RWtell(file);
   const int end = SDL_RWseek(file, 0, RW_SEEK_END);
   if (start < 0 || end < start || SDL_RWseek(file, start, RW_SEEK_SET) != start) return SoundFault::kEndsEarly;
@@ -149,6 +149,7 @@ SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format) {
       return ReadSampleBytes(file, size, format);
     }
     if (size > kMaxDecodedSoundBytes) return SoundFault::kChunkTooLarge;
+    if (size == 0 && empty != nullptr) empty->offsets[empty->count++] = here - EmptyChunks::kHeaderBytes;
     const bool isFormat = memcmp(header, container.formatId, 4) == 0;
     const bool knownBeforeFormat = format.aiff || memcmp(header, "LIST", 4) == 0 || memcmp(header, "fact", 4) == 0;
     SoundFault misread = SoundFault::kNone;
@@ -173,9 +174,10 @@ SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format) {
   return SoundFault::kTooManyChunks;
 }
 
-bool WavHeaderPlayable(SDL_RWops* file) {
+SoundFault CheckEffectHeader(SDL_RWops* file, EmptyChunks& empty) {
   WavFormat format;
-  const SoundFault fault = CheckHeader(file, format, [](const WavFormat& f) {
+  empty.count = 0;
+  return CheckHeader(file, format, &empty, [](const WavFormat& f) {
     if (f.aiff) return SoundFault::kNotAnEffect;
     // The loader reads the samples whole before it converts them: both
     // sizes count.
@@ -183,14 +185,40 @@ bool WavHeaderPlayable(SDL_RWops* file) {
       return SoundFault::kTooLarge;
     return SoundFault::kNone;
   });
-  return fault == SoundFault::kNone;
+}
+
+bool WavHeaderPlayable(SDL_RWops* file) {
+  EmptyChunks empty;
+  return CheckEffectHeader(file, empty) == SoundFault::kNone;
 }
 
 SoundFault CheckMusicHeader(SDL_RWops* file, WavFormat& format) {
-  const SoundFault fault = CheckHeader(file, format, [](const WavFormat& f) {
+  const SoundFault fault = CheckHeader(file, format, nullptr, [](const WavFormat& f) {
     return f.MusicFrames() < kFewestMusicFrames ? SoundFault::kTooShort : SoundFault::kNone;
   });
   // A chunk the music player misreads comes before any later fault, which
   // may only be what follows it read out of step (as after an odd size).
   return format.musicMisread != SoundFault::kNone ? format.musicMisread : fault;
+}
+
+const char* SoundFaultText(SoundFault fault) {
+  switch (fault) {
+    case SoundFault::kNone: return "no fault";
+    case SoundFault::kNotWavOrAiff: return "not a WAV file";
+    case SoundFault::kEndsEarly: return "the file ends before its samples";
+    case SoundFault::kChunkBeyondEnd: return "a chunk claims more bytes than the file holds";
+    case SoundFault::kChunkTooLarge: return "a chunk before the samples is too large";
+    case SoundFault::kTooManyChunks: return "too many chunks before the samples";
+    case SoundFault::kNoFormat: return "no format chunk before the samples";
+    case SoundFault::kShortFormat: return "the format chunk is too short";
+    case SoundFault::kCompressed: return "compressed samples; only plain PCM plays";
+    case SoundFault::kUnplayableShape: return "bits, channels or rate that do not play";
+    case SoundFault::kTooLarge: return "too many samples";
+    case SoundFault::kNotAnEffect: return "an AIFF file; effects are WAV files";
+    case SoundFault::kTooShort: return "too few samples";
+    case SoundFault::kOddChunk: return "a chunk of odd size before the samples";
+    case SoundFault::kSecondFormat: return "a second format chunk";
+    case SoundFault::kChunkBeforeFormat: return "a chunk other than LIST or fact before the format";
+  }
+  return "unreadable";
 }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "platform/desktop/devices/WavWithoutEmptyChunks.h"
+
 // What a header check found wrong, the first fault it met.
 enum class SoundFault {
   kNone,
@@ -72,11 +74,15 @@ inline constexpr uint32_t kHighestSoundRate = 384000;
 // position; the format is the first "fmt " ("COMM") chunk's. A fault when
 // the file is neither, ends first, has no format before its data, has more
 // chunks before its data than any real file, or has a chunk that claims
-// more bytes than are left or than the sound bound.
-SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format);
-// A WAV (not AIFF) of a playable format whose samples, as read and
+// more bytes than are left or than the sound bound. `empty`, when given,
+// gets where the empty chunks before the data begin.
+SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, EmptyChunks* empty = nullptr);
+// kNone for a WAV (not AIFF) of a playable format whose samples, as read and
 // converted to the device's output, stay within the sound bound; then the
-// position is back where it was.
+// position is back where it was, and `empty` says where its empty chunks
+// before the samples are.
+SoundFault CheckEffectHeader(SDL_RWops* file, EmptyChunks& empty);
+// Whether CheckEffectHeader passes the file.
 bool WavHeaderPlayable(SDL_RWops* file);
 // kNone for a WAV or AIFF of a playable format whose chunks before the data
 // the library's music player reads as the check does, with frames enough
@@ -84,3 +90,5 @@ bool WavHeaderPlayable(SDL_RWops* file);
 // above); then the position is back where it was. `format` holds what was
 // read, for the message of a fault.
 SoundFault CheckMusicHeader(SDL_RWops* file, WavFormat& format);
+// What a fault means, in a few words for the error log.
+const char* SoundFaultText(SoundFault fault);

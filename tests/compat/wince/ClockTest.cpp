@@ -1,3 +1,4 @@
+#include "compat/wince/FrameMemory.h"
 #include "tests/HangGuard.h"
 #include "tests/compat/wince/DeviceFixture.h"
 
@@ -74,6 +75,40 @@ TEST_F(DeviceTest, TimedScriptActionsRunWhenVirtualTimeComes) {
   EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0);
   device::AdvanceClock(1);
   EXPECT_NE(GetAsyncKeyState(VK_RETURN) & 0x8000, 0);
+}
+
+// Clock reads and flips pass the script by until its next action is due; an
+// action that a later profile line or a reset brings in, earlier than any
+// before it, still runs when its time or flip comes.
+TEST_F(DeviceTest, ScriptActionsAddedAfterTheClockRanStillRun) {
+  const struct {
+    const char* before;
+    bool reset;
+    const char* added;
+    void (*reach)();
+  } cases[] = {
+      {"at 500 key-down 0x25", false, "at 50 key-down 0x0D", [] { device::AdvanceClock(50); }},
+      {"at 500 key-down 0x25", true, "at 50 key-down 0x0D", [] { device::AdvanceClock(50); }},
+      {"", false, "at 50 key-down 0x0D", [] { device::AdvanceClock(50); }},
+      {"flip 500 key-down 0x25", false, "flip 2 key-down 0x0D", [] { device::FrameFlipped(); device::FrameFlipped(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.added);
+    device::Reset();
+    Profile(std::string("clock virtual\nclock-step-us 0\n") + c.before);
+    GetTickCount();
+    device::FrameFlipped();
+    device::AdvanceClock(10);
+    if (c.reset) {
+      device::Reset();
+      Profile("clock virtual\nclock-step-us 0");
+    }
+    Profile(c.added);
+    c.reach();
+    GetTickCount();
+    EXPECT_NE(GetAsyncKeyState(VK_RETURN) & 0x8000, 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_LEFT), 0);
+  }
 }
 
 TEST_F(DeviceTest, FixedLocalTimeNamesItsWeekday) {

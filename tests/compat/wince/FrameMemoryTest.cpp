@@ -133,3 +133,61 @@ TEST_F(DeviceTest, ProfileRefusesTheFixedAddressOemText) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND MakeProgramWindow() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.lpszClassName = u"FrameWait";
+  RegisterClassW(&windowClass);
+  return CreateWindowExW(0, u"FrameWait", u"Frame wait", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+// A program's frame wait polls its window and reads the counter, without
+// sleeping. At the smallest clock step the script's close comes when its
+// time does, at every depth; on the raw frame buffer, where each empty poll
+// is a flip, the viewer is redrawn at most once in 20 ms of device time
+// rather than at every poll.
+TEST_F(DeviceTest, AFrameWaitAtTheSmallestStepMeetsItsCloseOnTime) {
+  const struct {
+    const char* frame;
+    bool raw;
+  } cases[] = {
+      {"frame 8 1 240", false}, {"frame 4 0 160", false}, {"frame 16 2 480\nraw on", true},
+      {"frame 8 1 240\nraw on", true}, {"frame 4 0 160\nraw on", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    device::Reset();
+    Profile(std::string(c.frame) + "\nclock virtual\nclock-step-us 1\nat 300 close");
+    HWND window = MakeProgramWindow();
+    ASSERT_NE(window, nullptr);
+    RawFrameBufferInfo info{};
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(ExtEscape(dc, GETRAWFRAMEBUFFER, 0, nullptr, sizeof info, reinterpret_cast<char*>(&info)) > 0, c.raw);
+    ReleaseDC(nullptr, dc);
+    LARGE_INTEGER micros{};
+    MSG message{};
+    bool closed = false;
+    for (long polls = 0; !closed && polls < 10'000'000; ++polls) {
+      while (!closed && PeekMessageW(&message, window, 0, 0, PM_REMOVE)) {
+        closed = message.message == WM_CLOSE;
+        DispatchMessageW(&message);
+      }
+      QueryPerformanceCounter(&micros);
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_GE(micros.QuadPart, 300000);
+    EXPECT_LE(micros.QuadPart, 300010);
+    if (c.raw) {
+      EXPECT_GT(device::FlipCount(), 100000u);
+      EXPECT_LE(device::FlipsShown(), 300u / 20 + 1);
+    } else {
+      EXPECT_EQ(device::FlipCount(), 0u);
+    }
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -289,6 +290,62 @@ TEST_F(SoundTest, ChunksBeforeTheDataAreBounded) {
     EXPECT_EQ(CheckMusicHeader(file, format) == SoundFault::kNone, c.passes) << c.emptyChunks;
     SDL_RWclose(file);
     EXPECT_LE(counted.calls, 2 * 4 * (long{kMaxWavChunksBeforeData} + 8)) << c.emptyChunks;
+  }
+}
+
+// An empty chunk before the samples is skipped like any other; the samples
+// load whole and unchanged.
+TEST_F(SoundTest, EmptyChunksBeforeTheSamplesAreSkipped) {
+  using namespace sound_bytes;
+  const std::string fmt = Chunk("fmt ", Fmt(1, 2, 44100, 16));
+  const std::string data = Chunk("data", Samples(4000));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"after the format", Wave(fmt + Chunk("junk", "") + data)},
+      {"an empty LIST before the format", Wave(Chunk("LIST", "") + fmt + data)},
+      {"several on both sides of the format",
+       Wave(Chunk("fact", "") + Chunk("LIST", "") + fmt + Chunk("junk", "") + Chunk("LIST", "INFO") +
+            Chunk("cue ", "") + data)},
+  };
+  const std::string path = TemporaryDirectory() + "/empty-chunks.wav";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(path, c.bytes));
+    LoadSoundFile(StringValue(path.c_str()), 6, 0);
+    ASSERT_NE(ChunkOf(6), nullptr) << SDL_GetError();
+    ASSERT_EQ(ChunkOf(6)->alen, 4000u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ChunkOf(6)->abuf), 4000), Samples(4000));
+  }
+  EXPECT_EQ(ReadErrorLog(), "");
+}
+
+// Every effect that fails to load leaves one line naming its file, whether
+// the header check refused it or the mixer library did.
+TEST_F(SoundTest, AFailedEffectLoadIsLogged) {
+  using namespace sound_bytes;
+  const std::string fmt = Chunk("fmt ", Fmt(1, 2, 44100, 16));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"not a WAV", "RIFF but not really"},
+      {"compressed", Wave(Chunk("fmt ", Fmt(2, 2, 22050, 4)) + Chunk("data", Samples(4000)))},
+      {"an AIFF", PlainAiff(2, 22050, 16)},
+      {"no samples", Wave(fmt + Chunk("data", ""))},
+      {"a chunk the library takes for the format", Wave(Chunk("junk", "abcd") + fmt + Chunk("data", Samples(40)))},
+  };
+  const std::string path = TemporaryDirectory() + "/refused-effect.wav";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(path, c.bytes));
+    DeleteErrorLog();
+    LoadSoundFile(StringValue(path.c_str()), 6, 0);
+    EXPECT_EQ(ChunkOf(6), nullptr);
+    const std::string log = ReadErrorLog();
+    EXPECT_NE(log.find(path), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine3d/MeshObject.h"
+#include "tests/engine3d/AllocationMeter.h"
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 #include "tests/platform/handheld/graphics3d/NativeTriangle.h"
 
@@ -64,6 +65,31 @@ TEST_F(ObjectFileTest, ASaveOutOfRoomKeepsTheOldFile) {
     EXPECT_EQ(ErrorLogText(), room == size ? "" : "# write failed: \\saved.obj\r\n") << room;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), {}), 2) << "triangle and saved";
+}
+
+// A device file past the object size bound is refused by its size, read
+// through the device's file calls without any storage of its size. The
+// files are sparse: 300 MiB that cost nothing to make.
+TEST_F(ObjectFileTest, AFilePastTheSizeBoundIsRefusedUnread) {
+  const std::string text = "XMOA 1 0 0 1 0 ";
+  const struct {
+    const char* what;
+    std::vector<uint8_t> head;
+  } cases[] = {
+      {"native", nativetriangle::FileBytes()},
+      {"text", std::vector<uint8_t>(text.begin(), text.end())},
+  };
+  for (const auto& c : cases) {
+    DeleteErrorLog();
+    WriteDeviceFile("huge.obj", c.head);
+    std::filesystem::resize_file(root_ + "/huge.obj", uint64_t{300} << 20);
+    MeshObject mesh;
+    const size_t before = allocation::Live();
+    allocation::ResetPeak();
+    EXPECT_FALSE(mesh.LoadFile("\\huge.obj")) << c.what;
+    EXPECT_LT(allocation::Peak() - before, size_t{1} << 20) << c.what;
+    EXPECT_EQ(ErrorLogText(), "# read error\r\n\\huge.obj\r\n") << c.what;
+  }
 }
 
 TEST_F(ObjectFileTest, ASaveIntoAFolderThatIsNotThereFails) {

@@ -228,6 +228,19 @@ TEST(HandheldProgram, FramesArePacedByTheLimitOnTheVirtualClock) {
   }
 }
 
+// At the smallest clock step the frame wait polls a million times a device
+// second: on frames of 8 and 4 bits, through GAPI or the raw frame buffer
+// (where each empty poll is a flip), the run still comes to its close.
+TEST(HandheldProgram, TheSmallestClockStepEndsAtTheCloseAtEveryDepth) {
+  for (const char* frame : {"frame 8 1 240", "frame 8 1 240\nraw on", "frame 4 0 160\nraw on"}) {
+    SCOPED_TRACE(frame);
+    Scenario s("present", std::string(frame) + "\nclock-step-us 1\nat 500 close");
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    EXPECT_TRUE(EndsWith(s.log, kQuitEnd));
+    EXPECT_GT(Count(s.log, "frame"), 0);
+  }
+}
+
 TEST(HandheldProgram, GapiIsUsedWhenThereIsNoRawFrameBufferAndNotWhenThereIs) {
   struct Device {
     const char* profile;
