@@ -3,7 +3,7 @@
 #include "engine3d/CommandConvert3D.h"
 #include "engine3d/Rainbows3D.h"
 #include "runtime/core/StartSettings.h"
-#include "runtime/files/MediaResolvers.h"
+#include "runtime/files/MediaName.h"
 #include "runtime/screen2d/CurrentFont.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 
@@ -135,10 +135,10 @@ void LoadObject3D(StringValue& name, Number slot) {
   const int32_t n = ToInt(slot);
   Mark3DUsed();
   if (gEngine3D->Slot(n) == nullptr) return;
-  char resolved[MediaResolver::kResultSize];
-  if (!LookupResolver().Resolve(name.CStr(), resolved, sizeof resolved)) return;
-  name.Assign(resolved);
-  gEngine3D->LoadObjectFile(n, name.CStr());
+  ResolvedMedia media;
+  if (!ResolveMedia(name, media)) return;
+  name.Assign(media.path);
+  if (!gEngine3D->LoadObjectFile(n, name.CStr())) ReportMediaFailure(MediaFailure::kUnreadable, name);
 }
 
 Number SaveObject3D(const StringValue& name, Number slot) {

@@ -40,7 +40,8 @@ void PushTransform3D();
 void PopTransform3D();
 
 // Object files. LoadObject3D resolves the name through the media lookup
-// (the name then holds the resolved path) and loads it into the slot;
+// (the name then holds the resolved path; one that resolves to nothing is
+// reported as a failed load) and loads it into the slot;
 // SaveObject3D answers 1 when the slot's mesh was written, else 0.
 void LoadObject3D(StringValue& name, Number slot);
 Number SaveObject3D(const StringValue& name, Number slot);

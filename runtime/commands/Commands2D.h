@@ -11,7 +11,8 @@
 void PrintText(const StringValue& text, Number x, Number y);
 void PrintNumber(Number value, Number x, Number y);
 void SetFontCommand(Number slot);
-// A name that does not resolve installs the built-in font in the slot.
+// The empty name installs the built-in font in the slot; so does a name
+// that does not resolve, which is reported as a failed load.
 void LoadFontFile(const StringValue& name, Number slot);
 void FontCharSize(Number& width, Number& height);
 void QueryScreenSize(Number& width, Number& height);

@@ -5,16 +5,19 @@
 #include "runtime/BuildSettings.h"
 #include "runtime/commands/Commands2D.h"
 #include "runtime/commands/FrameCommands.h"
+#include "runtime/files/MediaName.h"
 
-// Font 0 becomes the built-in font (an empty name is never found), then the
-// named font image where it resolves; the text is printed in it and the
-// frame presented.
+// Font 0 becomes the built-in font (the empty name), then the named font
+// image where it resolves: a program without one keeps the built-in font,
+// and nothing is reported. The text is printed in it and the frame
+// presented.
 inline void ShowLoadingScreen(const char* fontFile) {
   static constexpr char kText[] = "Loading...";
   LoadFontFile("", 0);
   Number width = 0, height = 0;
   QueryScreenSize(width, height);
-  LoadFontFile(fontFile, 0);
+  ResolvedMedia font;
+  if (FindMedia(fontFile, font)) LoadFontFile(fontFile, 0);
   Number charWidth = 0, charHeight = 0;
   FontCharSize(charWidth, charHeight);
   const Number length = static_cast<Number>(sizeof kText - 1);

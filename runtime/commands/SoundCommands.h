@@ -5,7 +5,8 @@
 #include "runtime/BuildSettings.h"
 #include "runtime/values/StringValue.h"
 
-// Loads a WAV (resolved as media) into a sound slot.
+// Loads a WAV (resolved as media) into a sound slot; a failed load is
+// reported (error 3 and a line in the error log).
 void LoadSoundFile(StringValue name, Number slot, Number count);
 // Plays a slot once; answers the identifier SoundPlaying asks about.
 Number PlaySoundSlot(Number slot, Number pan, Number volume);

@@ -10,6 +10,7 @@
 #include "engine3d/MeshObjectX.h"
 #include "engine3d/Rainbows3D.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "tests/engine3d/MeshTestFiles.h"
 
 namespace {
@@ -135,12 +136,34 @@ TEST_F(TransformCommands, ObjectFilesSaveAndLoadThroughTheSlots) {
   EXPECT_EQ(loaded.meshes[0].frames[0].drawVertices.Count(), 3);
   EXPECT_GT(loaded.meshes[0].frames[0].radius, 0.5f);
 
-  // A name the resolver cannot find leaves the slot as it was.
+  // A name the resolver cannot find leaves the slot as it was; the game
+  // reads error 3 and the log names the file.
+  DeleteErrorLog();
+  ClearRuntimeError();
   StringValue missing("no-such-object.xmo");
   LoadObject3D(missing, 11);
   EXPECT_STREQ(missing.CStr(), "no-such-object.xmo");
   EXPECT_EQ(engine().slots[11].loaded, 1);
   EXPECT_EQ(engine().slots[11].meshes.Count(), 1);
+  EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorLoadFailed);
+  EXPECT_EQ(ErrorLogText(), "# not found: no-such-object.xmo\r\n");
+
+  // A file that is there but holds no drawable object is a failed load too,
+  // whether its reader refused it or it has no frames.
+  for (const std::vector<uint8_t>& bytes :
+       {std::vector<uint8_t>{'j', 'u', 'n', 'k'},
+        std::vector<uint8_t>{0x17, 0xB3, 0xC6, 0x00, 0x52, 0xB8, 0x1E, 0x85, 0xEB, 0x51, 0xF0, 0x3F,  // magic, 1.02
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}) {                               // F, P, T
+    DeleteErrorLog();
+    ClearRuntimeError();
+    StringValue broken(WriteTestFile("broken.xmo", bytes).c_str());
+    LoadObject3D(broken, 11);
+    EXPECT_EQ(engine().slots[11].loaded, 0);
+    EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorLoadFailed);
+    const std::string log = ErrorLogText();
+    EXPECT_NE(log.find(std::string("# load failed: ") + broken.CStr() + "\r\n"), std::string::npos) << log;
+  }
+  ClearRuntimeError();
 }
 
 // The slot takes a load only when the mesh has a first frame with corners: a

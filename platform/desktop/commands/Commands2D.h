@@ -1,9 +1,10 @@
 // The 2D drawing, image, font and text commands on the desktop: thin
 // wrappers over the screen object that convert the language's numbers and
 // resolve file names through the lookup resolver. LoadFontFile selects the
-// font slot it fills; a font or background file that does not load ends the
-// program with error 3. FadeToBackground cross-fades, and a quit during the
-// fade ends the program.
+// font slot it fills. Every failed load is reported (error 3 and a line in
+// the error log); a background whose file is missing or does not load, and
+// a font file that does not load, then end the program. FadeToBackground
+// cross-fades, and a quit during the fade ends the program.
 #pragma once
 
 #include <cstdint>

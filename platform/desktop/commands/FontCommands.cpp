@@ -2,7 +2,6 @@
 #include "platform/desktop/commands/Commands2D.h"
 #include "platform/desktop/commands/Commands2DConvert.h"
 #include "runtime/core/EndProgram.h"
-#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StartSettings.h"
 #include "runtime/files/MediaName.h"
 #include "runtime/screen2d/FontLayout.h"
@@ -30,14 +29,17 @@ void SetFontCommand(Number slot) { SelectFontSlot(ClampFontSlot(slot)); }
 void LoadFontFile(const StringValue& name, Number slot) {
   const int32_t f = ClampFontSlot(slot);
   SelectFontSlot(f);
+  // The empty name asks for the built-in font; a named font that is not
+  // there is a failed load, with the built-in font in its place.
   ResolvedMedia media;
-  if (!ResolveMedia(name, media)) {
+  if (name.Length() == 0 || !ResolveMedia(name, media)) {
     gScreen->BuildDefaultFont(f);
     return;
   }
   // Black is transparent in fonts.
   if (gScreen->LoadSpriteSlot(OpenGLRainbows::kFontSlotBase + f, media.path, 0, false) == 0) {
-    EndProgramWithError(kErrorLoadFailed);
+    ReportMediaFailure(MediaFailure::kUnreadable, name);
+    EndProgram();
   }
 }
 

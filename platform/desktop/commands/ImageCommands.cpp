@@ -18,7 +18,17 @@ Number LoadSprite(const StringValue& name, Number slot, bool normalMap) {
   ResolvedMedia media;
   if (n < 0 || !ResolveMedia(name, media)) return 0;
   gScreen->FreeSprite(n);
-  return static_cast<Number>(gScreen->LoadSpriteSlot(n, media.path, kKeyColour, normalMap));
+  if (gScreen->LoadSpriteSlot(n, media.path, kKeyColour, normalMap) != 0) return 1;
+  ReportMediaFailure(MediaFailure::kUnreadable, name);
+  return 0;
+}
+
+// The background is the picture the game runs on: without it the program
+// ends, whether its file is missing or unreadable.
+void LoadBackgroundOrEnd(int32_t a, const StringValue& name, const char* path) {
+  if (gScreen->LoadBackground(a, path) != 0) return;
+  ReportMediaFailure(MediaFailure::kUnreadable, name);
+  EndProgram();
 }
 
 }  // namespace
@@ -55,21 +65,23 @@ void GrabBackgroundCommand() { gScreen->GrabBackground(0); }
 
 void LoadBackgroundFile(const StringValue& name) {
   ResolvedMedia media;
-  if (!ResolveMedia(name, media)) return;
-  if (gScreen->LoadBackground(0, media.path) == 0) EndProgramWithError(kErrorLoadFailed);
+  if (!ResolveMedia(name, media)) EndProgram();
+  LoadBackgroundOrEnd(0, name, media.path);
   gScreen->DrawBackground(0);
 }
 
 void FadeToBackground(const StringValue& name) {
   ResolvedMedia media;
-  if (!ResolveMedia(name, media)) return;
+  if (!ResolveMedia(name, media)) EndProgram();
+  // Loaded before the screen is grabbed: a fade that cannot happen ends
+  // the program with the screen untouched.
+  LoadBackgroundOrEnd(1, name, media.path);
   gScreen->GrabBackground(0);
-  if (gScreen->LoadBackground(1, media.path) == 0) EndProgramWithError(kErrorLoadFailed);
   // The fade presents its own frames; a quit asked for meanwhile ends the
   // program as it would at a present.
   if (!gScreen->CrossFade(0, 1)) EndProgramWithError(kErrorPlainEnd);
   gScreen->FreeBackground(1);
-  if (gScreen->LoadBackground(0, media.path) == 0) EndProgramWithError(kErrorLoadFailed);
+  LoadBackgroundOrEnd(0, name, media.path);
   gScreen->DrawBackground(0);
   gScreen->SetAlphaMode(0.0f);
 }

@@ -5,20 +5,11 @@
 #include "platform/desktop/devices/SoundDevice.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/NumberConvert.h"
-#include "runtime/files/MediaResolvers.h"
+#include "runtime/files/MediaName.h"
 
 namespace {
 
-constexpr uint32_t kMediaNameReserve = 1024;
 constexpr int kLastSlot = SoundSlotTable::kCount - 1;
-
-// The name's own buffer receives the path to open.
-bool ResolveInPlace(StringValue& name) {
-  char* buffer = name.Buffer(kMediaNameReserve);
-  const bool found = LookupResolver().Resolve(buffer, buffer, kMediaNameReserve);
-  name.RefreshLength();
-  return found;
-}
 
 Number MovieUnsupported() {
   WriteErrorLog("PLAYMOVIE + LOOPMOVIE only on Win32");
@@ -28,9 +19,15 @@ Number MovieUnsupported() {
 }  // namespace
 
 void LoadSoundFile(StringValue name, Number slot, Number /*count*/) {
-  if (!ResolveInPlace(name)) return;
+  ResolvedMedia media;
+  if (!ResolveMedia(name, media)) return;
   SoundSlot* target = gSoundSlotTable->Slot(std::min(ToInt(slot), kLastSlot));
-  if (target != nullptr) target->Load(name.CStr());
+  if (target == nullptr) return;
+  target->Load(media.path);
+  // Without an audio device the mixer loads nothing: the game then runs
+  // without sound rather than with failed loads.
+  const bool audio = gSoundDevice != nullptr && gSoundDevice->IsOpen();
+  if (target->Chunk() == nullptr && audio) ReportMediaFailure(MediaFailure::kUnreadable, name);
 }
 
 Number PlaySoundSlot(Number slot, Number /*pan*/, Number volume) {

@@ -27,10 +27,13 @@ void LoadScreenImage(SpriteImage& sprite, const char* path) {
   LoadSpriteImage(sprite, path, &screen, 0);
 }
 
-void LoadBackgroundPath(const char* path) {
+// A file that does not load leaves the background empty and is reported;
+// the program goes on.
+void LoadBackgroundPath(const StringValue& name, const char* path) {
   LoadScreenImage(BackgroundSprite, path);
   StartFramesFromBackground();
   CopyBackgroundToScreen(BackgroundSprite);
+  if (!BackgroundSprite.HasPixels()) ReportMediaFailure(MediaFailure::kUnreadable, name);
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ void GrabBackgroundCommand() {
 
 void LoadBackgroundFile(const StringValue& name) {
   ResolvedMedia media;
-  if (ResolveMedia(name, media)) LoadBackgroundPath(media.path);
+  if (ResolveMedia(name, media)) LoadBackgroundPath(name, media.path);
 }
 
 void FadeToBackground(const StringValue& name) {
@@ -68,5 +71,5 @@ void FadeToBackground(const StringValue& name) {
   }
   CopyBackgroundToScreen(incoming);
   PresentFrame();
-  LoadBackgroundPath(media.path);
+  LoadBackgroundPath(name, media.path);
 }

@@ -16,8 +16,10 @@
 // - FadeToBackground fades the image in over 16 presented frames.
 // - A polygon is drawn over the whole screen, whatever viewport the software
 //   GL was left with, and its vertices are white.
-// - A load whose name does not resolve does nothing (a font gets the
-//   built-in one), and no failed load ends the program.
+// - A load whose name does not resolve changes nothing (a font gets the
+//   built-in one); one whose file does not load leaves the sprite, the
+//   background or the font empty. Both are reported as failed loads (error
+//   3 and a line in the error log), and no failed load ends the program.
 #pragma once
 
 #include "runtime/commands/Commands2D.h"

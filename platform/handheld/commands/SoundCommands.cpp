@@ -18,8 +18,10 @@ int32_t SoundSlotFor(Number number) { return std::clamp(ToInt(number), 0, kSound
 void LoadSoundFile(StringValue name, Number slot, Number) {
   const int32_t n = SoundSlotFor(slot);
   ResolvedMedia media;
+  if (!ResolveMedia(name, media)) return;
   WCHAR path[MAX_PATH];
-  if (ResolveMedia(name, media) && DevicePath(media.path, path)) LoadSoundSlot(n, path);
+  if (!DevicePath(media.path, path) || LoadSoundSlot(n, path) == 0)
+    ReportMediaFailure(MediaFailure::kUnreadable, name);
 }
 
 Number PlaySoundSlot(Number slot, Number, Number) {

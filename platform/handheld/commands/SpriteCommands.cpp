@@ -29,6 +29,7 @@ void LoadSpriteFile(const StringValue& name, Number slot) {
   SpritesChangedFlag = 1;
   LoadSpriteImage(*sprite, media.path, nullptr, 1);
   WithdrawSlotTexture(ToInt(slot));
+  if (!sprite->HasPixels()) ReportMediaFailure(MediaFailure::kUnreadable, name);
 }
 
 Number LoadNormalMapFile(const StringValue& name, Number slot) {

@@ -26,9 +26,13 @@ void SetFontCommand(Number slot) { CurrentFontSlot = FontSlotFor(slot); }
 void LoadFontFile(const StringValue& name, Number slot) {
   const int32_t f = FontSlotFor(slot);
   FontTable& font = FontTables[f];
+  // The empty name asks for the built-in font; a named font that is not
+  // there is a failed load, with the built-in font in its place. A file
+  // that does not load leaves the font empty.
   ResolvedMedia media;
-  if (ResolveMedia(name, media)) {
+  if (name.Length() != 0 && ResolveMedia(name, media)) {
     LoadBitmapFont(font, media.path);
+    if (!font.picture.HasPixels()) ReportMediaFailure(MediaFailure::kUnreadable, name);
   } else {
     BitmapImage builtin;
     MakeBuiltinFont(builtin);

@@ -48,18 +48,25 @@ TEST_F(Screen, FontCharSizeFollowsTheLoadedImage) {
   }
 }
 
-// Start-up loads the empty name to get the built-in font.
-TEST_F(Screen, MissingFontFileInstallsTheBuiltInFontWithoutError) {
-  for (const char* name : {"", "no-such-font.bmp"}) {
+// Start-up loads the empty name to get the built-in font, which is no
+// error; a named font that is not there is a failed load, and the built-in
+// font takes its place.
+TEST_F(Screen, MissingFontFileInstallsTheBuiltInFont) {
+  const struct {
+    const char* name;
+    Number errorCode;
+  } cases[] = {{"", 0}, {"no-such-font.bmp", kErrorLoadFailed}};
+  for (const auto& c : cases) {
     gRuntimeErrorState.errorCode = 0;
-    LoadFontFile(name, 40);
+    LoadFontFile(c.name, 40);
     EXPECT_EQ(CurrentFontSlot(), 15);
     Number width = 0, height = 0;
     FontCharSize(width, height);
-    EXPECT_EQ(width, 7) << name;
-    EXPECT_EQ(height, 8) << name;
-    EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
+    EXPECT_EQ(width, 7) << c.name;
+    EXPECT_EQ(height, 8) << c.name;
+    EXPECT_EQ(gRuntimeErrorState.errorCode, c.errorCode) << c.name;
   }
+  gRuntimeErrorState.errorCode = 0;
 }
 
 // The teardown reports the error code that the end carries, so the child's

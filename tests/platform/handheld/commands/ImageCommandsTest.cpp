@@ -31,9 +31,9 @@ TEST_F(ImageCommandsTest, NormalMapLoadsTheSpriteAndAnswersWhetherItHasAPicture)
   EXPECT_EQ(LoadNormalMapFile("missing.bmp", 5), 0);
 }
 
-// An unresolved name does nothing at all; a file that resolves but cannot
-// be read leaves the sprite empty. Neither sets an error.
-TEST_F(ImageCommandsTest, FailedLoadsLeaveNoPictureAndNoError) {
+// An unresolved name leaves the sprite as it was; a file that resolves but
+// cannot be read leaves the sprite empty. Both are failed loads, error 3.
+TEST_F(ImageCommandsTest, FailedLoadsLeaveNoPictureAndErrorThree) {
   WriteDeviceFile("pic.bmp", SolidBmp(2, 2, 0xFF0000));
   WriteDeviceFile("broken.bmp", {'B', 'M', 1, 2, 3});
   LoadSpriteFile("pic.bmp", 1);
@@ -46,7 +46,7 @@ TEST_F(ImageCommandsTest, FailedLoadsLeaveNoPictureAndNoError) {
   EXPECT_FALSE(SpriteImages[1].HasPixels());
   LoadBackgroundFile("broken.bmp");
   LoadFontFile("broken.bmp", 1);
-  EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
+  EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorLoadFailed);
   Number width = -1, height = -1;
   SpriteSizeCommand(1, width, height);
   EXPECT_EQ(width, 0);
