@@ -22,12 +22,12 @@ void LoadSoundFile(StringValue name, Number slot, Number /*count*/) {
   ResolvedMedia media;
   if (!ResolveMedia(name, media)) return;
   SoundSlot* target = gSoundSlotTable->Slot(std::min(ToInt(slot), kLastSlot));
-  if (target == nullptr) return;
-  target->Load(media.path);
   // Without an audio device the mixer loads nothing: the game then runs
   // without sound rather than with failed loads.
-  const bool audio = gSoundDevice != nullptr && gSoundDevice->IsOpen();
-  if (target->Chunk() == nullptr && audio) ReportMediaFailure(MediaFailure::kUnreadable, name);
+  if (target == nullptr || gSoundDevice == nullptr || !gSoundDevice->IsOpen()) return;
+  // The slot has logged why its file did not load.
+  target->Load(media.path);
+  if (target->Chunk() == nullptr) ReportMediaFailure(MediaFailure::kUnreadable, name);
 }
 
 Number PlaySoundSlot(Number slot, Number /*pan*/, Number volume) {

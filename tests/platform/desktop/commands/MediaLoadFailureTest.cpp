@@ -69,7 +69,10 @@ TEST_F(Screen, FailedMediaLoadsAreLoggedWithErrorThree) {
       {"normal map", kLoadNormalMap, "missing.bmp", "# not found: missing.bmp", false},
       {"normal map", kLoadNormalMap, brokenBmp, "# load failed: " + brokenBmp, false},
       {"sound", kLoadSound, "missing.wav", "# not found: missing.wav", false},
-      {"sound", kLoadSound, brokenWav, "# load failed: " + brokenWav, false},
+      // The sound device says why first.
+      {"sound", kLoadSound, brokenWav,
+       "LOADSOUND: " + brokenWav + " not loaded: the file ends before its samples\r\n# load failed: " + brokenWav,
+       false},
       // The built-in font stands in for a font that is not there.
       {"font", kLoadFont, "missing.bmp", "# not found: missing.bmp", false},
       {"font", kLoadFont, brokenBmp, "# load failed: " + brokenBmp, true},

@@ -14,6 +14,7 @@
 #include "platform/desktop/devices/SoundDevice.h"
 #include "platform/desktop/devices/WavHeaderCheck.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/SoundFileLimits.h"
 #include "tests/ScopedSetting.h"
 #include "tests/platform/desktop/devices/SoundFileBytes.h"
@@ -321,8 +322,9 @@ TEST_F(SoundTest, EmptyChunksBeforeTheSamplesAreSkipped) {
   EXPECT_EQ(ReadErrorLog(), "");
 }
 
-// Every effect that fails to load leaves one line naming its file, whether
-// the header check refused it or the mixer library did.
+// Every effect that fails to load leaves a line naming its file and why,
+// whether the header check refused it or the mixer library did, then the
+// failed load every medium reports, and the game reads error 3.
 TEST_F(SoundTest, AFailedEffectLoadIsLogged) {
   using namespace sound_bytes;
   const std::string fmt = Chunk("fmt ", Fmt(1, 2, 44100, 16));
@@ -341,12 +343,16 @@ TEST_F(SoundTest, AFailedEffectLoadIsLogged) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(WriteBytes(path, c.bytes));
     DeleteErrorLog();
+    ClearRuntimeError();
     LoadSoundFile(StringValue(path.c_str()), 6, 0);
     EXPECT_EQ(ChunkOf(6), nullptr);
     const std::string log = ReadErrorLog();
-    EXPECT_NE(log.find(path), std::string::npos) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(log.rfind("LOADSOUND: " + path + " not loaded: ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\n# load failed: " + path + "\r\n"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorLoadFailed);
   }
+  ClearRuntimeError();
 }
 
 TEST_F(SoundTest, PlayIdentifiersNameSlotAndChannel) {
