@@ -86,10 +86,17 @@ inline void RunAsOrdinaryUser(const std::vector<std::string>& programs = {}) {
   setenv("TMPDIR", folder, 1);
   if (!programs.empty()) CarriedProgramFolder() = folder;
   // The folder is the user's own now; what is left in it is removed at exit.
+  // Then the saved ids go too: the leak checker of sanitizer builds inspects
+  // the process from a task of its own, which the system lets in only when
+  // none of the process's ids is the superuser's (and a taken-back scope made
+  // the process undumpable again).
   static std::string made = folder;
   atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(made, ignored);
+    if (SuperuserKept() && setresgid(getgid(), getgid(), getgid()) == 0 &&
+        setresuid(getuid(), getuid(), getuid()) == 0)
+      prctl(PR_SET_DUMPABLE, 1);
   });
 }
 
