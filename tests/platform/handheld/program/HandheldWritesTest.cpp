@@ -4,7 +4,9 @@
 // download aims at the device's own temporary folder, where the error log
 // lives: the log goes on after it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,6 +91,43 @@ TEST(HandheldWrites, CopiesOntoCaseSiblingsAndSavesInTheDeepestFolders) {
   EXPECT_EQ(ReadFileBytes(root + "/B.TXT"), "upper");
   EXPECT_EQ(ReadFileBytes(root + "/" + deep + "/shot.bmp").substr(0, 2), "BM");
   EXPECT_EQ(ReadFileBytes(root + "/" + deep + "/line.txt"), "changed\r\n");
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path() << " left behind";
+}
+
+// A copy that would pass the process's file-size limit fails like any other
+// refused write: it answers -1, names its target in the log and leaves no
+// file, and the program goes on to its end instead of being killed by the
+// signal the system sends at the limit.
+TEST(HandheldWrites, ACopyPastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+  constexpr rlim_t kLimit = 1 << 20;
+  HandheldRun run;
+  const std::string root = run.Root();
+  std::ofstream(root + "/a.txt") << std::string(kLimit + 1, 'b');
+  std::ofstream(root + "/other.txt") << "other\r\n";
+  std::ofstream(root + "/line.txt") << "old\r\n";
+  run.Program().SetEnv("CORVANE_FRAME_MODE", "writes");
+  run.Program().SetEnv("CORVANE_COPY_TO", "\\big.txt");
+  run.Program().SetEnv("CORVANE_SAVE_TO", "\\shot.bmp");
+  run.Program().SetEnv("CORVANE_LINE_TO", "\\line.txt");
+  // The program inherits the limit, and the signal's default action with it.
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit limit = previous;
+  limit.rlim_cur = kLimit;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const ProgramResult result = run.Run(FRAME_GAME, "");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  const std::vector<std::string> lines = run.LogLines();
+  const std::vector<std::string> expected = {"-100/100", "100/100", "other", "__EndProgram"};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()), lines.end())
+      << run.ErrorLog();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "# write failed: \\big.txt"), lines.end()) << run.ErrorLog();
+  EXPECT_FALSE(fs::exists(root + "/big.txt"));
+  EXPECT_EQ(ReadFileBytes(root + "/line.txt"), "changed\r\n");
   for (const auto& entry : fs::recursive_directory_iterator(root))
     EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path() << " left behind";
 }
