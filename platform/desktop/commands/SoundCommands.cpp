@@ -5,6 +5,7 @@
 #include "platform/desktop/devices/SoundDevice.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/NumberConvert.h"
+#include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/MediaName.h"
 
 namespace {
@@ -53,6 +54,9 @@ void PlayMusicCommand(const StringValue& name) {
   if (LoopMusicFile(name.CStr())) return;
   WriteErrorLog("PLAYMUSIC:");
   WriteErrorLog(SDL_GetError());
+  // As with effects, a machine without an audio device runs silent rather
+  // than with failed loads.
+  if (gSoundDevice != nullptr && gSoundDevice->IsOpen()) SetRuntimeError(kErrorLoadFailed);
 }
 
 void FreeMusic() { StopAndFreeMusic(); }

@@ -426,12 +426,16 @@ TEST_F(SoundTest, MusicLoopsAndAFailedLoadIsLogged) {
   EXPECT_EQ(Mix_VolumeMusic(-1), 128);
   EXPECT_EQ(ReadErrorLog(), "");
 
-  // A second piece replaces the first at once, even when it fails to load.
+  // A second piece replaces the first at once, even when it fails to load;
+  // the game reads the failure as error 3.
+  ClearRuntimeError();
   PlayMusicCommand(StringValue("no-such-music.ogg"));
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   const std::string error = SDL_GetError();
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadErrorLog(), "PLAYMUSIC:\r\n" + error + "\r\n");
+  EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorLoadFailed);
+  ClearRuntimeError();
 
   PlayMusicCommand(StringValue(shortClip.c_str()));
   // Once the mixer has made four times the 50 ms piece's length of output,
