@@ -50,17 +50,17 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   EXPECT_GE(timer, std::max(before, 1.0));
   EXPECT_LE(timer, std::max(after, 1.0));
   // Counted from start-up, the elapsed timer stays within the age of the
-  // process, both read by the program at the same moment; an older origin
-  // (the epoch, or the system's start on a machine up longer than this
-  // build took) reads far beyond it. The margin of 30 s leaves room for the
-  // process's start, which the system counts in whole ticks, however busy
-  // the machine.
+  // process, which the program reads just after it: start-up comes after the
+  // process's start, and the system's whole ticks for that start only make
+  // the age longer. An older origin (the epoch, or the system's start) reads
+  // far beyond it. The one millisecond is the timer's own rounding: it counts
+  // whole milliseconds.
   double age = -1;
   const size_t ageLine = result.out.find("process age ");
   ASSERT_NE(ageLine, std::string::npos) << result.out;
   ASSERT_EQ(sscanf(result.out.c_str() + ageLine, "process age %lf", &age), 1);
   ASSERT_GT(age, 0) << "the program could not read its own start";
-  EXPECT_LE(after, age + 30000) << "the elapsed timer counts from start-up, not from some older origin";
+  EXPECT_LE(after, age + 1) << "the elapsed timer counts from start-up, not from some older origin";
 
   // The window carries the caption the game names.
   EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;
