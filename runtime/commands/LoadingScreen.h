@@ -17,7 +17,8 @@ inline void ShowLoadingScreen(const char* fontFile) {
   Number width = 0, height = 0;
   QueryScreenSize(width, height);
   ResolvedMedia font;
-  if (FindMedia(fontFile, font)) LoadFontFile(fontFile, 0);
+  // The path found is loaded, so that a pack entry is extracted only once.
+  if (FindMedia(fontFile, font)) LoadFontFile(font.path, 0);
   Number charWidth = 0, charHeight = 0;
   FontCharSize(charWidth, charHeight);
   const Number length = static_cast<Number>(sizeof kText - 1);

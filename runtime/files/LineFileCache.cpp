@@ -53,10 +53,10 @@ void LineFileCache::Clear() {
 
 int32_t LineFileCache::Open(const char* name) {
   if (name != nullptr && strcmp(name, fileName_) == 0) return 0;
-  // Changes that could not be saved stay cached, so that a later switch or
-  // the program end can try again; the other file is not opened meanwhile.
-  // Changes no try can save are given up, so that they do not hold every
-  // other file back for the rest of the run.
+  // Changes that could not be saved for want of room stay cached, so that a
+  // later switch or the program end can try again; the other file is not
+  // opened meanwhile. Changes no try can save are given up, so that they do
+  // not hold every other file back for the rest of the run.
   const WriteBackResult written = WriteBack();
   if (written != WriteBackResult::kWritten) SetRuntimeError(kErrorLoadFailed);
   if (written == WriteBackResult::kKept) return kErrorLoadFailed;
