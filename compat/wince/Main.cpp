@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   // A program asked to show its screen that cannot do so ends here, rather
   // than run on unseen with no way to reach it.
   if (std::string why; !device::StartViewer(!device::TheProfile().window, &why)) {
-    std::fprintf(stderr, "the device's screen cannot be shown: %s\n", why.c_str());
+    device::SayScreenUnshown(why);
     return 1;
   }
   std::string commandLine;

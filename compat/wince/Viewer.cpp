@@ -2,7 +2,10 @@
 
 #include <SDL/SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -90,10 +93,21 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
+// The display kept SDL's start waiting past its deadline: SDL is stuck in
+// Xlib on the main thread, so the end cannot be an orderly one.
+void EndStuckOnDisplay(const std::string& why) {
+  SayScreenUnshown(why);
+  _exit(1);
+}
+
 }  // namespace
 
+void SayScreenUnshown(const std::string& why) {
+  std::fprintf(stderr, "the device's screen cannot be shown: %s\n", why.c_str());
+}
+
 bool StartViewer(bool headless, std::string* why) {
-  DisplayHold hold;
+  DisplayHold hold(EndStuckOnDisplay);
   if (headless)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
   else if (!hold.Open(why))

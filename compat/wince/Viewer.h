@@ -17,6 +17,8 @@ namespace device {
 // Opens the window; `headless` selects SDL's dummy video driver. False, with
 // the reason in `why`, when the window cannot be opened.
 bool StartViewer(bool headless, std::string* why);
+// Says why the device's screen cannot be shown.
+void SayScreenUnshown(const std::string& why);
 // Reads host events and redraws when due; the main thread calls it from
 // message peeks. Nothing happens while no viewer runs.
 void PumpViewer();

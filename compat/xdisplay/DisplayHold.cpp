@@ -1,25 +1,42 @@
 #include "compat/xdisplay/DisplayHold.h"
 
-#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
-#include "compat/xdisplay/ServerProbe.h"
+#include "compat/xdisplay/ServerConnection.h"
 #include "compat/xdisplay/ServerRoutes.h"
 
 namespace {
 
-// A reset takes a moment even on a loaded machine; a display that has not
-// answered for this long is not there.
-constexpr auto kLongestWait = std::chrono::seconds(5);
+using Clock = std::chrono::steady_clock;
+
+// A server resetting on a starved machine can take many seconds to answer;
+// this is the patience the game's other peers (a download's server, a
+// game's host) get too.
+constexpr auto kAnswerWait = std::chrono::seconds(30);
+// SDL 1.2's video start makes three connections one after another: its
+// check that the server is there, the one it keeps, and one for drawing.
+// Each gets the same patience.
+constexpr int kSdlConnections = 3;
+// Nobody taking the connection, or a connection closed at once, is tried
+// again for this long: a server starting, or closing its clients as it
+// resets, is back well within it.
+constexpr auto kReachWait = std::chrono::seconds(5);
 constexpr auto kRetryAfter = std::chrono::milliseconds(50);
+// Looking up a display host's name has no time limit of its own; the watch
+// outlasts the connection's own deadline by this much, so that every end the
+// connection can see is told by it.
+constexpr auto kLookupGrace = std::chrono::seconds(2);
 
 }  // namespace
 
 DisplayHold::~DisplayHold() {
-  if (display_ != nullptr) XCloseDisplay(display_);
+  deadline_.Disarm();
+  if (fd_ >= 0) close(fd_);
 }
 
 bool DisplayHold::Open(std::string* why) {
@@ -29,19 +46,47 @@ bool DisplayHold::Open(std::string* why) {
                            : "no X display is named (DISPLAY is empty)";
     return false;
   }
-  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
-  const std::optional<std::vector<ServerRoute>> routes = RoutesToServer(name);
+  // Xlib writes to its connection without asking the system not to signal
+  // a closed one: a server that goes away ends the program through Xlib's
+  // own report, not by a signal that says nothing.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string display = std::string("the X display ") + name;
+  const std::string silent = display + " does not answer";
+  const std::optional<DisplayRoutes> routes = RoutesToServer(name);
+  if (!routes || routes->routes.empty()) {
+    *why = silent;
+    return false;
+  }
+  const auto start = Clock::now();
+  const auto deadline = start + kAnswerWait;
+  deadline_.Arm(deadline + kLookupGrace, silent);
   for (;;) {
-    // Xlib's connection waits for the server's reply with no limit, so it
-    // is made only where a server answered the probe in time, or where the
-    // probe found nobody listening (Xlib then fails at once too). A name
-    // with no routes is left to Xlib, which reads none of those here.
-    const bool silent = routes && AskServer(*routes, deadline) == ServerAnswer::kSilent;
-    if (!silent && (display_ = XOpenDisplay(name)) != nullptr) return true;
-    if (silent || std::chrono::steady_clock::now() >= deadline) {
-      *why = std::string("the X display ") + name + " does not answer";
-      return false;
+    ServerReply reply = ConnectToServer(*routes, deadline);
+    const bool unreached = reply.answer == ServerAnswer::kNobodyListens || reply.answer == ServerAnswer::kClosed;
+    if (unreached && Clock::now() < start + kReachWait) {
+      std::this_thread::sleep_for(kRetryAfter);
+      continue;
     }
-    std::this_thread::sleep_for(kRetryAfter);
+    switch (reply.answer) {
+      case ServerAnswer::kAccepted:
+        fd_ = reply.fd;
+        deadline_.Arm(Clock::now() + kSdlConnections * kAnswerWait, silent);
+        return true;
+      case ServerAnswer::kRefused:
+        *why = display + " refused the connection" + (reply.reason.empty() ? "" : ": " + reply.reason);
+        break;
+      case ServerAnswer::kClosed:
+        *why = display + " closed the connection";
+        break;
+      case ServerAnswer::kStalled:
+        *why = display + " stalled in its answer";
+        break;
+      case ServerAnswer::kSilent:
+      case ServerAnswer::kNobodyListens:
+        *why = silent;
+        break;
+    }
+    deadline_.Disarm();
+    return false;
   }
 }

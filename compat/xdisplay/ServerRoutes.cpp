@@ -27,7 +27,7 @@ bool IsTcpProtocol(const std::string& protocol) {
 
 }  // namespace
 
-std::optional<std::vector<ServerRoute>> RoutesToServer(const std::string& displayName) {
+std::optional<DisplayRoutes> RoutesToServer(const std::string& displayName) {
   // A name that starts with "/" is a socket path of macOS's launcher,
   // which this machine has none of.
   if (displayName.empty() || displayName[0] == '/') return std::nullopt;
@@ -58,12 +58,12 @@ std::optional<std::vector<ServerRoute>> RoutesToServer(const std::string& displa
       if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
       routes.push_back({ServerRoute::Kind::kTcp, host, port});
     }
-    return routes;
+    return DisplayRoutes{*display, routes};
   }
-  if (!protocol.empty() && protocol != "unix") return routes;
+  if (!protocol.empty() && protocol != "unix") return DisplayRoutes{*display, routes};
   const std::string path = kSocketFolder + std::to_string(*display);
   routes.push_back({ServerRoute::Kind::kAbstractSocket, path});
   routes.push_back({ServerRoute::Kind::kSocketFile, path});
   if (protocol.empty() && host.empty()) routes.push_back({ServerRoute::Kind::kTcp, "localhost", port});
-  return routes;
+  return DisplayRoutes{*display, routes};
 }

@@ -17,6 +17,11 @@ struct ServerRoute {
   uint16_t port = 0;  // TCP only
 };
 
+struct DisplayRoutes {
+  int number;  // the display's number, which its authorisation entries name
+  std::vector<ServerRoute> routes;
+};
+
 // Empty when the name is none Xlib reads either; no routes when it names a
 // protocol Xlib has no connection for.
-std::optional<std::vector<ServerRoute>> RoutesToServer(const std::string& displayName);
+std::optional<DisplayRoutes> RoutesToServer(const std::string& displayName);

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,15 @@ VideoDriverChoice ChooseVideoDriver() {
   return {std::strcmp(named, "x11") == 0, false};
 }
 
+void SayScreenUnopened(const std::string& why) { fprintf(stderr, "Couldn't initialize SDL: %s\n", why.c_str()); }
+
+// The display kept SDL's start waiting past its deadline: SDL is stuck in
+// Xlib on the main thread, so the end cannot be an orderly one.
+void EndStuckOnDisplay(const std::string& why) {
+  SayScreenUnopened(why);
+  _exit(1);
+}
+
 }  // namespace
 
 int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32_t depth,
@@ -55,12 +65,12 @@ int32_t OpenGLRainbows::OpenScreen(int32_t, int32_t width, int32_t height, int32
   SetFrameLimit(fps);
   // Held until the window is open, so that a display server that resets
   // when its last client leaves cannot reset under SDL.
-  DisplayHold display;
+  DisplayHold display(EndStuckOnDisplay);
   const VideoDriverChoice driver = ChooseVideoDriver();
   if (driver.needsDisplay) {
     std::string unheld;
     if (!display.Open(&unheld)) {
-      fprintf(stderr, "Couldn't initialize SDL: %s\n", unheld.c_str());
+      SayScreenUnopened(unheld);
       EndProgramWithStatus(1);
     }
   }

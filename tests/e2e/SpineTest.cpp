@@ -2,16 +2,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "FakeDisplay.h"
+#include "PrivateXServer.h"
 #include "ProgramRun.h"
-#include "SilentDisplay.h"
 
 namespace {
 
@@ -224,34 +227,75 @@ TEST(ProgramFrame, CloseRequestDuringStartUpEndsTheProgram) {
   EXPECT_EQ(result.out.find("command line"), std::string::npos) << "the game must not run";
 }
 
-// Without a display the program ends with the reason, before SDL can fall
-// back to a driver that takes over the terminal; so it does, within the
-// same deadline, with a display that takes the connection and never answers.
-TEST(ProgramFrame, WithoutADisplayEndsWithTheReasonAndStatusOne) {
-  const SilentDisplay silent;
-  ASSERT_FALSE(silent.Name().empty()) << "no free display number";
+// A display that cannot be used ends the program with the reason and
+// status 1, before SDL can fall back to a driver that takes over the
+// terminal, and within the patience a silent display gets. The runs wait out
+// their displays side by side.
+TEST(ProgramFrame, WithoutAUsableDisplayEndsWithTheReasonAndStatusOne) {
+  const FakeDisplay silent(FakeDisplay::Behaviour::kSilent);
+  const FakeDisplay stalling(FakeDisplay::Behaviour::kStallsInItsAnswer);
+  const FakeDisplay closing(FakeDisplay::Behaviour::kClosesAtOnce);
+  const PrivateXServer guarded;
+  for (const FakeDisplay* display : {&silent, &stalling, &closing})
+    ASSERT_FALSE(display->Name().empty()) << "no free display number";
+  ASSERT_GE(guarded.Number(), 0) << "no private X server";
+  const std::string noCookie = testing::TempDir() + "/no-cookie-" + std::to_string(getpid());
+  guarded.WriteAuthority(noCookie, {});
+  const std::string unusable = "Couldn't initialize SDL: the X display ";
   const struct {
     const char* display;  // null: not set
     std::string message;
   } cases[] = {
       {nullptr, "Couldn't initialize SDL: no X display is named (DISPLAY is not set)\n"},
       {"", "Couldn't initialize SDL: no X display is named (DISPLAY is empty)\n"},
-      {":4091", "Couldn't initialize SDL: the X display :4091 does not answer\n"},
-      {silent.Name().c_str(), "Couldn't initialize SDL: the X display " + silent.Name() + " does not answer\n"},
+      {":4091", unusable + ":4091 does not answer\n"},
+      {silent.Name().c_str(), unusable + silent.Name() + " does not answer\n"},
+      {stalling.Name().c_str(), unusable + stalling.Name() + " stalled in its answer\n"},
+      {closing.Name().c_str(), unusable + closing.Name() + " closed the connection\n"},
+      {guarded.Name().c_str(), unusable + guarded.Name() +
+                                   " refused the connection: Authorization required, but no authorization protocol "
+                                   "specified\n"},
   };
+  std::vector<std::future<ProgramResult>> results;
   for (const auto& c : cases) {
-    ProgramRun run;
-    run.UnsetEnv("SDL_VIDEODRIVER");
-    if (c.display == nullptr)
-      run.UnsetEnv("DISPLAY");
-    else
-      run.SetEnv("DISPLAY", c.display);
-    const ProgramResult result = run.Run(kProgram);
-    EXPECT_TRUE(result.exited) << c.message;
-    EXPECT_EQ(result.status, 1) << c.message;
-    EXPECT_EQ(result.err, c.message);
+    results.push_back(std::async(std::launch::async, [&c, &noCookie] {
+      ProgramRun run;
+      run.UnsetEnv("SDL_VIDEODRIVER");
+      run.SetEnv("XAUTHORITY", noCookie);
+      if (c.display == nullptr)
+        run.UnsetEnv("DISPLAY");
+      else
+        run.SetEnv("DISPLAY", c.display);
+      return run.Run(kProgram);
+    }));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const ProgramResult result = results[i].get();
+    EXPECT_TRUE(result.exited) << cases[i].message;
+    EXPECT_EQ(result.status, 1) << cases[i].message;
+    EXPECT_EQ(result.err, cases[i].message);
     EXPECT_EQ(result.out, "") << "nothing but the reason reaches the terminal";
   }
+  std::remove(noCookie.c_str());
+}
+
+// A working display that serves each connection only after 8 s, as a server
+// resetting on a starved machine does, opens the window however slowly.
+TEST(ProgramFrame, ASlowDisplayOpensTheWindow) {
+  const PrivateXServer server;
+  ASSERT_GE(server.Number(), 0) << "no private X server";
+  const FakeDisplay slow(FakeDisplay::Behaviour::kRelaysLate, std::chrono::seconds(8), server.SocketPath());
+  ASSERT_FALSE(slow.Name().empty()) << "no free display number";
+  ProgramRun run;
+  const std::string cookie = run.TempDir() + "/cookie";
+  server.WriteAuthority(cookie, {slow.Number()});
+  run.UnsetEnv("SDL_VIDEODRIVER");
+  run.SetEnv("XAUTHORITY", cookie);
+  run.SetEnv("DISPLAY", slow.Name());
+  const ProgramResult result = run.Run(kProgram, {}, 180);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;
 }
 
 }  // namespace

@@ -28,27 +28,29 @@ std::string Describe(const std::vector<ServerRoute>& routes) {
 TEST(ServerRoutes, EachNameLeadsWhereXlibConnects) {
   const struct {
     const char* name;
+    int number;
     const char* routes;
   } cases[] = {
-      {":0", "@/tmp/.X11-unix/X0, /tmp/.X11-unix/X0, tcp localhost 6000"},
-      {":12.3", "@/tmp/.X11-unix/X12, /tmp/.X11-unix/X12, tcp localhost 6012"},
-      {"unix:7", "@/tmp/.X11-unix/X7, /tmp/.X11-unix/X7"},
-      {"unix/:7", "@/tmp/.X11-unix/X7, /tmp/.X11-unix/X7"},
-      {"127.0.0.1:451", "tcp 127.0.0.1 6451"},
-      {"tcp/localhost:10.0", "tcp localhost 6010"},
-      {"inet6/[::1]:2", "tcp ::1 6002"},
-      {"::1:2", "tcp ::1 6002"},
+      {":0", 0, "@/tmp/.X11-unix/X0, /tmp/.X11-unix/X0, tcp localhost 6000"},
+      {":12.3", 12, "@/tmp/.X11-unix/X12, /tmp/.X11-unix/X12, tcp localhost 6012"},
+      {"unix:7", 7, "@/tmp/.X11-unix/X7, /tmp/.X11-unix/X7"},
+      {"unix/:7", 7, "@/tmp/.X11-unix/X7, /tmp/.X11-unix/X7"},
+      {"127.0.0.1:451", 451, "tcp 127.0.0.1 6451"},
+      {"tcp/localhost:10.0", 10, "tcp localhost 6010"},
+      {"inet6/[::1]:2", 2, "tcp ::1 6002"},
+      {"::1:2", 2, "tcp ::1 6002"},
       // The port is the number added to 6000 in 16 bits, as Xlib adds it.
-      {"box:60000", "tcp box 464"},
+      {"box:60000", 60000, "tcp box 464"},
       // Protocols with no connection of Xlib's.
-      {"local/:0", ""},
-      {"tcp/unix:0", ""},
-      {"decnet/box:0", ""},
+      {"local/:0", 0, ""},
+      {"tcp/unix:0", 0, ""},
+      {"decnet/box:0", 0, ""},
   };
   for (const auto& c : cases) {
     const auto routes = RoutesToServer(c.name);
     ASSERT_TRUE(routes) << c.name;
-    EXPECT_EQ(Describe(*routes), c.routes) << c.name;
+    EXPECT_EQ(routes->number, c.number) << c.name;
+    EXPECT_EQ(Describe(routes->routes), c.routes) << c.name;
   }
 }
 

@@ -1,0 +1,41 @@
+// X displays that misbehave, as a person's machine can meet them: a loopback
+// TCP listener on port 6000 + n for a free display number n that takes
+// connections and never answers (a stopped server, or another program
+// listening where a stale DISPLAY points), answers in part and stops,
+// closes each connection at once, or serves each one only after a delay, by
+// relaying it to a real server (one resetting on a starved machine).
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+class FakeDisplay {
+ public:
+  enum class Behaviour { kSilent, kStallsInItsAnswer, kClosesAtOnce, kRelaysLate };
+
+  // `server`: the real display's socket file, for kRelaysLate.
+  explicit FakeDisplay(Behaviour behaviour, std::chrono::milliseconds delay = {}, std::string server = {});
+  ~FakeDisplay();
+  FakeDisplay(const FakeDisplay&) = delete;
+  FakeDisplay& operator=(const FakeDisplay&) = delete;
+
+  // "127.0.0.1:n", for DISPLAY; empty when no port was free.
+  const std::string& Name() const { return name_; }
+  int Number() const { return number_; }
+
+ private:
+  void Accept();
+  void Serve(int client);
+
+  Behaviour behaviour_;
+  std::chrono::milliseconds delay_;
+  std::string server_;
+  int fd_ = -1;
+  int number_ = -1;
+  std::string name_;
+  int stop_[2] = {-1, -1};  // readable once the display is to close
+  std::thread acceptor_;
+  std::vector<std::thread> served_;  // the acceptor's alone until it ends
+};
