@@ -54,12 +54,12 @@ const std::string kDeepFolder(259 - 6 - 9, 'd');
 const std::string kDeepTarget = kDeepFolder + "/deep.txt";
 
 enum class Arrange {
-  kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull,
+  kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kLinkedFolder, kOtherCase, kFull,
   kCaseSiblings, kDeepFile, kDeepNothing, kPrivateFile, kGroupFile,
   // The desktop's owners, groups, ACLs and links in shared folders; the
   // superuser arranges what the writer may not.
   kOtherUsersFile, kWrittenBySuperuser, kSetGroupFolder, kGroupNotTheWriters, kAccessAcl, kFolderDefaultAcl,
-  kAclOfGroupNotTheWriters, kStickyLinkOfAnother, kStickyLinkOfFolderOwner,
+  kAclOfGroupNotTheWriters, kStickyLinkOfAnother, kStickyLinkOfFolderOwner, kStickyFolderLinkOfAnother,
 };
 
 // Whose a desktop file is: the writer's (the ordinary user the test runs
@@ -96,6 +96,11 @@ const Case kCases[] = {
      {{"l.txt", "-> real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
     {"LinkToFolder", Arrange::kLinkToFolder, "l", false, {{"l", "-> d"}, {"d", kFolder}, {"d/keep.txt", "keep"}}},
     {"LinkLoop", Arrange::kLinkLoop, "a", false, {{"a", "-> b"}, {"b", "-> a"}}},
+    {"LinkedFolder",
+     Arrange::kLinkedFolder,
+     "l/r.txt",
+     true,
+     {{"l", "-> real"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
     {"OtherCase", Arrange::kOtherCase, "other.txt", true, {{"Other.TXT", kNewMark}}},
     {"FullStorage", Arrange::kFull, "t.txt", false, {{"t.txt", kOld}}},
 
@@ -153,6 +158,12 @@ const Case kCases[] = {
      "s/l.txt",
      true,
      {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
+    // The same holds for a link to a folder on the way to the file.
+    {"StickyFolderLinkOfAnother",
+     Arrange::kStickyFolderLinkOfAnother,
+     "s/d/r.txt",
+     false,
+     {{"s", kFolder}, {"s/d", "-> ../real"}, {"real", kFolder}, {"real/r.txt", kOld}}},
 
     // Names that differ only in case, folders as deep as the device's paths
     // reach, and the old file's permissions.
@@ -306,15 +317,19 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
         return SetAcl("t.txt", kAccessAclName, kAccessAclBytes);
       case Arrange::kStickyLinkOfAnother:
       case Arrange::kStickyLinkOfFolderOwner:
+      case Arrange::kStickyFolderLinkOfAnother: {
         Put("real/r.txt", kOld);
         Own("real", writer, writerGroup, 0755);
         Own("real/r.txt", writer, writerGroup, 0644);
         fs::create_directories(Host("s"));
         Own("s", 0, 0, 01777);
-        fs::create_symlink("../real/r.txt", Host("s/l.txt"));
+        const bool toFolder = arrange == Arrange::kStickyFolderLinkOfAnother;
+        const std::string link = toFolder ? "s/d" : "s/l.txt";
+        fs::create_symlink(toFolder ? "../real" : "../real/r.txt", Host(link));
         if (arrange == Arrange::kStickyLinkOfFolderOwner) break;
-        if (lchown(Host("s/l.txt").c_str(), kSomebodyElse, kSomebodyElse) != 0) return "cannot give a link away";
+        if (lchown(Host(link).c_str(), kSomebodyElse, kSomebodyElse) != 0) return "cannot give a link away";
         break;
+      }
       default:
         break;
     }
@@ -376,7 +391,7 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
 TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
   const Case& c = TheCase();
   const bool linked = c.arrange == Arrange::kLink || c.arrange == Arrange::kLinkToFolder ||
-                      c.arrange == Arrange::kLinkLoop;
+                      c.arrange == Arrange::kLinkLoop || c.arrange == Arrange::kLinkedFolder;
   if (linked && Handheld()) GTEST_SKIP() << "the handheld's storage has no links";
   switch (c.arrange) {
     case Arrange::kNothing:
@@ -403,6 +418,10 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
     case Arrange::kLinkLoop:
       fs::create_symlink("b", Host("a"));
       fs::create_symlink("a", Host("b"));
+      break;
+    case Arrange::kLinkedFolder:
+      Put("real/r.txt", kOld);
+      fs::create_symlink("real", Host("l"));
       break;
     case Arrange::kOtherCase:
       Put("Other.TXT", kOld);
@@ -435,6 +454,7 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
     case Arrange::kAclOfGroupNotTheWriters:
     case Arrange::kStickyLinkOfAnother:
     case Arrange::kStickyLinkOfFolderOwner:
+    case Arrange::kStickyFolderLinkOfAnother:
       if (const std::string missing = ArrangeOwners(c.arrange); !missing.empty()) GTEST_SKIP() << missing;
       break;
   }
