@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "runtime/files/HostFileAccess.h"
+#include "compat/hostfiles/HostFileAccess.h"
 #include "runtime/files/OpenFileNoCase.h"
 
 namespace {

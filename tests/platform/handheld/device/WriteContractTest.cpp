@@ -7,9 +7,9 @@
 // case the one named is replaced; paths as long as the platform allows are
 // written; the new file has the old one's permissions. Both tables work on
 // the same host folder, the handheld's through the emulated device whose
-// root holds it. On the desktop a replace also leaves the file its owner's,
-// lets nobody read it who could not read the old one, and follows a link
-// only where the system's open would.
+// root holds it. A replace also leaves the file its owner's and lets nobody
+// read it who could not read the old one, by its group or its ACL; on the
+// desktop it follows a link only where the system's open would.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -56,11 +56,50 @@ const std::string kDeepTarget = kDeepFolder + "/deep.txt";
 enum class Arrange {
   kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kLinkedFolder, kOtherCase, kFull,
   kCaseSiblings, kDeepFile, kDeepNothing, kPrivateFile, kGroupFile,
-  // The desktop's owners, groups, ACLs and links in shared folders; the
+  // Owners, groups, ACLs and (on the desktop) links in shared folders; the
   // superuser arranges what the writer may not.
-  kOtherUsersFile, kWrittenBySuperuser, kSetGroupFolder, kGroupNotTheWriters, kAccessAcl, kFolderDefaultAcl,
-  kAclOfGroupNotTheWriters, kStickyLinkOfAnother, kStickyLinkOfFolderOwner, kStickyFolderLinkOfAnother,
+  kOtherUsersFile, kWrittenBySuperuser, kSetGroupFolder, kGroupNotTheWriters, kAccessAcl, kDenyingAcl,
+  kFolderDefaultAcl, kAclOfGroupNotTheWriters, kStickyLinkOfAnother, kStickyLinkOfFolderOwner,
+  kStickyFolderLinkOfAnother,
 };
+
+// Somebody who is neither the writer nor the superuser.
+constexpr uint32_t kSomebodyElse = 12345;
+
+// An ACL as the system stores it in its extended attribute: a version, then
+// each entry's tag, permissions and user or group, little-endian, in the
+// order of their tags.
+enum AclTag : uint16_t { kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20 };
+struct AclEntry {
+  AclTag tag;
+  uint16_t permissions;
+  uint32_t id = 0xFFFFFFFF;
+};
+std::string AclBytes(std::initializer_list<AclEntry> entries) {
+  std::string bytes;
+  auto put = [&bytes](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const AclEntry& e : entries) {
+    put(e.tag, 2);
+    put(e.permissions, 2);
+    put(e.id, 4);
+  }
+  return bytes;
+}
+// The owner reads and writes, somebody else reads, the owning group nothing:
+// mode 0640, whose group bits are the mask.
+const std::string kAccessAclBytes =
+    AclBytes({{kUserObj, 6}, {kUser, 4, kSomebodyElse}, {kGroupObj, 0}, {kMask, 4}, {kOther, 0}});
+// Everybody reads but somebody else: mode 0644, with an entry that keeps
+// that user out.
+const std::string kDenyingAclBytes =
+    AclBytes({{kUserObj, 6}, {kUser, 0, kSomebodyElse}, {kGroupObj, 4}, {kMask, 4}, {kOther, 4}});
+// What a new file of a folder takes: somebody else reads and writes.
+const std::string kDefaultAclBytes =
+    AclBytes({{kUserObj, 7}, {kUser, 6, kSomebodyElse}, {kGroupObj, 0}, {kMask, 6}, {kOther, 0}});
+constexpr const char kAccessAclName[] = "system.posix_acl_access";
 
 // Whose a desktop file is: the writer's (the ordinary user the test runs
 // as) or the superuser's.
@@ -71,7 +110,7 @@ struct Access {
   mode_t mode = 0;
   Id owner = Id::kWriter;
   Id group = Id::kWriter;
-  bool acl = false;  // the ACL the row arranged, else none
+  const std::string* acl = nullptr;  // the ACL the row arranged, else none
 };
 
 struct Case {
@@ -124,28 +163,34 @@ const Case kCases[] = {
     // group and the others did not both have: the old group's members, now
     // others, do not read it.
     {"GroupNotTheWriters", Arrange::kGroupNotTheWriters, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
-    // Desktop: an ACL that keeps the owning group out goes on keeping it out;
-    // a folder's default ACL lets nobody in whom the old file kept out.
+    // An ACL that keeps the owning group or a user out goes on keeping them
+    // out; a folder's default ACL lets nobody in whom the old file kept out.
     {"AccessAcl",
      Arrange::kAccessAcl,
      "t.txt",
      true,
      {{"t.txt", kNewMark}},
-     {"t.txt", 0640, Id::kWriter, Id::kWriter, true}},
+     {"t.txt", 0640, Id::kWriter, Id::kWriter, &kAccessAclBytes}},
+    {"DenyingAcl",
+     Arrange::kDenyingAcl,
+     "t.txt",
+     true,
+     {{"t.txt", kNewMark}},
+     {"t.txt", 0644, Id::kWriter, Id::kWriter, &kDenyingAclBytes}},
     {"FolderDefaultAcl",
      Arrange::kFolderDefaultAcl,
      "a/t.txt",
      true,
      {{"a", kFolder}, {"a/t.txt", kNewMark}},
      {"a/t.txt", 0640}},
-    // Desktop: a file whose ACL entry for its group would pass to another
-    // group is not replaced.
+    // A file whose ACL entry for its group would pass to another group is
+    // not replaced.
     {"AclOfGroupNotTheWriters",
      Arrange::kAclOfGroupNotTheWriters,
      "t.txt",
      false,
      {{"t.txt", kOld}},
-     {"t.txt", 0640, Id::kWriter, Id::kSuperuser, true}},
+     {"t.txt", 0640, Id::kWriter, Id::kSuperuser, &kAccessAclBytes}},
     // Desktop: in a sticky folder anybody may write, a link is followed only
     // when the writer or the folder's owner made it.
     {"StickyLinkOfAnother",
@@ -174,41 +219,6 @@ const Case kCases[] = {
     {"PrivateFile", Arrange::kPrivateFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
     {"GroupFile", Arrange::kGroupFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0660}},
 };
-
-// Somebody who is neither the writer nor the superuser.
-constexpr uint32_t kSomebodyElse = 12345;
-
-// An ACL as the system stores it in its extended attribute: a version, then
-// each entry's tag, permissions and user or group, little-endian, in the
-// order of their tags.
-enum AclTag : uint16_t { kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20 };
-struct AclEntry {
-  AclTag tag;
-  uint16_t permissions;
-  uint32_t id = 0xFFFFFFFF;
-};
-std::string AclBytes(std::initializer_list<AclEntry> entries) {
-  std::string bytes;
-  auto put = [&bytes](uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(2, 4);
-  for (const AclEntry& e : entries) {
-    put(e.tag, 2);
-    put(e.permissions, 2);
-    put(e.id, 4);
-  }
-  return bytes;
-}
-// The owner reads and writes, somebody else reads, the owning group nothing:
-// mode 0640, whose group bits are the mask.
-const std::string kAccessAclBytes =
-    AclBytes({{kUserObj, 6}, {kUser, 4, kSomebodyElse}, {kGroupObj, 0}, {kMask, 4}, {kOther, 0}});
-// What a new file of a folder takes: somebody else reads and writes.
-const std::string kDefaultAclBytes =
-    AclBytes({{kUserObj, 7}, {kUser, 6, kSomebodyElse}, {kGroupObj, 0}, {kMask, 6}, {kOther, 0}});
-constexpr const char kAccessAclName[] = "system.posix_acl_access";
-
 
 class WriteContractTest : public DeviceRootTest, public testing::WithParamInterface<std::tuple<bool, Case>> {
  protected:
@@ -279,12 +289,13 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
 
   // Arranges one of the rows of owners, groups, ACLs and shared folders; the
   // reason when it cannot be here. The handheld's files keep their host
-  // owner, group and permissions, but it has no ACLs or links.
+  // owner, group, permissions and ACLs, but it has no links.
   std::string ArrangeOwners(Arrange arrange) const {
-    const bool owners = arrange == Arrange::kOtherUsersFile || arrange == Arrange::kWrittenBySuperuser ||
-                        arrange == Arrange::kSetGroupFolder || arrange == Arrange::kGroupNotTheWriters;
-    if (Handheld() && !owners) return "the handheld's files have no ACLs or links";
-    const bool acl = arrange == Arrange::kAccessAcl || arrange == Arrange::kFolderDefaultAcl;
+    const bool links = arrange == Arrange::kStickyLinkOfAnother || arrange == Arrange::kStickyLinkOfFolderOwner ||
+                       arrange == Arrange::kStickyFolderLinkOfAnother;
+    if (Handheld() && links) return "the handheld's storage has no links";
+    const bool acl =
+        arrange == Arrange::kAccessAcl || arrange == Arrange::kDenyingAcl || arrange == Arrange::kFolderDefaultAcl;
     if (acl) return ArrangeAcl(arrange);
     if (!OrdinaryUserMissing().empty()) return OrdinaryUserMissing();
     const uid_t writer = geteuid();
@@ -337,9 +348,9 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
   }
   // The writer sets ACLs on its own files where the file system keeps them.
   std::string ArrangeAcl(Arrange arrange) const {
-    if (arrange == Arrange::kAccessAcl) {
+    if (arrange != Arrange::kFolderDefaultAcl) {
       Put("t.txt", kOld);
-      return SetAcl("t.txt", kAccessAclName, kAccessAclBytes);
+      return SetAcl("t.txt", kAccessAclName, arrange == Arrange::kAccessAcl ? kAccessAclBytes : kDenyingAclBytes);
     }
     fs::create_directories(Host("a"));
     if (std::string missing = SetAcl("a", "system.posix_acl_default", kDefaultAclBytes); !missing.empty())
@@ -374,14 +385,20 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
     char mode[8];
     snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
     return std::string(mode) + " owner " + who(info.st_uid, geteuid()) + " group " + who(info.st_gid, getegid()) +
-           (acl.empty() ? " no ACL" : acl == kAccessAclBytes ? " the ACL arranged" : " another ACL");
+           AclName(acl);
   }
   static std::string Stated(const Access& access) {
     char mode[8];
     snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(access.mode));
     const char* names[] = {"writer", "superuser"};
     return std::string(mode) + " owner " + names[static_cast<int>(access.owner)] + " group " +
-           names[static_cast<int>(access.group)] + (access.acl ? " the ACL arranged" : " no ACL");
+           names[static_cast<int>(access.group)] + AclName(access.acl != nullptr ? *access.acl : "");
+  }
+  static std::string AclName(const std::string& acl) {
+    if (acl.empty()) return " no ACL";
+    if (acl == kAccessAclBytes) return " the ACL letting somebody else read";
+    if (acl == kDenyingAclBytes) return " the ACL keeping somebody else out";
+    return " another ACL";
   }
 
   std::string folder_;
@@ -450,6 +467,7 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
     case Arrange::kSetGroupFolder:
     case Arrange::kGroupNotTheWriters:
     case Arrange::kAccessAcl:
+    case Arrange::kDenyingAcl:
     case Arrange::kFolderDefaultAcl:
     case Arrange::kAclOfGroupNotTheWriters:
     case Arrange::kStickyLinkOfAnother:
