@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <atomic>
 
+#include "compat/hostfiles/HostFileAccess.h"
 #include "compat/wince/DeviceCore.h"
 #include "compat/wince/DevicePaths.h"
 #include "compat/wince/Handles.h"
@@ -78,45 +79,25 @@ int OpenFlags(DWORD access, DWORD disposition) {
 
 // The device keeps a file's attributes with the file itself, and a file
 // created after a template takes the template's. Here they are the host
-// file's owner and permissions: a replacement made after the file it
-// replaces is then readable by no one the old file kept out.
-struct Attributes {
-  uid_t owner;
-  gid_t group;
-  mode_t mode;
-};
+// file's access, given as a desktop replace gives it: owner, group,
+// permissions and ACL, and no ACL of the folder. A replacement made after
+// the file it replaces is then readable by no one the old file kept out.
+// A handle for no access reads no ACL, so the template is opened again
+// through it: for writing, as a file to be replaced may be, else for
+// reading. -1 for no template; kUnusableTemplate for one that cannot be
+// opened again, which leaves no new file at all.
+constexpr int kUnusableTemplate = -2;
 
-std::optional<Attributes> TemplateAttributes(HANDLE templateFile) {
+int OpenTemplate(HANDLE templateFile) {
   auto object = HandleObject<FileObject>(templateFile);
-  struct stat info;
-  if (!object || fstat(object->fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return Attributes{info.st_uid, info.st_gid, info.st_mode & 07777};
-}
-
-// False when the template's owner cannot be kept: only the superuser gives
-// a file away, and another user's file is not taken over. A group that
-// cannot be kept makes its members others: the group and the others then
-// get only what both had, so nobody reads the file who could not before.
-bool TakeAttributes(int fd, const Attributes& attributes) {
-  struct stat made {};
-  if (fstat(fd, &made) != 0) return false;
-  bool groupKept = made.st_gid == attributes.group;
-  if (made.st_uid != attributes.owner || !groupKept) {
-    if (fchown(fd, attributes.owner, attributes.group) == 0) {
-      groupKept = true;
-    } else if (made.st_uid != attributes.owner) {
-      return false;
-    } else {
-      groupKept = fchown(fd, static_cast<uid_t>(-1), attributes.group) == 0;
-    }
+  if (!object) return -1;
+  const std::string reopen = "/proc/self/fd/" + std::to_string(object->fd);
+  // Only files get handles, so what opens is a file.
+  for (const int access : {O_WRONLY, O_RDONLY}) {
+    const int fd = open(reopen.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) return fd;
   }
-  mode_t mode = attributes.mode;
-  if (!groupKept) {
-    const mode_t both = (mode >> 3) & mode & 07;
-    mode = (mode & ~mode_t{077}) | (both << 3) | both;
-  }
-  // The umask narrowed the create; the template's own bits are restored.
-  return fchmod(fd, mode) == 0;
+  return kUnusableTemplate;
 }
 
 }  // namespace
@@ -132,22 +113,22 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::optional<std::string> host = HostPath(WideView(path));
   int flags = OpenFlags(access, disposition);
-  const std::optional<Attributes> model = TemplateAttributes(templateFile);
-  if (host && flags != -1) {
+  const int model = OpenTemplate(templateFile);
+  if (host && flags != -1 && model != kUnusableTemplate) {
     // The device holds files and folders only: a pipe or a device node in
     // the host folder (or a link to one) is no file of its, and is opened
     // without waiting so that a pipe with no writer does not block. It is
     // emptied only once it is known to be a file.
-    const bool existed = model && ::access(host->c_str(), F_OK) == 0;
+    const bool existed = model >= 0 && ::access(host->c_str(), F_OK) == 0;
     const bool query = (flags & O_PATH) != 0;
     // A file made after a template is its owner's alone until it has the
     // template's attributes.
-    int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, model ? 0600 : 0644);
+    int fd = open(host->c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, model >= 0 ? 0600 : 0644);
     struct stat info;
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (query || fcntl(fd, F_SETFL, 0) == 0) &&
         ((flags & O_TRUNC) == 0 || ftruncate(fd, 0) == 0)) {
       BytesStored() -= flags & O_TRUNC ? StoredSize(info) : 0;
-      if (model && !existed && !TakeAttributes(fd, *model)) {
+      if (model >= 0 && !existed && !GiveAccessOf(fd, model)) {
         close(fd);
         unlink(host->c_str());
       } else {
@@ -157,6 +138,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
       close(fd);
     }
   }
+  if (model >= 0) close(model);
   JournalCall("CreateFileW", Quote(path) + ", " + Hex(access) + ", " + Dec(share) + ", " + Dec(disposition),
               HexPointer(handle));
   return handle;

@@ -82,9 +82,10 @@ bool FindDeviceWriteTarget(const char* name, std::string& target) {
 }
 
 // The new file is made after the old one as its template, so it takes the
-// old file's attributes (on the emulated device the host file's owner and
-// permissions) and is never readable by more than the old one was. A file
-// that is there but cannot serve as a template gets no replacement.
+// old file's attributes (on the emulated device the host file's owner,
+// group, permissions and ACL) and is never readable by more than the old one
+// was. A file that is there but cannot serve as a template, or whose access
+// the new one cannot keep, gets no replacement.
 FILE* CreateDeviceReplacement(const char* path, const std::string& target) {
   HANDLE old = OpenFileWide(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);

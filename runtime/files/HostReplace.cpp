@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/files/HostFileAccess.h"
+#include <vector>
+
+#include "compat/hostfiles/HostFileAccess.h"
 #include "runtime/files/OpenFileNoCase.h"
 
 namespace {
@@ -53,6 +55,91 @@ int CreateLike(const char* path, int old) {
   return -1;
 }
 
+// The parts of `path` after its first separators, last part first, so that
+// the next one to walk is at the back; "." and empty parts name nothing.
+void PushParts(const std::string& path, std::vector<std::string>& parts) {
+  size_t end = path.size();
+  while (end > 0) {
+    const size_t slash = path.rfind('/', end - 1);
+    const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    const std::string part = path.substr(begin, end - begin);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    if (slash == std::string::npos) break;
+    end = slash;
+  }
+}
+
+std::string Joined(const std::string& folder, const std::string& part) {
+  if (folder.empty()) return part;
+  return folder.back() == '/' ? folder + part : folder + "/" + part;
+}
+
+// The way up from a folder that holds no link: its parent, or one more ".."
+// above the working folder.
+std::string Parent(const std::string& folder) {
+  if (folder == "/") return folder;
+  const size_t slash = folder.rfind('/');
+  const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  if (folder.empty() || last == "..") return Joined(folder, "..");
+  return slash == std::string::npos ? std::string() : slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+// `name` with every link on its way replaced by what it leads to, one part
+// at a time as the system's lookup goes: the links to folders on the way as
+// well as the last part's, each held to MayFollowLink. The parts after one
+// that does not exist are kept as they are: there is no link among them.
+// False, with errno, for a link that may not be followed or too many, and
+// for a name that can only be a folder's (ending in "/", "." or "..") or
+// goes on past a file.
+bool WithoutLinks(const std::string& name, std::string& path) {
+  const size_t lastPart = name.rfind('/') + 1;
+  if (lastPart == name.size() || name.compare(lastPart, std::string::npos, ".") == 0 ||
+      name.compare(lastPart, std::string::npos, "..") == 0) {
+    errno = EISDIR;
+    return false;
+  }
+  std::vector<std::string> parts;
+  PushParts(name, parts);
+  path = !name.empty() && name[0] == '/' ? "/" : "";
+  for (int links = 0; !parts.empty();) {
+    const std::string part = parts.back();
+    parts.pop_back();
+    if (part == "..") {
+      path = Parent(path);
+      continue;
+    }
+    const std::string next = Joined(path, part);
+    struct stat info {};
+    if (lstat(next.c_str(), &info) != 0) {
+      if (errno != ENOENT) return false;
+      path = next;
+      for (auto rest = parts.rbegin(); rest != parts.rend(); ++rest) path = Joined(path, *rest);
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      if (!parts.empty() && !S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+      }
+      path = next;
+      continue;
+    }
+    if (links++ == kLinksFollowed) {
+      errno = ELOOP;
+      return false;
+    }
+    if (!MayFollowLink(next, info)) return false;
+    std::string leadsTo(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t length = readlink(next.c_str(), leadsTo.data(), leadsTo.size());
+    if (length <= 0 || static_cast<size_t>(length) >= leadsTo.size()) return false;
+    leadsTo.resize(static_cast<size_t>(length));
+    if (leadsTo[0] == '/') path = "/";
+    PushParts(leadsTo, parts);
+  }
+  if (path.empty()) path = ".";
+  return true;
+}
+
 }  // namespace
 
 // The file a whole-file write of `name` replaces. Where the old open for
@@ -67,18 +154,10 @@ bool FindHostWriteTarget(const char* name, std::string& target) {
     const std::string found = EntryOfAnyCase(target, false);
     if (!found.empty()) target = found;
   }
-  for (int links = 0;; ++links) {
-    // Nothing there, or a link that leads nowhere: the write makes the file.
-    if (lstat(target.c_str(), &info) != 0) return errno == ENOENT;
-    if (!S_ISLNK(info.st_mode)) break;
-    if (links == kLinksFollowed || !MayFollowLink(target, info)) return false;
-    std::string leadsTo(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
-    const ssize_t length = readlink(target.c_str(), leadsTo.data(), leadsTo.size());
-    if (length <= 0 || static_cast<size_t>(length) >= leadsTo.size()) return false;
-    leadsTo.resize(static_cast<size_t>(length));
-    const size_t slash = target.rfind('/');
-    target = leadsTo[0] == '/' || slash == std::string::npos ? leadsTo : target.substr(0, slash + 1) + leadsTo;
-  }
+  const std::string named = target;
+  if (!WithoutLinks(named, target)) return false;
+  // Nothing there, or a link that leads nowhere: the write makes the file.
+  if (lstat(target.c_str(), &info) != 0) return errno == ENOENT;
   // What the old open for writing refused is refused: anything but a plain
   // file, and a file this program may not write (an open that writes
   // nothing and empties nothing tells).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include "platform/desktop/system/PlatformInfo.h"
 #include "platform/desktop/system/ShellCommand.h"
 #include "platform/desktop/system/SleepMs.h"
+#include "tests/ScopedSetting.h"
 
 namespace {
 
@@ -97,6 +101,29 @@ TEST(ShellCommand, AnswersTheShellStatus) {
   if (kHandheld) GTEST_SKIP() << "the handheld has no shell";
   EXPECT_EQ(RunShellCommand("true"), 0);
   EXPECT_EQ(RunShellCommand("exit 3"), 3 << 8);
+}
+
+// The program ignores SIGXFSZ and SIGPIPE for itself; the shell of a command
+// is stopped by them as it would be from a terminal (a write past `ulimit -f`
+// or into a pipe nobody reads ends it), and the program goes on ignoring them.
+TEST(ShellCommand, TheShellTakesTheDefaultActionOfSignalsTheProgramIgnores) {
+  if (kHandheld) GTEST_SKIP() << "the handheld has no shell";
+  const struct {
+    int signal;
+    const char* name;
+  } cases[] = {{SIGXFSZ, "XFSZ"}, {SIGPIPE, "PIPE"}};
+  for (const auto& c : cases) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(c.signal, &ignore, &before);
+    const ScopedSetting restore([&c, before] { sigaction(c.signal, &before, nullptr); });
+    const int status = static_cast<int>(RunShellCommand((std::string("kill -s ") + c.name + " $$; exit 7").c_str()));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << ": status " << status;
+    struct sigaction now {};
+    sigaction(c.signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN) << c.name;
+  }
 }
 
 TEST(SleepMs, SplitsIntoSecondsAndNanoseconds) {

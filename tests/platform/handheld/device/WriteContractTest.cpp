@@ -7,9 +7,9 @@
 // case the one named is replaced; paths as long as the platform allows are
 // written; the new file has the old one's permissions. Both tables work on
 // the same host folder, the handheld's through the emulated device whose
-// root holds it. On the desktop a replace also leaves the file its owner's,
-// lets nobody read it who could not read the old one, and follows a link
-// only where the system's open would.
+// root holds it. A replace also leaves the file its owner's and lets nobody
+// read it who could not read the old one, by its group or its ACL; on the
+// desktop it follows a link only where the system's open would.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -54,114 +54,13 @@ const std::string kDeepFolder(259 - 6 - 9, 'd');
 const std::string kDeepTarget = kDeepFolder + "/deep.txt";
 
 enum class Arrange {
-  kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kOtherCase, kFull,
+  kNothing, kFile, kFolder, kReadOnly, kLink, kLinkToFolder, kLinkLoop, kLinkedFolder, kOtherCase, kFull,
   kCaseSiblings, kDeepFile, kDeepNothing, kPrivateFile, kGroupFile,
-  // The desktop's owners, groups, ACLs and links in shared folders; the
+  // Owners, groups, ACLs and (on the desktop) links in shared folders; the
   // superuser arranges what the writer may not.
-  kOtherUsersFile, kWrittenBySuperuser, kSetGroupFolder, kGroupNotTheWriters, kAccessAcl, kFolderDefaultAcl,
-  kAclOfGroupNotTheWriters, kStickyLinkOfAnother, kStickyLinkOfFolderOwner,
-};
-
-// Whose a desktop file is: the writer's (the ordinary user the test runs
-// as) or the superuser's.
-enum class Id { kWriter, kSuperuser };
-// What a desktop row expects of one file's owner, group and permissions.
-struct Access {
-  const char* entry = nullptr;  // null: nothing to look at
-  mode_t mode = 0;
-  Id owner = Id::kWriter;
-  Id group = Id::kWriter;
-  bool acl = false;  // the ACL the row arranged, else none
-};
-
-struct Case {
-  const char* name;
-  Arrange arrange;
-  const char* target;
-  bool replaced;
-  Tree after;
-  Access access = {};
-};
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-const Case kCases[] = {
-    {"PlainFile", Arrange::kFile, "t.txt", true, {{"t.txt", kNewMark}}},
-    {"MissingTarget", Arrange::kNothing, "t.txt", true, {{"t.txt", kNewMark}}},
-    {"Folder", Arrange::kFolder, "d", false, {{"d", kFolder}, {"d/keep.txt", "keep"}}},
-    {"ReadOnly", Arrange::kReadOnly, "t.txt", false, {{"t.txt", kOld}}},
-    {"Link",
-     Arrange::kLink,
-     "l.txt",
-     true,
-     {{"l.txt", "-> real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
-    {"LinkToFolder", Arrange::kLinkToFolder, "l", false, {{"l", "-> d"}, {"d", kFolder}, {"d/keep.txt", "keep"}}},
-    {"LinkLoop", Arrange::kLinkLoop, "a", false, {{"a", "-> b"}, {"b", "-> a"}}},
-    {"OtherCase", Arrange::kOtherCase, "other.txt", true, {{"Other.TXT", kNewMark}}},
-    {"FullStorage", Arrange::kFull, "t.txt", false, {{"t.txt", kOld}}},
-
-    // Another user's file is not taken over; the superuser gives it
-    // back to its owner.
-    {"OtherUsersFile",
-     Arrange::kOtherUsersFile,
-     "t.txt",
-     false,
-     {{"t.txt", kOld}},
-     {"t.txt", 0666, Id::kSuperuser, Id::kSuperuser}},
-    {"WrittenBySuperuser", Arrange::kWrittenBySuperuser, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0640}},
-    // The folder's inherited group does not get to read the file.
-    {"SetGroupFolder",
-     Arrange::kSetGroupFolder,
-     "g/t.txt",
-     true,
-     {{"g", kFolder}, {"g/t.txt", kNewMark}},
-     {"g/t.txt", 0640}},
-    // A group the writer cannot give the new file costs what that
-    // group and the others did not both have: the old group's members, now
-    // others, do not read it.
-    {"GroupNotTheWriters", Arrange::kGroupNotTheWriters, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
-    // Desktop: an ACL that keeps the owning group out goes on keeping it out;
-    // a folder's default ACL lets nobody in whom the old file kept out.
-    {"AccessAcl",
-     Arrange::kAccessAcl,
-     "t.txt",
-     true,
-     {{"t.txt", kNewMark}},
-     {"t.txt", 0640, Id::kWriter, Id::kWriter, true}},
-    {"FolderDefaultAcl",
-     Arrange::kFolderDefaultAcl,
-     "a/t.txt",
-     true,
-     {{"a", kFolder}, {"a/t.txt", kNewMark}},
-     {"a/t.txt", 0640}},
-    // Desktop: a file whose ACL entry for its group would pass to another
-    // group is not replaced.
-    {"AclOfGroupNotTheWriters",
-     Arrange::kAclOfGroupNotTheWriters,
-     "t.txt",
-     false,
-     {{"t.txt", kOld}},
-     {"t.txt", 0640, Id::kWriter, Id::kSuperuser, true}},
-    // Desktop: in a sticky folder anybody may write, a link is followed only
-    // when the writer or the folder's owner made it.
-    {"StickyLinkOfAnother",
-     Arrange::kStickyLinkOfAnother,
-     "s/l.txt",
-     false,
-     {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kOld}}},
-    {"StickyLinkOfFolderOwner",
-     Arrange::kStickyLinkOfFolderOwner,
-     "s/l.txt",
-     true,
-     {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
-
-    // Names that differ only in case, folders as deep as the device's paths
-    // reach, and the old file's permissions.
-    {"CaseSiblings", Arrange::kCaseSiblings, "b.txt", true, {{"b.txt", kNewMark}, {"B.TXT", "upper"}}},
-    {"DeepFile", Arrange::kDeepFile, kDeepTarget.c_str(), true, {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
-    {"DeepNothing", Arrange::kDeepNothing, kDeepTarget.c_str(), true,
-     {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
-    {"PrivateFile", Arrange::kPrivateFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
-    {"GroupFile", Arrange::kGroupFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0660}},
+  kOtherUsersFile, kWrittenBySuperuser, kSetGroupFolder, kGroupNotTheWriters, kAccessAcl, kDenyingAcl,
+  kFolderDefaultAcl, kAclOfGroupNotTheWriters, kStickyLinkOfAnother, kStickyLinkOfFolderOwner,
+  kStickyFolderLinkOfAnother,
 };
 
 // Somebody who is neither the writer nor the superuser.
@@ -193,11 +92,133 @@ std::string AclBytes(std::initializer_list<AclEntry> entries) {
 // mode 0640, whose group bits are the mask.
 const std::string kAccessAclBytes =
     AclBytes({{kUserObj, 6}, {kUser, 4, kSomebodyElse}, {kGroupObj, 0}, {kMask, 4}, {kOther, 0}});
+// Everybody reads but somebody else: mode 0644, with an entry that keeps
+// that user out.
+const std::string kDenyingAclBytes =
+    AclBytes({{kUserObj, 6}, {kUser, 0, kSomebodyElse}, {kGroupObj, 4}, {kMask, 4}, {kOther, 4}});
 // What a new file of a folder takes: somebody else reads and writes.
 const std::string kDefaultAclBytes =
     AclBytes({{kUserObj, 7}, {kUser, 6, kSomebodyElse}, {kGroupObj, 0}, {kMask, 6}, {kOther, 0}});
 constexpr const char kAccessAclName[] = "system.posix_acl_access";
 
+// Whose a desktop file is: the writer's (the ordinary user the test runs
+// as) or the superuser's.
+enum class Id { kWriter, kSuperuser };
+// What a desktop row expects of one file's owner, group and permissions.
+struct Access {
+  const char* entry = nullptr;  // null: nothing to look at
+  mode_t mode = 0;
+  Id owner = Id::kWriter;
+  Id group = Id::kWriter;
+  const std::string* acl = nullptr;  // the ACL the row arranged, else none
+};
+
+struct Case {
+  const char* name;
+  Arrange arrange;
+  const char* target;
+  bool replaced;
+  Tree after;
+  Access access = {};
+};
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const Case kCases[] = {
+    {"PlainFile", Arrange::kFile, "t.txt", true, {{"t.txt", kNewMark}}},
+    {"MissingTarget", Arrange::kNothing, "t.txt", true, {{"t.txt", kNewMark}}},
+    {"Folder", Arrange::kFolder, "d", false, {{"d", kFolder}, {"d/keep.txt", "keep"}}},
+    {"ReadOnly", Arrange::kReadOnly, "t.txt", false, {{"t.txt", kOld}}},
+    {"Link",
+     Arrange::kLink,
+     "l.txt",
+     true,
+     {{"l.txt", "-> real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
+    {"LinkToFolder", Arrange::kLinkToFolder, "l", false, {{"l", "-> d"}, {"d", kFolder}, {"d/keep.txt", "keep"}}},
+    {"LinkLoop", Arrange::kLinkLoop, "a", false, {{"a", "-> b"}, {"b", "-> a"}}},
+    {"LinkedFolder",
+     Arrange::kLinkedFolder,
+     "l/r.txt",
+     true,
+     {{"l", "-> real"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
+    {"OtherCase", Arrange::kOtherCase, "other.txt", true, {{"Other.TXT", kNewMark}}},
+    {"FullStorage", Arrange::kFull, "t.txt", false, {{"t.txt", kOld}}},
+
+    // Another user's file is not taken over; the superuser gives it
+    // back to its owner.
+    {"OtherUsersFile",
+     Arrange::kOtherUsersFile,
+     "t.txt",
+     false,
+     {{"t.txt", kOld}},
+     {"t.txt", 0666, Id::kSuperuser, Id::kSuperuser}},
+    {"WrittenBySuperuser", Arrange::kWrittenBySuperuser, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0640}},
+    // The folder's inherited group does not get to read the file.
+    {"SetGroupFolder",
+     Arrange::kSetGroupFolder,
+     "g/t.txt",
+     true,
+     {{"g", kFolder}, {"g/t.txt", kNewMark}},
+     {"g/t.txt", 0640}},
+    // A group the writer cannot give the new file costs what that
+    // group and the others did not both have: the old group's members, now
+    // others, do not read it.
+    {"GroupNotTheWriters", Arrange::kGroupNotTheWriters, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
+    // An ACL that keeps the owning group or a user out goes on keeping them
+    // out; a folder's default ACL lets nobody in whom the old file kept out.
+    {"AccessAcl",
+     Arrange::kAccessAcl,
+     "t.txt",
+     true,
+     {{"t.txt", kNewMark}},
+     {"t.txt", 0640, Id::kWriter, Id::kWriter, &kAccessAclBytes}},
+    {"DenyingAcl",
+     Arrange::kDenyingAcl,
+     "t.txt",
+     true,
+     {{"t.txt", kNewMark}},
+     {"t.txt", 0644, Id::kWriter, Id::kWriter, &kDenyingAclBytes}},
+    {"FolderDefaultAcl",
+     Arrange::kFolderDefaultAcl,
+     "a/t.txt",
+     true,
+     {{"a", kFolder}, {"a/t.txt", kNewMark}},
+     {"a/t.txt", 0640}},
+    // A file whose ACL entry for its group would pass to another group is
+    // not replaced.
+    {"AclOfGroupNotTheWriters",
+     Arrange::kAclOfGroupNotTheWriters,
+     "t.txt",
+     false,
+     {{"t.txt", kOld}},
+     {"t.txt", 0640, Id::kWriter, Id::kSuperuser, &kAccessAclBytes}},
+    // Desktop: in a sticky folder anybody may write, a link is followed only
+    // when the writer or the folder's owner made it.
+    {"StickyLinkOfAnother",
+     Arrange::kStickyLinkOfAnother,
+     "s/l.txt",
+     false,
+     {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kOld}}},
+    {"StickyLinkOfFolderOwner",
+     Arrange::kStickyLinkOfFolderOwner,
+     "s/l.txt",
+     true,
+     {{"s", kFolder}, {"s/l.txt", "-> ../real/r.txt"}, {"real", kFolder}, {"real/r.txt", kNewMark}}},
+    // The same holds for a link to a folder on the way to the file.
+    {"StickyFolderLinkOfAnother",
+     Arrange::kStickyFolderLinkOfAnother,
+     "s/d/r.txt",
+     false,
+     {{"s", kFolder}, {"s/d", "-> ../real"}, {"real", kFolder}, {"real/r.txt", kOld}}},
+
+    // Names that differ only in case, folders as deep as the device's paths
+    // reach, and the old file's permissions.
+    {"CaseSiblings", Arrange::kCaseSiblings, "b.txt", true, {{"b.txt", kNewMark}, {"B.TXT", "upper"}}},
+    {"DeepFile", Arrange::kDeepFile, kDeepTarget.c_str(), true, {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
+    {"DeepNothing", Arrange::kDeepNothing, kDeepTarget.c_str(), true,
+     {{kDeepFolder, kFolder}, {kDeepTarget, kNewMark}}},
+    {"PrivateFile", Arrange::kPrivateFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0600}},
+    {"GroupFile", Arrange::kGroupFile, "t.txt", true, {{"t.txt", kNewMark}}, {"t.txt", 0660}},
+};
 
 class WriteContractTest : public DeviceRootTest, public testing::WithParamInterface<std::tuple<bool, Case>> {
  protected:
@@ -268,12 +289,13 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
 
   // Arranges one of the rows of owners, groups, ACLs and shared folders; the
   // reason when it cannot be here. The handheld's files keep their host
-  // owner, group and permissions, but it has no ACLs or links.
+  // owner, group, permissions and ACLs, but it has no links.
   std::string ArrangeOwners(Arrange arrange) const {
-    const bool owners = arrange == Arrange::kOtherUsersFile || arrange == Arrange::kWrittenBySuperuser ||
-                        arrange == Arrange::kSetGroupFolder || arrange == Arrange::kGroupNotTheWriters;
-    if (Handheld() && !owners) return "the handheld's files have no ACLs or links";
-    const bool acl = arrange == Arrange::kAccessAcl || arrange == Arrange::kFolderDefaultAcl;
+    const bool links = arrange == Arrange::kStickyLinkOfAnother || arrange == Arrange::kStickyLinkOfFolderOwner ||
+                       arrange == Arrange::kStickyFolderLinkOfAnother;
+    if (Handheld() && links) return "the handheld's storage has no links";
+    const bool acl =
+        arrange == Arrange::kAccessAcl || arrange == Arrange::kDenyingAcl || arrange == Arrange::kFolderDefaultAcl;
     if (acl) return ArrangeAcl(arrange);
     if (!OrdinaryUserMissing().empty()) return OrdinaryUserMissing();
     const uid_t writer = geteuid();
@@ -306,15 +328,19 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
         return SetAcl("t.txt", kAccessAclName, kAccessAclBytes);
       case Arrange::kStickyLinkOfAnother:
       case Arrange::kStickyLinkOfFolderOwner:
+      case Arrange::kStickyFolderLinkOfAnother: {
         Put("real/r.txt", kOld);
         Own("real", writer, writerGroup, 0755);
         Own("real/r.txt", writer, writerGroup, 0644);
         fs::create_directories(Host("s"));
         Own("s", 0, 0, 01777);
-        fs::create_symlink("../real/r.txt", Host("s/l.txt"));
+        const bool toFolder = arrange == Arrange::kStickyFolderLinkOfAnother;
+        const std::string link = toFolder ? "s/d" : "s/l.txt";
+        fs::create_symlink(toFolder ? "../real" : "../real/r.txt", Host(link));
         if (arrange == Arrange::kStickyLinkOfFolderOwner) break;
-        if (lchown(Host("s/l.txt").c_str(), kSomebodyElse, kSomebodyElse) != 0) return "cannot give a link away";
+        if (lchown(Host(link).c_str(), kSomebodyElse, kSomebodyElse) != 0) return "cannot give a link away";
         break;
+      }
       default:
         break;
     }
@@ -322,9 +348,9 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
   }
   // The writer sets ACLs on its own files where the file system keeps them.
   std::string ArrangeAcl(Arrange arrange) const {
-    if (arrange == Arrange::kAccessAcl) {
+    if (arrange != Arrange::kFolderDefaultAcl) {
       Put("t.txt", kOld);
-      return SetAcl("t.txt", kAccessAclName, kAccessAclBytes);
+      return SetAcl("t.txt", kAccessAclName, arrange == Arrange::kAccessAcl ? kAccessAclBytes : kDenyingAclBytes);
     }
     fs::create_directories(Host("a"));
     if (std::string missing = SetAcl("a", "system.posix_acl_default", kDefaultAclBytes); !missing.empty())
@@ -359,14 +385,20 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
     char mode[8];
     snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
     return std::string(mode) + " owner " + who(info.st_uid, geteuid()) + " group " + who(info.st_gid, getegid()) +
-           (acl.empty() ? " no ACL" : acl == kAccessAclBytes ? " the ACL arranged" : " another ACL");
+           AclName(acl);
   }
   static std::string Stated(const Access& access) {
     char mode[8];
     snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(access.mode));
     const char* names[] = {"writer", "superuser"};
     return std::string(mode) + " owner " + names[static_cast<int>(access.owner)] + " group " +
-           names[static_cast<int>(access.group)] + (access.acl ? " the ACL arranged" : " no ACL");
+           names[static_cast<int>(access.group)] + AclName(access.acl != nullptr ? *access.acl : "");
+  }
+  static std::string AclName(const std::string& acl) {
+    if (acl.empty()) return " no ACL";
+    if (acl == kAccessAclBytes) return " the ACL letting somebody else read";
+    if (acl == kDenyingAclBytes) return " the ACL keeping somebody else out";
+    return " another ACL";
   }
 
   std::string folder_;
@@ -376,7 +408,7 @@ class WriteContractTest : public DeviceRootTest, public testing::WithParamInterf
 TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
   const Case& c = TheCase();
   const bool linked = c.arrange == Arrange::kLink || c.arrange == Arrange::kLinkToFolder ||
-                      c.arrange == Arrange::kLinkLoop;
+                      c.arrange == Arrange::kLinkLoop || c.arrange == Arrange::kLinkedFolder;
   if (linked && Handheld()) GTEST_SKIP() << "the handheld's storage has no links";
   switch (c.arrange) {
     case Arrange::kNothing:
@@ -403,6 +435,10 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
     case Arrange::kLinkLoop:
       fs::create_symlink("b", Host("a"));
       fs::create_symlink("a", Host("b"));
+      break;
+    case Arrange::kLinkedFolder:
+      Put("real/r.txt", kOld);
+      fs::create_symlink("real", Host("l"));
       break;
     case Arrange::kOtherCase:
       Put("Other.TXT", kOld);
@@ -431,10 +467,12 @@ TEST_P(WriteContractTest, ReplacesOnlyWhatTheRuleAllows) {
     case Arrange::kSetGroupFolder:
     case Arrange::kGroupNotTheWriters:
     case Arrange::kAccessAcl:
+    case Arrange::kDenyingAcl:
     case Arrange::kFolderDefaultAcl:
     case Arrange::kAclOfGroupNotTheWriters:
     case Arrange::kStickyLinkOfAnother:
     case Arrange::kStickyLinkOfFolderOwner:
+    case Arrange::kStickyFolderLinkOfAnother:
       if (const std::string missing = ArrangeOwners(c.arrange); !missing.empty()) GTEST_SKIP() << missing;
       break;
   }

@@ -1,4 +1,4 @@
-#include "runtime/files/HostFileAccess.h"
+#include "compat/hostfiles/HostFileAccess.h"
 
 #include <errno.h>
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
-// Who may read and write a file that replaces another on the desktop.
+// Who may read and write a host file that replaces another: the desktop's
+// files and the emulated handheld's, which are host files too.
 #pragma once
 
 // Gives the new file `made`, still empty and its owner's alone, the access
