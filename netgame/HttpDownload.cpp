@@ -31,29 +31,74 @@ const char* HeaderValue(const char* line, const char* name) {
   return value;
 }
 
+// True for a line naming the field `name` (lower case, no colon) with blanks
+// before its colon, or before the cut of a line only partly kept. Some
+// readers take such a line as the field and others pass it over.
+bool BlankBeforeColon(const char* line, bool cut, const char* name) {
+  const size_t length = strlen(name);
+  if (strncasecmp(line, name, length) != 0) return false;
+  const char* at = line + length;
+  if (*at != ' ' && *at != '\t') return false;
+  while (*at == ' ' || *at == '\t') ++at;
+  return *at == ':' || (*at == '\0' && cut);
+}
+
 // True when only blanks and a CR are left of the line.
 bool OnlyBlanksLeft(const char* at) {
   while (*at == ' ' || *at == '\t' || *at == '\r') ++at;
   return *at == '\0';
 }
 
+constexpr int kNoStatus = -1;
+constexpr int kStatusPending = -2;
+
+// What `length` bytes of a status line say: "HTTP/d.d", one or more spaces,
+// a three-digit code, then a space or the line's end. The code once the
+// line is whole and takes that form; kNoStatus once it cannot; while the
+// line is not whole and may still take it, kStatusPending.
+int ReadStatus(const char* text, size_t length, bool whole) {
+  const int unfinished = whole ? kNoStatus : kStatusPending;
+  static constexpr char kVersion[] = "HTTP/d.d ";
+  size_t at = 0;
+  for (; kVersion[at] != '\0'; ++at) {
+    if (at == length) return unfinished;
+    const char c = text[at];
+    if (kVersion[at] == 'd' ? c < '0' || c > '9' : c != kVersion[at]) return kNoStatus;
+  }
+  while (at < length && text[at] == ' ') ++at;
+  int code = 0;
+  for (int digit = 0; digit < 3; ++digit, ++at) {
+    if (at == length) return unfinished;
+    if (text[at] < '0' || text[at] > '9') return kNoStatus;
+    code = code * 10 + (text[at] - '0');
+  }
+  if (at == length) return whole ? code : kStatusPending;
+  return text[at] == ' ' || text[at] == '\r' ? code : kNoStatus;
+}
+
 }  // namespace
 
 void HttpResponseScanner::ReadStatusLine() {
-  // "HTTP/x.y NNN reason": the code follows the first run of blanks.
-  status_ = -1;
-  if (strncmp(line_, "HTTP/", 5) != 0) return;
-  const char* code = strchr(line_, ' ');
-  if (code == nullptr) return;
-  while (*code == ' ') ++code;
-  for (int i = 0; i < 3; ++i)
-    if (code[i] < '0' || code[i] > '9') return;
-  if (code[3] != ' ' && code[3] != '\r' && code[3] != '\0') return;
-  status_ = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
+  status_ = ReadStatus(line_, lineLength_, true);
+  if (status_ < 0) statusUnreadable_ = true;
 }
 
 void HttpResponseScanner::ReadHeaderLine() {
+  // A line starting with a blank continues the one before. Readers that
+  // join it to that field's value and readers that take the field as it
+  // stood see different bodies: a fold onto a field read here leaves the
+  // header unreadable. Other fields are not read, folded or not.
+  if (line_[0] == ' ' || line_[0] == '\t') {
+    if (lastLineRead_) headerUnreadable_ = true;
+    return;
+  }
+  lastLineRead_ = false;
+  if (BlankBeforeColon(line_, lineCut_, "transfer-encoding") || BlankBeforeColon(line_, lineCut_, "content-length")) {
+    headerUnreadable_ = true;
+    return;
+  }
   if (const char* coding = HeaderValue(line_, "transfer-encoding:")) {
+    lastLineRead_ = true;
     // Only the identity coding leaves the body as it is; a cut line may
     // name another one further on.
     if (lineCut_ || strncasecmp(coding, "identity", 8) != 0 || !OnlyBlanksLeft(coding + 8)) codingRefused_ = true;
@@ -61,6 +106,7 @@ void HttpResponseScanner::ReadHeaderLine() {
   }
   const char* digits = HeaderValue(line_, "content-length:");
   if (digits == nullptr) return;
+  lastLineRead_ = true;
   // Digits, then blanks and a CR; anything else, or a second one with
   // another value, leaves the body's length unknowable.
   const char* at = digits;
@@ -80,15 +126,18 @@ void HttpResponseScanner::StartNextResponse() {
   contentLength_ = -1;
   lengthUnreadable_ = false;
   codingRefused_ = false;
+  headerUnreadable_ = false;
+  lastLineRead_ = false;
 }
 
 HttpResponseFault HttpResponseScanner::Fault() const {
   if (headerBytes_ > kHttpLongestHeader) return HttpResponseFault::kHeaderTooLong;
+  if (statusUnreadable_) return HttpResponseFault::kStatusUnreadable;
   if (!headerDone_) return HttpResponseFault::kNone;
-  if (status_ < 0) return HttpResponseFault::kStatusUnreadable;
   if (status_ / 100 != 2) return HttpResponseFault::kStatusNotOk;
   // Without a body there is nothing to decode or count.
   if (Bodiless()) return HttpResponseFault::kNone;
+  if (headerUnreadable_) return HttpResponseFault::kHeaderUnreadable;
   if (codingRefused_) return HttpResponseFault::kCodingRefused;
   if (lengthUnreadable_) return HttpResponseFault::kLengthUnreadable;
   return HttpResponseFault::kNone;
@@ -123,10 +172,18 @@ HttpResponseScanner::Body HttpResponseScanner::Feed(const uint8_t* bytes, size_t
     if (++headerBytes_ > kHttpLongestHeader) return nothing;
     const uint8_t byte = bytes[i];
     if (byte != '\n') {
-      if (lineLength_ < kLineKept)
+      if (lineLength_ < kLineKept) {
         line_[lineLength_++] = static_cast<char>(byte);
-      else
+        // A stream whose first line cannot become a status line is no HTTP
+        // response: it is refused at once, rather than at the header's end
+        // that a server holding the connection may never send. (The rest of
+        // this piece is still scanned, so that a header it holds whole is
+        // seen to end.) The lines after interim responses are judged whole.
+        if (headerBytes_ == lineLength_ && ReadStatus(line_, lineLength_, false) == kNoStatus)
+          statusUnreadable_ = true;
+      } else {
         lineCut_ = true;
+      }
       if (byte != '\r') lineEnds_ = 0;
       continue;
     }
@@ -288,6 +345,8 @@ std::string FaultLine(const HttpResponseScanner& scanner) {
       return "# download status unreadable: ";
     case HttpResponseFault::kStatusNotOk:
       return "# download status " + std::to_string(scanner.Status()) + ": ";
+    case HttpResponseFault::kHeaderUnreadable:
+      return "# download header unreadable: ";
     case HttpResponseFault::kCodingRefused:
       return "# download transfer coding refused: ";
     case HttpResponseFault::kLengthUnreadable:

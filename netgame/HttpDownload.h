@@ -24,14 +24,18 @@ bool BuildHttpRequest(const char* host, const char* path, char* out, size_t size
 enum class HttpResponseFault {
   kNone,
   kHeaderTooLong,     // more than kHttpLongestHeader bytes without an end
-  kStatusUnreadable,  // no "HTTP/x.y NNN" status line
+  kStatusUnreadable,  // no "HTTP/d.d NNN" status line; known as soon as the line cannot be one
   kStatusNotOk,       // a final status other than 2xx
+  kHeaderUnreadable,  // a blank before the colon of, or a line folded onto, a field read here
   kCodingRefused,     // a transfer coding other than identity, not decoded here
   kLengthUnreadable,  // a Content-Length that cannot be read, or two that disagree
 };
 
 // Follows a response as it arrives: reads the status code from the first
-// line, and Content-Length and Transfer-Encoding from the header; finds the
+// line, and Content-Length and Transfer-Encoding from the header (the two
+// fields refused when written in forms that readers take in different ways:
+// blanks between the name and the colon, a value folded onto the next
+// line); finds the
 // empty line that ends the header (LF, optional CR, LF; it may be split
 // between reads); passes over interim (1xx) responses to the final one; and
 // hands on the body bytes, no more than Content-Length of them and none for
@@ -49,7 +53,8 @@ class HttpResponseScanner {
   bool HeaderDone() const { return headerDone_; }
   // The status code of the response being read, -1 while none was read.
   int Status() const { return status_; }
-  // A fault is known once the header has ended, or once it is too long.
+  // A fault is known once the header has ended, once it is too long, or once
+  // the first line cannot be a status line.
   HttpResponseFault Fault() const;
   // A final response that carries no body at all (204, 304).
   bool Bodiless() const { return headerDone_ && (status_ == 204 || status_ == 304); }
@@ -83,8 +88,11 @@ class HttpResponseScanner {
   int lineEnds_ = 0;
   bool headerDone_ = false;
   int64_t contentLength_ = -1;  // -1: the header gave none
+  bool statusUnreadable_ = false;
   bool lengthUnreadable_ = false;
   bool codingRefused_ = false;
+  bool headerUnreadable_ = false;
+  bool lastLineRead_ = false;  // the header line before was Content-Length or Transfer-Encoding
   uint64_t bodyCount_ = 0;
 };
 

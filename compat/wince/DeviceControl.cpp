@@ -17,6 +17,7 @@
 #include "compat/wince/ProfileKeywords.h"
 #include "compat/wince/Resets.h"
 #include "compat/wince/Script.h"
+#include "compat/wince/Viewer.h"
 #include "compat/wince/WindowRegistry.h"
 
 namespace device {
@@ -36,6 +37,7 @@ bool ConfigureLines(const std::string& lines, bool fromFile, std::string* error)
   std::string problem;
   for (std::string line; problem.empty() && std::getline(in, line);) problem = ApplyProfileLine(profile, line);
   if (problem.empty()) problem = FrameMemoryProblem(profile);
+  if (problem.empty()) problem = ViewerProblem(profile);
   // In a file nothing but Sleep would move a clock that stands still, and a
   // program's frame wait polls the counter without sleeping.
   if (problem.empty() && fromFile && profile.virtualClock && profile.clockStepMicros == 0)

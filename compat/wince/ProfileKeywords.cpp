@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "compat/wince/Script.h"
@@ -139,10 +140,13 @@ void ShellWindow(Profile& p, const Arguments& a, std::string* refusal) {
     *refusal = UnusableLine(a);
     return;
   }
+  // Edges of 16 bits, as the pen's coordinates are: the program takes a
+  // window's size as the difference of its edges and moves it to the
+  // bottom of the screen, which must not overflow a LONG.
   long long n[4];
   for (int i = 0; i < 4; ++i) {
-    if (!ParseProfileNumber(a.words[i + 1], &n[i]) || n[i] < INT32_MIN || n[i] > INT32_MAX) {
-      *refusal = "bad shell-window rectangle";
+    if (!ParseProfileNumber(a.words[i + 1], &n[i]) || n[i] < INT16_MIN || n[i] > INT16_MAX) {
+      *refusal = "bad shell-window rectangle (edges from -32768 to 32767): " + Printable(a.line);
       return;
     }
   }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "compat/wince/DeviceControl.h"
@@ -107,11 +106,11 @@ void SayScreenUnshown(const std::string& why) {
 }
 
 bool StartViewer(bool headless, std::string* why) {
+  // A screen nobody sees is neither opened nor drawn: converting every
+  // frame would cost the program time, at any scale, for nothing.
+  if (headless) return true;
   DisplayHold hold(EndStuckOnDisplay);
-  if (headless)
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-  else if (!hold.Open(why))
-    return false;
+  if (!hold.Open(why)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = SDL_GetError();
     return false;
@@ -156,6 +155,19 @@ void PresentToViewer() {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   SDL_Flip(s);
   state.lastDrawn = SDL_GetTicks();
+}
+
+std::string ViewerProblem(const Profile& p) {
+  if (!p.window) return "";
+  // SDL keeps a surface's row length in 16 bits: a row of the window's
+  // four-byte pixels past 65535 bytes wraps, and drawing it writes past the
+  // surface.
+  constexpr long long kWidestWindow = 0xFFFF / 4;
+  const long long width = static_cast<long long>(p.screenWidth) * p.scale;
+  if (width <= kWidestWindow) return "";
+  return "a screen " + std::to_string(p.screenWidth) + " pixels wide at scale " + std::to_string(p.scale) +
+         " needs a window " + std::to_string(width) + " pixels wide, more than the viewer's " +
+         std::to_string(kWidestWindow);
 }
 
 }  // namespace device

@@ -1,7 +1,7 @@
 // The device's screen on the host: an SDL window showing the frame memory
 // pixel for pixel at an integer scale. The mouse is the pen, host keys are
-// the hardware buttons, and closing the window sends WM_CLOSE. With SDL's
-// dummy video driver it runs the same way with nothing shown.
+// the hardware buttons, and closing the window sends WM_CLOSE. A headless
+// device shows nothing: no window is opened and no frame converted.
 //
 // Keys: arrows = the direction pad, Return = action, Escape or Backspace =
 // Back, F1-F4 = soft keys and phone keys (0x70-0x73), 0-9 = number keys,
@@ -14,8 +14,8 @@
 
 namespace device {
 
-// Opens the window; `headless` selects SDL's dummy video driver. False, with
-// the reason in `why`, when the window cannot be opened.
+// Opens the window, unless `headless`. False, with the reason in `why`, when
+// the window cannot be opened.
 bool StartViewer(bool headless, std::string* why);
 // Says why the device's screen cannot be shown.
 void SayScreenUnshown(const std::string& why);
@@ -23,5 +23,10 @@ void SayScreenUnshown(const std::string& why);
 // message peeks. Nothing happens while no viewer runs.
 void PumpViewer();
 void PresentToViewer();
+
+struct Profile;
+// Why the viewer cannot show the profile's screen at its scale, empty when it
+// can (or shows nothing).
+std::string ViewerProblem(const Profile& profile);
 
 }  // namespace device

@@ -44,7 +44,9 @@
 //   export-missing NAME        e.g. UnregisterFunc1, Vibrate (repeatable)
 //   shell-window CLASS L T R B
 //                              a fake shell window: HHTaskBar, MS_SIPBUTTON,
-//                              SipWndClass [none]
+//                              SipWndClass [none]; edges from -32768 to
+//                              32767, so that no size or move of it
+//                              overflows
 //   other-instance             a "Corvane Game" window already exists
 //   window-create ok|fail      CreateWindowExW fails [ok]
 //   oem TEXT                   OEM text [Corvane Handheld]; an OEM text with
@@ -85,8 +87,10 @@
 //   read-fail on|off           every ReadFile fails [off]
 //   write-limit N              room on the storage for writes, in bytes, at
 //                              most 2^50 (see below) [unlimited]
-//   display headless|window    [headless]
-//   scale N                    window pixels per device pixel [2]
+//   display headless|window    [headless]; headless shows and draws nothing
+//   scale N                    window pixels per device pixel, 1-8 [2]; a
+//                              window wider than 16383 pixels (the screen's
+//                              width times the scale) is refused
 //   at MS ACTION               run ACTION once virtual (or real) time >= MS
 //   flip N ACTION              run ACTION after the N-th frame flip
 //   exit-dump HOSTFILE         frame memory written to a file at exit;

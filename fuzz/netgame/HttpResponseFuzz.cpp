@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (body.count > 0 && (!scanner.HeaderDone() || ended || scanner.Fault() != HttpResponseFault::kNone)) abort();
     if (scanner.BodyEnded() && !scanner.BodyComplete()) abort();
     fed += piece;
-    if (!scanner.HeaderDone() && fed > kHttpLongestHeader && scanner.Fault() != HttpResponseFault::kHeaderTooLong)
+    if (!scanner.HeaderDone() && fed > kHttpLongestHeader && scanner.Fault() == HttpResponseFault::kNone)
       abort();
     data += piece;
     size -= piece;

@@ -191,10 +191,25 @@ TEST_F(HttpDownload, FailuresAnswerZeroLogTheirReasonAndLeaveTheTargetAsItWas) {
        "# download status 304: "},
       {"a status line without a code", {"HTTP/1.0 OK\r\n\r\nabc"}, Ending::kHold, "# download status unreadable: "},
       {"no status line", {"abc\r\n\r\nabc"}, Ending::kHold, "# download status unreadable: "},
+      // Refused from the first line alone, while the server holds the
+      // header open: no wait for the quiet spell, which would log a stall.
+      {"a first line that is no status line", {"garbage\r\n"}, Ending::kHold, "# download status unreadable: "},
+      {"a version that is no number", {"HTTP/banana 200 OK\r\n"}, Ending::kHold, "# download status unreadable: "},
+      {"a first line that cannot begin a status line", {"ICY 200"}, Ending::kHold, "# download status unreadable: "},
       {"chunked", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nnew level\r\n0\r\n\r\n"},
        Ending::kHold, "# download transfer coding refused: "},
       {"a list of codings", {"HTTP/1.1 200 OK\r\ntransfer-encoding: gzip, chunked\r\n\r\nxyz"}, Ending::kClose,
        "# download transfer coding refused: "},
+      // Both closed after the chunk framing, which would otherwise be taken
+      // as the file.
+      {"a blank before the colon of Transfer-Encoding",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding : chunked\r\n\r\n9\r\nnew level\r\n0\r\n\r\n"}, Ending::kClose,
+       "# download header unreadable: "},
+      {"chunked folded onto Transfer-Encoding",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n chunked\r\n\r\n9\r\nnew level\r\n0\r\n\r\n"},
+       Ending::kClose, "# download header unreadable: "},
+      {"a blank before the colon of Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length : 3\r\n\r\nabc"},
+       Ending::kHold, "# download header unreadable: "},
       {"unreadable Content-Length", {"HTTP/1.0 200 OK\r\nContent-Length: 3x\r\n\r\nabc"}, Ending::kHold,
        "# download length unreadable: "},
       {"two Content-Lengths that disagree", {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd"},
@@ -520,6 +535,7 @@ TEST(HttpResponse, LengthAndCodingBoundTheBodyWhereverTheReadsSplit) {
   constexpr HttpResponseFault kNone = HttpResponseFault::kNone;
   constexpr HttpResponseFault kLength = HttpResponseFault::kLengthUnreadable;
   constexpr HttpResponseFault kCoding = HttpResponseFault::kCodingRefused;
+  constexpr HttpResponseFault kHeader = HttpResponseFault::kHeaderUnreadable;
   struct Case {
     const char* header;  // between the status line and the empty line
     std::string body;
@@ -531,6 +547,7 @@ TEST(HttpResponse, LengthAndCodingBoundTheBodyWhereverTheReadsSplit) {
   // for the identity coding.
   const std::string padded = "Content-Length: 3" + std::string(200, ' ') + "9";
   const std::string paddedCoding = "Transfer-Encoding: identity" + std::string(200, ' ') + "chunked";
+  const std::string paddedName = "Transfer-Encoding" + std::string(200, ' ') + ": chunked";
   const Case cases[] = {
       {"Content-Length: 3", "abc", true, true, kNone},
       {"content-length:3", "abc", true, true, kNone},
@@ -555,6 +572,16 @@ TEST(HttpResponse, LengthAndCodingBoundTheBodyWhereverTheReadsSplit) {
       {"Transfer-Encoding: chunked\r\nContent-Length: 3", "", false, false, kCoding},
       {paddedCoding.c_str(), "", false, false, kCoding},
       {"X-Transfer-Encoding: chunked", "abcdef", true, false, kNone},
+      // Blanks before the colon, and values folded onto the next line.
+      {"Transfer-Encoding : chunked", "", false, false, kHeader},
+      {"transfer-encoding\t: identity", "", false, false, kHeader},
+      {paddedName.c_str(), "", false, false, kHeader},
+      {"Content-Length : 3", "", false, false, kHeader},
+      {"Transfer-Encoding: identity\r\n chunked", "", false, false, kHeader},
+      {"Content-Length: 3\r\n\t4", "", false, false, kHeader},
+      {"Content-Length: 3\r\nX: y\r\n z", "abc", true, true, kNone},
+      {"X: y\r\n Content-Length: 3", "abcdef", true, false, kNone},
+      {"Transfer-Encoding Extra: chunked", "abcdef", true, false, kNone},
   };
   for (const Case& c : cases) {
     const std::string response = std::string("HTTP/1.0 200 OK\r\n") + c.header + "\r\n\r\nabcdef";
@@ -620,6 +647,8 @@ TEST(HttpResponse, StatusLines) {
       {"HTTP/1.0 20 OK", -1, kUnreadable},    {"HTTP/1.0 OK", -1, kUnreadable},
       {"HTTP/1.0", -1, kUnreadable},          {"ICY 200 OK", -1, kUnreadable},
       {"garbage", -1, kUnreadable},           {"", -1, kUnreadable},
+      {"HTTP/banana 200 OK", -1, kUnreadable}, {"HTTP/10.0 200 OK", -1, kUnreadable},
+      {"HTTP/1.0\t200 OK", -1, kUnreadable},   {"HTTP/1.0 200OK", -1, kUnreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -628,6 +657,34 @@ TEST(HttpResponse, StatusLines) {
     scanner.Feed(reinterpret_cast<const uint8_t*>(response.data()), response.size());
     EXPECT_TRUE(scanner.HeaderDone());
     EXPECT_EQ(scanner.Status(), c.status);
+    EXPECT_EQ(scanner.Fault(), c.fault);
+  }
+}
+
+TEST(HttpResponse, AFirstLineThatCannotBecomeAStatusLineIsRefusedBeforeItEnds) {
+  struct Case {
+    const char* start;  // of the first line, all that arrived
+    HttpResponseFault fault;
+  };
+  const Case cases[] = {
+      {"H", HttpResponseFault::kNone},
+      {"HTTP/1.", HttpResponseFault::kNone},
+      {"HTTP/1.1   ", HttpResponseFault::kNone},
+      {"HTTP/1.1 20", HttpResponseFault::kNone},
+      {"HTTP/1.1 200", HttpResponseFault::kNone},
+      {"ICY", HttpResponseFault::kStatusUnreadable},
+      {"\r", HttpResponseFault::kStatusUnreadable},
+      {"HTTP/b", HttpResponseFault::kStatusUnreadable},
+      {"HTTP/1.10", HttpResponseFault::kStatusUnreadable},
+      {"HTTP/1.1 2x", HttpResponseFault::kStatusUnreadable},
+      {"HTTP/1.1 2000", HttpResponseFault::kStatusUnreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    HttpResponseScanner scanner;
+    const auto got = scanner.Feed(reinterpret_cast<const uint8_t*>(c.start), strlen(c.start));
+    EXPECT_EQ(got.count, 0u);
+    EXPECT_FALSE(scanner.HeaderDone());
     EXPECT_EQ(scanner.Fault(), c.fault);
   }
 }

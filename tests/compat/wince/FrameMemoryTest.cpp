@@ -120,6 +120,32 @@ TEST_F(DeviceTest, ProfileRefusesFrameMemoryItCannotGive) {
   }
 }
 
+// A window row of four-byte pixels must fit SDL's 16-bit row length: 16383
+// pixels at most, whatever mix of width and scale. A headless device draws
+// nothing, so any screen at any scale is taken.
+TEST_F(DeviceTest, ProfileRefusesAWindowWiderThanTheViewerHolds) {
+  const struct {
+    const char* lines;
+    bool taken;
+  } cases[] = {
+      {"display window\nscale 8\nscreen 2047 320", true},
+      {"display window\nscale 8\nscreen 2048 320", false},
+      {"screen 4096 320\nscale 4\ndisplay window", false},
+      {"screen 4095 320\nscale 4\ndisplay window", true},
+      {"screen 4096 4096\nscale 8", true},
+      {"screen 4096 4096\nscale 8\ndisplay headless", true},
+  };
+  for (const auto& c : cases) {
+    device::Reset();
+    std::string error;
+    EXPECT_EQ(device::Configure(c.lines, &error), c.taken) << c.lines << ": " << error;
+    if (!c.taken) {
+      EXPECT_NE(error.find("more than the viewer's 16383"), std::string::npos) << error;
+    }
+  }
+  device::Reset();
+}
+
 TEST_F(DeviceTest, ProfileRefusesTheFixedAddressOemText) {
   std::string error;
   EXPECT_FALSE(device::Configure("oem 0123456789abH38 device", &error));

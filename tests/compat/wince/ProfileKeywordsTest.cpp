@@ -50,6 +50,27 @@ TEST(ProfileKeywordsTest, LinesOutsideTheirFormAreRefusedWhole) {
   }
 }
 
+// Shell window edges hold 16 bits, so that the program's sizes and moves of
+// the window cannot overflow.
+TEST(ProfileKeywordsTest, ShellWindowEdgesAreSixteenBits) {
+  const struct {
+    const char* line;
+    bool taken;
+  } cases[] = {
+      {"shell-window HHTaskBar -32768 -32768 32767 32767", true},
+      {"shell-window HHTaskBar 0 -2147483648 240 26", false},
+      {"shell-window HHTaskBar 0 0 2147483647 26", false},
+      {"shell-window HHTaskBar -32769 0 240 26", false},
+      {"shell-window HHTaskBar 0 0 240 0x8000", false},
+  };
+  for (const auto& c : cases) {
+    device::Profile profile;
+    const std::string refusal = device::ApplyProfileLine(profile, c.line);
+    EXPECT_EQ(refusal.empty(), c.taken) << c.line << ": " << refusal;
+    EXPECT_EQ(profile.shellWindows.size(), c.taken ? 1u : 0u) << c.line;
+  }
+}
+
 TEST(ProfileKeywordsTest, LinesTakeCommentsHexNumbersAndSpaces) {
   const std::string folder = std::filesystem::temp_directory_path() / "a b";
   std::filesystem::create_directories(folder);

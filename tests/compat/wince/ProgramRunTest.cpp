@@ -148,6 +148,9 @@ TEST(ProgramRun, ProfileLinesTheDeviceCannotHonourAreRefused) {
       {"local-time 2024 13 1 0 0 0 0", "local-time needs a year 1601-30827, month 1-12"},
       {"device-id-sizes 16 4294967312", "bad device-id size 4294967312"},
       {"shell-window HHTaskBar 0 0 240 4294967322", "bad shell-window rectangle"},
+      {"shell-window HHTaskBar 0 -2147483648 240 26", "bad shell-window rectangle (edges from -32768 to 32767)"},
+      {"screen 4096 4096\nscale 8\ndisplay window",
+       "a screen 4096 pixels wide at scale 8 needs a window 32768 pixels wide, more than the viewer's 16383"},
       {"scale 010", "scale 010 (scale takes numbers from 1 to 8)"},
       {"gapi on\n\xEF\xBB\xBFraw on\x01", "cannot use profile line: \\xef\\xbb\\xbfraw on\\x01"},
       {"at 0 explode now", "unknown action: explode now"},
@@ -186,7 +189,9 @@ TEST(ProgramRun, AGameRunsOnProfilesAtTheEdges) {
   const std::string dump = Tmp() + "/edge.bin";
   for (const std::string lines :
        {"raw on", "raw on\nraw-size 0x140 0240", "clock-step-us 1000000\nperf-frequency 1000000000",
-        "clock-step-us 1", "write-limit 1125899906842624", "\xEF\xBB\xBF# an editor's byte-order mark\nraw on"}) {
+        "clock-step-us 1", "write-limit 1125899906842624", "\xEF\xBB\xBF# an editor's byte-order mark\nraw on",
+        // The largest screen at the largest scale, headless.
+        "screen 4096 4096\nscale 8"}) {
     std::filesystem::create_directories(Tmp() + "/Temp");
     std::ofstream(Tmp() + "/Temp/save.txt") << "an older save";
     std::remove(dump.c_str());
