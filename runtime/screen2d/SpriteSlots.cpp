@@ -12,10 +12,6 @@ void OpenGLRainbows::FreeSprite(int32_t n) {
   textures_[n] = TexturePair{0, 0};
   textureWidth_[n] = -1;
   textureHeight_[n] = -1;
-  // An empty slot has no picture: it answers 0 x 0 and draws nothing, also
-  // after a load that failed.
-  imageWidth_[n] = 0;
-  imageHeight_[n] = 0;
   free(alphaMasks_[n]);
   alphaMasks_[n] = nullptr;
 }
