@@ -93,10 +93,25 @@ TEST_F(SoundTest, LoadSoundFileResolvesAndClampsTheSlot) {
   LoadSoundFile(StringValue(shortClip.c_str()), 200, 0);
   ASSERT_NE(ChunkOf(127), nullptr) << "slots above the last use the last";
   EXPECT_EQ(ChunkOf(127)->alen, 2205u * 4);
-  // A name that does not resolve, and a negative slot, change nothing.
+  // A name that does not resolve changes nothing.
   LoadSoundFile(StringValue("no-such-sound.wav"), 5, 0);
   EXPECT_NE(ChunkOf(5), nullptr);
-  LoadSoundFile(StringValue(shortClip.c_str()), -1, 0);
+  // A negative slot loads nothing and is reported as a value out of range.
+  const struct {
+    double slot;
+    const char* line;
+  } negative[] = {{-1, "# sound slot out of range: -1\r\n"},
+                  {-3.7, "# sound slot out of range: -3\r\n"},
+                  {-1e300, "# sound slot out of range: -2147483648\r\n"}};
+  for (const auto& c : negative) {
+    DeleteErrorLog();
+    ClearRuntimeError();
+    LoadSoundFile(StringValue(shortClip.c_str()), c.slot, 0);
+    EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorOutOfRange) << c.slot;
+    EXPECT_EQ(ReadErrorLog(), c.line);
+  }
+  ClearRuntimeError();
+  EXPECT_EQ(ChunkOf(0), nullptr);
   LoadSoundFile(StringValue(shortClip.c_str()), std::numeric_limits<double>::quiet_NaN(), 0);
   EXPECT_NE(ChunkOf(0), nullptr) << "NaN is slot 0";
 }
