@@ -51,6 +51,10 @@ int32_t OpenGLRainbows::LoadSpriteSlot(int32_t n, const char* path, PackedColour
                                        bool normalMap) {
   if (!ValidSprite(n)) return 0;
   FreeSprite(n);
+  // A failed load leaves no picture behind: the slot answers 0 x 0 and
+  // draws nothing, whatever it held before.
+  imageWidth_[n] = 0;
+  imageHeight_[n] = 0;
   const BmpSize size = ProbeBmpSize(path);
   if (size.width == 0 || size.height == 0 || !screenOpen_) return 0;
   // The reader keeps only the top-left part of an image larger than GL

@@ -8,7 +8,7 @@
 
 #include "platform/desktop/devices/SoundDevice.h"
 #include "platform/desktop/devices/WavHeaderCheck.h"
-#include "platform/desktop/devices/WavWithoutEmptyChunks.h"
+#include "platform/desktop/devices/WavWithoutGaps.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_WAV, 0)) Mix_FreeMusic(music);
     SDL_RWseek(file, 0, RW_SEEK_SET);
   }
-  static EmptyChunks empty;
-  if (CheckEffectHeader(file, empty) != SoundFault::kNone || !mixerOpen) {
+  static WavGaps gaps;
+  if (CheckEffectHeader(file, gaps) != SoundFault::kNone || !mixerOpen) {
     SDL_RWclose(file);
     return 0;
   }
-  // As the effect loader does: the empty chunks are left out of what the
-  // library reads.
-  if (empty.count != 0) file = WavWithoutEmptyChunks(file, empty);
+  // As the effect loader does: the empty chunks' headers and the pad bytes
+  // are left out of what the library reads.
+  if (gaps.count != 0) file = WavWithoutGaps(file, gaps);
   if (file == nullptr) return 0;
   if (Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1)) Mix_FreeChunk(chunk);
   return 0;

@@ -1,6 +1,7 @@
 #include "platform/desktop/commands/SoundCommands.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/desktop/devices/SoundDevice.h"
 #include "runtime/core/ErrorLog.h"
@@ -20,12 +21,18 @@ Number MovieUnsupported() {
 }  // namespace
 
 void LoadSoundFile(StringValue name, Number slot, Number /*count*/) {
+  // Without an audio device the mixer loads nothing: the game then runs
+  // without sound rather than with failed loads, so nothing is looked up.
+  if (gSoundDevice == nullptr || !gSoundDevice->IsOpen()) return;
+  const int n = std::min(ToInt(slot), kLastSlot);
+  SoundSlot* target = gSoundSlotTable->Slot(n);
+  if (target == nullptr) {
+    WriteErrorLog(("# sound slot out of range: " + std::to_string(n)).c_str());
+    SetRuntimeError(kErrorOutOfRange);
+    return;
+  }
   ResolvedMedia media;
   if (!ResolveMedia(name, media)) return;
-  SoundSlot* target = gSoundSlotTable->Slot(std::min(ToInt(slot), kLastSlot));
-  // Without an audio device the mixer loads nothing: the game then runs
-  // without sound rather than with failed loads.
-  if (target == nullptr || gSoundDevice == nullptr || !gSoundDevice->IsOpen()) return;
   // The slot has logged why its file did not load.
   target->Load(media.path);
   if (target->Chunk() == nullptr) ReportMediaFailure(MediaFailure::kUnreadable, name);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/desktop/devices/WavHeaderCheck.h"
-#include "platform/desktop/devices/WavWithoutEmptyChunks.h"
+#include "platform/desktop/devices/WavWithoutGaps.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/NumberConvert.h"
 #include "runtime/files/OpenFileNoCase.h"
@@ -55,13 +55,13 @@ void SoundSlot::Load(const char* path) {
     LogEffectNotLoaded(path, SDL_GetError());
     return;
   }
-  auto empty = std::make_unique<EmptyChunks>();
-  if (const SoundFault fault = CheckEffectHeader(file, *empty); fault != SoundFault::kNone) {
+  auto gaps = std::make_unique<WavGaps>();
+  if (const SoundFault fault = CheckEffectHeader(file, *gaps); fault != SoundFault::kNone) {
     SDL_RWclose(file);
     LogEffectNotLoaded(path, SoundFaultText(fault));
     return;
   }
-  if (empty->count != 0) file = WavWithoutEmptyChunks(file, *empty);
+  if (gaps->count != 0) file = WavWithoutGaps(file, *gaps);
   if (file != nullptr) chunk_ = Mix_LoadWAV_RW(file, 1);
   if (chunk_ == nullptr) LogEffectNotLoaded(path, SDL_GetError());
 }

@@ -100,10 +100,10 @@ uint64_t ConvertedBytes(const WavFormat& format) {
 // Reads the header, checks its format, then `accept`'s own faults; the
 // position is back where it was.
 template <class Accept>
-SoundFault CheckHeader(SDL_RWops* file, WavFormat& format, EmptyChunks* empty, Accept accept) {
+SoundFault CheckHeader(SDL_RWops* file, WavFormat& format, WavGaps* gaps, Accept accept) {
   const int start = SDL_RWtell(file);
   if (start < 0) return SoundFault::kEndsEarly;
-  SoundFault fault = ReadWavFormat(file, format, empty);
+  SoundFault fault = ReadWavFormat(file, format, gaps);
   if (fault == SoundFault::kNone && format.tag != kPcmTag) fault = SoundFault::kCompressed;
   if (fault == SoundFault::kNone && !PlayableShape(format)) fault = SoundFault::kUnplayableShape;
   if (fault == SoundFault::kNone) fault = accept(format);
@@ -120,7 +120,7 @@ uint32_t WavFormat::Frames() const {
 
 uint32_t WavFormat::MusicFrames() const { return aiff ? std::min(Frames(), declaredFrames) : Frames(); }
 
-SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, EmptyChunks* empty) {
+SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, WavGaps* gaps) {
   const int start = SDL_RWtell(file);
   const int end = SDL_RWseek(file, 0, RW_SEEK_END);
   if (start < 0 || end < start || SDL_RWseek(file, start, RW_SEEK_SET) != start) return SoundFault::kEndsEarly;
@@ -149,11 +149,13 @@ SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, EmptyChunks* empty)
       return ReadSampleBytes(file, size, format);
     }
     if (size > kMaxDecodedSoundBytes) return SoundFault::kChunkTooLarge;
-    if (size == 0 && empty != nullptr) empty->offsets[empty->count++] = here - EmptyChunks::kHeaderBytes;
+    const uint32_t pad = size % 2;
+    if (gaps != nullptr && size == 0) gaps->Add(here - WavGaps::kChunkHeaderBytes, WavGaps::kChunkHeaderBytes);
+    if (gaps != nullptr && pad != 0) gaps->Add(here + size, pad);
     const bool isFormat = memcmp(header, container.formatId, 4) == 0;
     const bool knownBeforeFormat = format.aiff || memcmp(header, "LIST", 4) == 0 || memcmp(header, "fact", 4) == 0;
     SoundFault misread = SoundFault::kNone;
-    if (size % 2 != 0) {
+    if (pad != 0) {
       misread = SoundFault::kOddChunk;
     } else if (isFormat && haveFormat) {
       misread = SoundFault::kSecondFormat;
@@ -170,14 +172,15 @@ SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, EmptyChunks* empty)
     } else if (SDL_RWseek(file, static_cast<int>(size), RW_SEEK_CUR) < 0) {
       return SoundFault::kEndsEarly;
     }
+    if (pad != 0 && SDL_RWseek(file, static_cast<int>(pad), RW_SEEK_CUR) < 0) return SoundFault::kEndsEarly;
   }
   return SoundFault::kTooManyChunks;
 }
 
-SoundFault CheckEffectHeader(SDL_RWops* file, EmptyChunks& empty) {
+SoundFault CheckEffectHeader(SDL_RWops* file, WavGaps& gaps) {
   WavFormat format;
-  empty.count = 0;
-  return CheckHeader(file, format, &empty, [](const WavFormat& f) {
+  gaps.count = 0;
+  return CheckHeader(file, format, &gaps, [](const WavFormat& f) {
     if (f.aiff) return SoundFault::kNotAnEffect;
     // The loader reads the samples whole before it converts them: both
     // sizes count.
@@ -188,8 +191,8 @@ SoundFault CheckEffectHeader(SDL_RWops* file, EmptyChunks& empty) {
 }
 
 bool WavHeaderPlayable(SDL_RWops* file) {
-  EmptyChunks empty;
-  return CheckEffectHeader(file, empty) == SoundFault::kNone;
+  WavGaps gaps;
+  return CheckEffectHeader(file, gaps) == SoundFault::kNone;
 }
 
 SoundFault CheckMusicHeader(SDL_RWops* file, WavFormat& format) {

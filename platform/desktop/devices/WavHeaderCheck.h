@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "platform/desktop/devices/WavWithoutEmptyChunks.h"
+#include "platform/desktop/devices/WavWithoutGaps.h"
 
 // What a header check found wrong, the first fault it met.
 enum class SoundFault {
@@ -70,18 +70,19 @@ inline constexpr uint32_t kLowestSoundRate = 1000;
 inline constexpr uint32_t kHighestSoundRate = 384000;
 
 // Reads "RIFF" size "WAVE" (or "FORM" size "AIFF") and the chunks after it,
-// without padding, up to the "data" ("SSND") chunk, from the file's current
-// position; the format is the first "fmt " ("COMM") chunk's. A fault when
-// the file is neither, ends first, has no format before its data, has more
-// chunks before its data than any real file, or has a chunk that claims
-// more bytes than are left or than the sound bound. `empty`, when given,
-// gets where the empty chunks before the data begin.
-SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, EmptyChunks* empty = nullptr);
+// each chunk of odd size followed by its pad byte, up to the "data" ("SSND")
+// chunk, from the file's current position; the format is the first "fmt "
+// ("COMM") chunk's. A fault when the file is neither, ends first, has no
+// format before its data, has more chunks before its data than any real
+// file, or has a chunk that claims more bytes than are left or than the
+// sound bound. `gaps`, when given, gets the headers of the empty chunks and
+// the pad bytes before the data.
+SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, WavGaps* gaps = nullptr);
 // kNone for a WAV (not AIFF) of a playable format whose samples, as read and
 // converted to the device's output, stay within the sound bound; then the
-// position is back where it was, and `empty` says where its empty chunks
-// before the samples are.
-SoundFault CheckEffectHeader(SDL_RWops* file, EmptyChunks& empty);
+// position is back where it was, and `gaps` says what the effect loader
+// must not see of the file.
+SoundFault CheckEffectHeader(SDL_RWops* file, WavGaps& gaps);
 // Whether CheckEffectHeader passes the file.
 bool WavHeaderPlayable(SDL_RWops* file);
 // kNone for a WAV or AIFF of a playable format whose chunks before the data

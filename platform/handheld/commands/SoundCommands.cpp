@@ -20,8 +20,8 @@ void LoadSoundFile(StringValue name, Number slot, Number) {
   ResolvedMedia media;
   if (!ResolveMedia(name, media)) return;
   WCHAR path[MAX_PATH];
-  if (!DevicePath(media.path, path) || LoadSoundSlot(n, path) == 0)
-    ReportMediaFailure(MediaFailure::kUnreadable, name);
+  const bool onDevice = DevicePath(media.path, path);
+  if (LoadSoundSlot(n, onDevice ? path : nullptr) == 0) ReportMediaFailure(MediaFailure::kUnreadable, name);
 }
 
 Number PlaySoundSlot(Number slot, Number, Number) {

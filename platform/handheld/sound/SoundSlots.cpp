@@ -18,9 +18,9 @@ struct CloseMixerBeforeSlots {
 int LoadSoundSlot(int32_t slot, LPCWSTR path) {
   if (!InRange(slot, kSoundSlotCount)) return 0;
   WaveSamples samples;
-  if (!ReadWave(path, samples)) return 0;
+  const bool read = path != nullptr && ReadWave(path, samples);
   SampleSound& sound = gSoundSlots[slot];
   gMixer.StopEffectsPlaying(sound.Data());
   sound.Replace(std::move(samples));
-  return 1;
+  return read ? 1 : 0;
 }

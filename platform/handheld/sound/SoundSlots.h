@@ -13,5 +13,6 @@ extern SampleSound gSoundSlots[kSoundSlotCount];
 
 // Reads a WAV file into slot `slot` (0..255; others do nothing and answer 0).
 // Effect channels still playing the slot's old data are stopped before it is
-// replaced; a failed read leaves the slot and its channels as they were.
+// replaced; a failed read (or no path) leaves the slot empty, so it plays
+// nothing rather than its old sound.
 int LoadSoundSlot(int32_t slot, LPCWSTR path);

@@ -170,6 +170,39 @@ TEST_F(Screen, RunLengthEncodedSpriteIsRefusedAndTheSlotStaysFree) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
 }
 
+// A slot whose new file does not load is left empty, whatever it held: it
+// answers 0 x 0 and the draws that take their size from the slot draw
+// nothing, for sprites and normal maps alike.
+TEST_F(Screen, ASpriteWhoseNewFileFailsIsLeftEmpty) {
+  const std::string picture = File("white.bmp", SolidBmp(32, 32, 0xffffff));
+  const std::string torn = File("torn.bmp", {'B', 'M', 1, 2, 3});
+  const struct {
+    const char* command;
+    void (*load)(const char* name, Number slot);
+  } loads[] = {
+      {"sprite", [](const char* name, Number slot) { LoadSpriteFile(name, slot); }},
+      {"normal map", [](const char* name, Number slot) { LoadNormalMapFile(name, slot); }},
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.command);
+    l.load(picture.c_str(), 31);
+    ASSERT_TRUE(gScreen->SpriteLoaded(31));
+    l.load(torn.c_str(), 31);
+    Number width = -1, height = -1;
+    SpriteSizeCommand(31, width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawSpriteCommand(31, 10, 10);
+    DrawZoomedSpriteCommand(31, 60, 10, 2, 2);
+    DrawRotatedSpriteCommand(31, 110, 10, 30);
+    DrawRotatedScaledSpriteCommand(31, 160, 10, 30, 2);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 240; ++x) ASSERT_EQ(Pixel(x, y), 0u) << x << "," << y;
+  }
+  ClearRuntimeError();
+}
+
 // GL is never asked for a pixel off the screen; some drivers fail on
 // coordinates near the ends of the int range.
 TEST_F(Screen, PixelsOffTheScreenReadAsZero) {

@@ -103,18 +103,21 @@ TEST_F(Screen, FailedMediaLoadsAreLoggedWithErrorThree) {
 }
 
 // Without an audio device the mixer loads nothing: the game runs silent,
-// and its sound loads are no failures.
+// and its sound loads are no failures, whether their files are there or not.
 TEST_F(Screen, SoundLoadsWithoutAnAudioDeviceAreNoFailures) {
   const std::string clip = bmptest::TempPath("clip.wav");
   ASSERT_TRUE(WriteWavFile(clip, 100));
   CreateSoundDevice();
   gSoundDevice->Close();
-  DeleteErrorLog();
-  ClearRuntimeError();
-  LoadSoundFile(clip.c_str(), 4, 0);
-  EXPECT_EQ(gSoundSlotTable->Slot(4)->Chunk(), nullptr);
-  EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
-  EXPECT_EQ(ErrorLogText(), "");
+  for (const std::string& name : {clip, std::string("missing.wav")}) {
+    SCOPED_TRACE(name);
+    DeleteErrorLog();
+    ClearRuntimeError();
+    LoadSoundFile(name.c_str(), 4, 0);
+    EXPECT_EQ(gSoundSlotTable->Slot(4)->Chunk(), nullptr);
+    EXPECT_EQ(gRuntimeErrorState.errorCode, 0);
+    EXPECT_EQ(ErrorLogText(), "");
+  }
   ReleaseSoundDevice();
 }
 

@@ -93,10 +93,25 @@ TEST_F(SoundTest, LoadSoundFileResolvesAndClampsTheSlot) {
   LoadSoundFile(StringValue(shortClip.c_str()), 200, 0);
   ASSERT_NE(ChunkOf(127), nullptr) << "slots above the last use the last";
   EXPECT_EQ(ChunkOf(127)->alen, 2205u * 4);
-  // A name that does not resolve, and a negative slot, change nothing.
+  // A name that does not resolve changes nothing.
   LoadSoundFile(StringValue("no-such-sound.wav"), 5, 0);
   EXPECT_NE(ChunkOf(5), nullptr);
-  LoadSoundFile(StringValue(shortClip.c_str()), -1, 0);
+  // A negative slot loads nothing and is reported as a value out of range.
+  const struct {
+    double slot;
+    const char* line;
+  } negative[] = {{-1, "# sound slot out of range: -1\r\n"},
+                  {-3.7, "# sound slot out of range: -3\r\n"},
+                  {-1e300, "# sound slot out of range: -2147483648\r\n"}};
+  for (const auto& c : negative) {
+    DeleteErrorLog();
+    ClearRuntimeError();
+    LoadSoundFile(StringValue(shortClip.c_str()), c.slot, 0);
+    EXPECT_EQ(gRuntimeErrorState.errorCode, kErrorOutOfRange) << c.slot;
+    EXPECT_EQ(ReadErrorLog(), c.line);
+  }
+  ClearRuntimeError();
+  EXPECT_EQ(ChunkOf(0), nullptr);
   LoadSoundFile(StringValue(shortClip.c_str()), std::numeric_limits<double>::quiet_NaN(), 0);
   EXPECT_NE(ChunkOf(0), nullptr) << "NaN is slot 0";
 }
@@ -294,9 +309,10 @@ TEST_F(SoundTest, ChunksBeforeTheDataAreBounded) {
   }
 }
 
-// An empty chunk before the samples is skipped like any other; the samples
-// load whole and unchanged.
-TEST_F(SoundTest, EmptyChunksBeforeTheSamplesAreSkipped) {
+// An empty chunk before the samples is skipped like any other, and so is a
+// chunk of odd size with the pad byte that follows it; the samples load
+// whole and unchanged, and play.
+TEST_F(SoundTest, EmptyAndPaddedChunksBeforeTheSamplesAreSkipped) {
   using namespace sound_bytes;
   const std::string fmt = Chunk("fmt ", Fmt(1, 2, 44100, 16));
   const std::string data = Chunk("data", Samples(4000));
@@ -309,6 +325,12 @@ TEST_F(SoundTest, EmptyChunksBeforeTheSamplesAreSkipped) {
       {"several on both sides of the format",
        Wave(Chunk("fact", "") + Chunk("LIST", "") + fmt + Chunk("junk", "") + Chunk("LIST", "INFO") +
             Chunk("cue ", "") + data)},
+      {"an odd chunk after the format", Wave(fmt + Chunk("junk", "abc") + data)},
+      {"an odd LIST before the format", Wave(Chunk("LIST", "INFOa") + fmt + data)},
+      {"a format chunk of odd size", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 17)) + data)},
+      {"odd and empty chunks side by side",
+       Wave(Chunk("LIST", "x") + Chunk("fact", "") + fmt + Chunk("junk", "abc") + Chunk("cue ", "") +
+            Chunk("junk", "abcde") + data)},
   };
   const std::string path = TemporaryDirectory() + "/empty-chunks.wav";
   for (const auto& c : cases) {
@@ -318,6 +340,10 @@ TEST_F(SoundTest, EmptyChunksBeforeTheSamplesAreSkipped) {
     ASSERT_NE(ChunkOf(6), nullptr) << SDL_GetError();
     ASSERT_EQ(ChunkOf(6)->alen, 4000u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(ChunkOf(6)->abuf), 4000), Samples(4000));
+    const Number played = PlaySoundSlot(6, 0, 1);
+    EXPECT_EQ(played, 6 * 256);
+    EXPECT_EQ(SoundPlaying(played), 1);
+    StopAllSounds();
   }
   EXPECT_EQ(ReadErrorLog(), "");
 }

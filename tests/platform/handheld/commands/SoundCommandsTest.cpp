@@ -65,13 +65,26 @@ TEST_F(SoundCommandsTest, NothingToPlayAnswers65535) {
   EXPECT_EQ(PlaySoundSlot(5, 0, 1), 65535);
 }
 
-// Loading over a slot that is playing stops its channels first.
+// Loading over a slot that is playing stops its channels first; a load that
+// fails leaves the slot empty, as on the desktop, so its old sound no
+// longer plays.
 TEST_F(SoundCommandsTest, ReloadStopsTheSlotsChannels) {
-  LoadSoundFile("beep.wav", 6, 0);
-  const Number channel = PlaySoundSlot(6, 0, 1);
-  ASSERT_EQ(SoundPlaying(channel), 1);
-  LoadSoundFile("beep.wav", 6, 0);
-  EXPECT_EQ(SoundPlaying(channel), 0);
+  WriteDeviceFile("broken.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  const struct {
+    const char* name;
+    bool plays;
+  } cases[] = {{"beep.wav", true}, {"broken.wav", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadSoundFile("beep.wav", 6, 0);
+    const Number channel = PlaySoundSlot(6, 0, 1);
+    ASSERT_EQ(SoundPlaying(channel), 1);
+    LoadSoundFile(c.name, 6, 0);
+    EXPECT_EQ(SoundPlaying(channel), 0);
+    EXPECT_EQ(gSoundSlots[6].Data() != nullptr, c.plays);
+    EXPECT_EQ(PlaySoundSlot(6, 0, 1) != 65535, c.plays);
+    StopAllSounds();
+  }
 }
 
 }  // namespace

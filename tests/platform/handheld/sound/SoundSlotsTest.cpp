@@ -21,12 +21,16 @@ TEST_F(SoundSlotsTest, ReloadingAPlayingSlotStopsItsChannelsFirst) {
   ASSERT_EQ(gMixer.PlayEffect(gSoundSlots[8]), 3u);
   ASSERT_EQ(gMixer.PlayEffect(gSoundSlots[7]), 4u);
 
-  // A failed reload changes nothing: the slot and its channels go on.
-  const uint8_t* data = gSoundSlots[7].Data();
+  // A failed reload empties the slot: its channels stop, the others play on.
   EXPECT_EQ(LoadSoundSlot(7, u"\\missing.wav"), 0);
-  EXPECT_EQ(gSoundSlots[7].Data(), data);
-  EXPECT_EQ(gMixer.IsPlaying(2), 1);
+  EXPECT_EQ(gSoundSlots[7].Data(), nullptr);
+  EXPECT_EQ(gMixer.IsPlaying(2), 0);
+  EXPECT_EQ(gMixer.IsPlaying(4), 0);
+  EXPECT_EQ(gMixer.IsPlaying(3), 1);
 
+  ASSERT_EQ(LoadSoundSlot(7, first.c_str()), 1);
+  ASSERT_EQ(gMixer.PlayEffect(gSoundSlots[7]), 2u);
+  ASSERT_EQ(gMixer.PlayEffect(gSoundSlots[7]), 4u);
   ASSERT_EQ(LoadSoundSlot(7, second.c_str()), 1);
   EXPECT_EQ(gMixer.IsPlaying(2), 0);
   EXPECT_EQ(gMixer.IsPlaying(4), 0);

@@ -1,4 +1,4 @@
-#include "platform/desktop/devices/WavWithoutEmptyChunks.h"
+#include "platform/desktop/devices/WavWithoutGaps.h"
 
 #include <algorithm>
 #include <new>
@@ -7,19 +7,24 @@ namespace {
 
 struct View {
   SDL_RWops* file;
-  EmptyChunks empty;
+  WavGaps skipped;
   int64_t position = 0;  // in the view
 
   // The file offset of a view position: past each gap at or before it.
   int64_t FileOffset(int64_t at) const {
-    for (uint32_t i = 0; i < empty.count && empty.offsets[i] <= at; ++i) at += EmptyChunks::kHeaderBytes;
+    for (uint32_t i = 0; i < skipped.count && skipped.gaps[i].offset <= at; ++i) at += skipped.gaps[i].length;
     return at;
   }
   // Bytes from a file offset outside every gap to the next gap (or the end).
   int64_t RunFrom(int64_t offset) const {
-    for (uint32_t i = 0; i < empty.count; ++i)
-      if (empty.offsets[i] >= offset) return empty.offsets[i] - offset;
+    for (uint32_t i = 0; i < skipped.count; ++i)
+      if (skipped.gaps[i].offset >= offset) return skipped.gaps[i].offset - offset;
     return INT32_MAX;
+  }
+  int64_t SkippedBytes() const {
+    int64_t total = 0;
+    for (uint32_t i = 0; i < skipped.count; ++i) total += skipped.gaps[i].length;
+    return total;
   }
 };
 
@@ -33,7 +38,7 @@ int Seek(SDL_RWops* stream, int offset, int whence) {
   } else if (whence == RW_SEEK_END) {
     const int end = SDL_RWseek(view->file, 0, RW_SEEK_END);
     if (end < 0) return -1;
-    base = end - int64_t{view->empty.count} * EmptyChunks::kHeaderBytes;
+    base = end - view->SkippedBytes();
   } else if (whence != RW_SEEK_SET) {
     return -1;
   }
@@ -72,9 +77,9 @@ int Close(SDL_RWops* stream) {
 
 }  // namespace
 
-SDL_RWops* WavWithoutEmptyChunks(SDL_RWops* file, const EmptyChunks& empty) {
+SDL_RWops* WavWithoutGaps(SDL_RWops* file, const WavGaps& gaps) {
   SDL_RWops* stream = SDL_AllocRW();
-  View* view = stream == nullptr ? nullptr : new (std::nothrow) View{file, empty};
+  View* view = stream == nullptr ? nullptr : new (std::nothrow) View{file, gaps};
   if (view == nullptr) {
     if (stream != nullptr) SDL_FreeRW(stream);
     SDL_RWclose(file);
