@@ -36,6 +36,15 @@ class ChunkFile {
     position_ += count;
     return file_.MoveTo(position_);
   }
+  // A chunk of odd size is followed by a zero pad byte in a well-formed
+  // file. Files written without it are read too: no chunk identifier starts
+  // with a zero byte.
+  bool SkipPadAfter(uint32_t chunkSize) {
+    if (chunkSize % 2 == 0 || BytesLeft() == 0) return true;
+    uint8_t pad = 0;
+    if (!Read(&pad, 1)) return false;
+    return pad == 0 || MoveTo(position_ - 1);
+  }
   bool MoveTo(uint64_t offset) {
     position_ = offset;
     return file_.MoveTo(offset);
@@ -77,11 +86,13 @@ bool ReadWave(LPCWSTR path, WaveSamples& out) {
   uint32_t id = 0, size = 0;
   if (!file.ReadChunkHeader(id, size) || id != kFmtId || size < kFormatBytes) return false;
   uint8_t format[kFormatBytes];
-  if (!file.Read(format, sizeof format) || !file.Skip(size - kFormatBytes)) return false;
+  if (!file.Read(format, sizeof format) || !file.Skip(size - kFormatBytes) || !file.SkipPadAfter(size)) return false;
   if (!file.ReadChunkHeader(id, size)) return false;
   // The format chunk counts as the first chunk before the data.
   for (uint32_t chunks = 1; id != kDataId; ++chunks)
-    if (chunks >= kMaxWavChunksBeforeData || !file.Skip(size) || !file.ReadChunkHeader(id, size)) return false;
+    if (chunks >= kMaxWavChunksBeforeData || !file.Skip(size) || !file.SkipPadAfter(size) ||
+        !file.ReadChunkHeader(id, size))
+      return false;
 
   const uint32_t channels = Le16(format + 2);
   const uint32_t rate = Le32(format + 4);

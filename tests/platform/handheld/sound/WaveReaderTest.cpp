@@ -58,6 +58,16 @@ std::vector<WaveCase> WaveCases() {
   T::PutChunk(between, "data", {40, 50}, 2);
   cases.push_back({"chunks between fmt and data are skipped", between, true, 22050, 2, {40, 50}});
 
+  // As the format defines them: an odd chunk, the format's among them, is
+  // followed by a pad byte its size does not count.
+  Bytes padded = Header();
+  Bytes format17 = T::FormatBytes(1, 22050, 8);
+  format17.insert(format17.end(), {0, 0});
+  T::PutChunk(padded, "fmt ", format17, 17);
+  T::PutChunk(padded, "LIST", {1, 2, 3, 4, 5, 0}, 5);
+  T::PutChunk(padded, "data", {60, 70, 80}, 3);
+  cases.push_back({"odd chunks with their pad bytes", padded, true, 22050, 3, {60, 70, 80}});
+
   Bytes listFirst = Header();
   T::PutChunk(listFirst, "LIST", {1, 2, 3, 4}, 4);
   T::PutChunk(listFirst, "fmt ", T::FormatBytes(1, 22050, 8), 16);
