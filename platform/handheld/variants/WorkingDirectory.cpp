@@ -2,8 +2,6 @@
 // handheld has no working directory of its own.
 #include "runtime/files/WorkingDirectory.h"
 
-#include <cstring>
-
 #include "platform/handheld/FileAccess.h"
 
 StringValue CurrentDirectory() {
@@ -16,14 +14,25 @@ StringValue CurrentDirectory() {
   return text;
 }
 
-// The directory is not looked at: any text is taken. One too long for the
-// path buffers is refused (answer 0) and the current directory stays.
+// A name is taken as every file name is: a relative one (".", ".." and
+// their steps included) from the current directory, a full device path as
+// it is. Only a folder of the device becomes current; any other name, or one
+// too long for the path buffers, answers 0 and the current directory stays.
+// The empty text makes the program's folder current again.
 Number ChangeDirectory(const StringValue& path) {
-  size_t length = path.Length();
-  const char* text = path.CStr();
-  if (length > 0 && (text[length - 1] == '/' || text[length - 1] == '\\')) --length;
-  if (length > kLongestPath) return 0;
-  memcpy(RuntimeCurrentDirectory, text, length);
+  if (path.Length() == 0) {
+    RuntimeCurrentDirectory[0] = 0;
+    return 1;
+  }
+  WCHAR wide[MAX_PATH];
+  if (!DevicePath(path.CStr(), wide)) return 0;
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return 0;
+  size_t length = 0;
+  for (; wide[length] != 0; ++length) RuntimeCurrentDirectory[length] = static_cast<char>(wide[length] & 0xFF);
+  // One final separator goes, but the root keeps its own.
+  if (length > 1 && (RuntimeCurrentDirectory[length - 1] == '/' || RuntimeCurrentDirectory[length - 1] == '\\'))
+    --length;
   RuntimeCurrentDirectory[length] = 0;
   return 1;
 }
