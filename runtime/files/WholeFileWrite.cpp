@@ -43,16 +43,17 @@ WholeFileWrite::WholeFileWrite(const char* target, const char* shownName)
 
 bool WholeFileWrite::Finish(bool keep) {
   if (file_ == nullptr) return false;
-  // A write that failed earlier leaves its mark in ferror; the close flushes
-  // the rest and reports that.
-  // The error a failed write left is read before anything else sets one.
+  // The error a failed write left is read before anything else sets one,
+  // and again from the flush of what is still buffered, which the close
+  // would do without telling why it failed.
   bool whole = keep && ferror(file_) == 0;
   if (ferror(file_) != 0) lacksRoom_ = NoRoomError(errno);
   errno = 0;
-  if (fclose(file_) != 0) {
+  if (fflush(file_) != 0) {
     whole = false;
     lacksRoom_ = lacksRoom_ || NoRoomError(errno);
   }
+  if (fclose(file_) != 0) whole = false;
   file_ = nullptr;
   if (whole && Files().replace(newName_.c_str(), replaces_)) return true;
   Files().remove(newName_.c_str());

@@ -9,6 +9,7 @@
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/MediaResolvers.h"
 #include "tests/files/FileSizeLimit.h"
+#include "tests/files/FullDisk.h"
 #include "tests/files/PrivateDirectory.h"
 #include "tests/files/TestPack.h"
 
@@ -144,7 +145,7 @@ TEST_F(LineFileTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
     StringValue line;
     for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, changed.substr(i * 500, 498).c_str());
     {
-      FileSizeLimit full(16384);
+      FullDisk full(16384);
       ClearRuntimeError();
       if (atEnd) {
         FlushLineFile();

@@ -2,6 +2,8 @@
 // handheld has no working directory of its own.
 #include "runtime/files/WorkingDirectory.h"
 
+#include <cstring>
+
 #include "platform/handheld/FileAccess.h"
 
 StringValue CurrentDirectory() {
@@ -24,15 +26,20 @@ Number ChangeDirectory(const StringValue& path) {
     RuntimeCurrentDirectory[0] = 0;
     return 1;
   }
+  // One final separator goes, but the root keeps its own.
+  size_t given = path.Length();
+  const char* text = path.CStr();
+  if (given > 1 && (text[given - 1] == '/' || text[given - 1] == '\\')) --given;
+  if (given > kLongestPath) return 0;
+  char name[MAX_PATH];
+  memcpy(name, text, given);
+  name[given] = 0;
   WCHAR wide[MAX_PATH];
-  if (!DevicePath(path.CStr(), wide)) return 0;
+  if (!DevicePath(name, wide)) return 0;
   const DWORD attributes = GetFileAttributesW(wide);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return 0;
   size_t length = 0;
   for (; wide[length] != 0; ++length) RuntimeCurrentDirectory[length] = static_cast<char>(wide[length] & 0xFF);
-  // One final separator goes, but the root keeps its own.
-  if (length > 1 && (RuntimeCurrentDirectory[length - 1] == '/' || RuntimeCurrentDirectory[length - 1] == '\\'))
-    --length;
   RuntimeCurrentDirectory[length] = 0;
   return 1;
 }
