@@ -49,7 +49,7 @@ bool WholeFileWrite::Finish(bool keep) {
   bool whole = keep && ferror(file_) == 0;
   if (ferror(file_) != 0) lacksRoom_ = NoRoomError(errno);
   errno = 0;
-  if (fflush(file_) != 0) {
+  if (keep && fflush(file_) != 0) {
     whole = false;
     lacksRoom_ = lacksRoom_ || NoRoomError(errno);
   }
