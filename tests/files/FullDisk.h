@@ -27,9 +27,8 @@ class FullDisk {
     const size_t fits = size < room_ ? size : room_;
     const size_t put = fwrite(buffer, 1, fits, static_cast<FILE*>(cookie));
     room_ -= put;
-    if (put > 0) return static_cast<ssize_t>(put);
-    errno = ENOSPC;
-    return -1;
+    if (put < size) errno = ENOSPC;
+    return put > 0 ? static_cast<ssize_t>(put) : -1;
   }
   static int Close(void* cookie) { return fclose(static_cast<FILE*>(cookie)); }
 
