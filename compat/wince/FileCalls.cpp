@@ -1,4 +1,5 @@
 // Files under the device root, and the module and temporary paths.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +160,14 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, void*) {
   return TRUE;
 }
 
+namespace {
+
+thread_local DWORD gLastError = ERROR_SUCCESS;
+
+}  // namespace
+
+DWORD GetLastError() { return gLastError; }
+
 // With the storage full the write stores what still fits and fails.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD put, void*) {
   if (put) *put = 0;
@@ -167,13 +176,18 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD put, void*) {
   const DWORD allowed = AllowedWrite(object->fd, count);
   const int64_t sizeBefore = StoredSize(object->fd);
   DWORD total = 0;
+  bool full = allowed < count;
   while (total < allowed) {
     ssize_t n = write(object->fd, static_cast<const char*>(buffer) + total, allowed - total);
-    if (n <= 0) break;
+    if (n <= 0) {
+      full = n < 0 && (errno == ENOSPC || errno == EDQUOT);
+      break;
+    }
     total += static_cast<DWORD>(n);
   }
   BytesStored() += std::max<int64_t>(StoredSize(object->fd) - sizeBefore, 0);
   if (put) *put = total;
+  if (total != count) gLastError = full ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
   return total == count;
 }
 

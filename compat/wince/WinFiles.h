@@ -13,7 +13,12 @@ struct SECURITY_ATTRIBUTES;
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                    DWORD disposition, DWORD attributes, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, void* overlapped);
+// A write the storage has no room for stores what fits, fails, and leaves
+// ERROR_DISK_FULL as the thread's last error; any other failed write
+// ERROR_WRITE_FAULT.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD put, void* overlapped);
+// The error code the thread's last failed file write left.
+DWORD GetLastError();
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL DeleteFileW(LPCWSTR path);
@@ -28,6 +33,9 @@ BOOL DeleteAndRenameFile(LPCWSTR destination, LPCWSTR source);
 // INVALID_FILE_ATTRIBUTES when nothing has that name.
 DWORD GetFileAttributesW(LPCWSTR path);
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);
+
+inline constexpr DWORD ERROR_WRITE_FAULT = 29;
+inline constexpr DWORD ERROR_DISK_FULL = 112;
 
 inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;

@@ -1,5 +1,7 @@
 #include "platform/handheld/DeviceFileStream.h"
 
+#include <errno.h>
+
 #include <cstdint>
 
 #include "platform/handheld/FileAccess.h"
@@ -25,6 +27,9 @@ ssize_t WriteStream(void* cookie, const char* buffer, size_t size) {
   if (stream->append && SetFilePointer(stream->file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return -1;
   DWORD put = 0;
   const bool written = WriteFile(stream->file, buffer, static_cast<DWORD>(size), &put, nullptr);
+  // The writer tells a full storage, which may have room later, from any
+  // other failure, also after a short write.
+  if (!written) errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
   return written || put > 0 ? static_cast<ssize_t>(put) : -1;
 }
 

@@ -4,6 +4,7 @@
 // so extracts go straight into it and are replaced when they exist.
 #include "platform/handheld/DeviceFiles.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/handheld/DeviceFileStream.h"
@@ -60,6 +61,24 @@ bool DeviceNamesSource(const char* sourcePath, FILE* /*source*/, const char* tar
 void KeepDeviceFolder(const std::string& /*folder*/) {}
 
 FILE* CreateDeviceExtract(const char* path) { return OpenDeviceStream(path, "wb"); }
+
+// The device path a name opens now, narrowed as the runtime narrows text; a
+// name too long for a device path stays as it is, and opens nothing later
+// either.
+bool DeviceFullPath(const char* name, char* result, size_t size) {
+  WCHAR wide[MAX_PATH];
+  size_t length = 0;
+  if (DevicePath(name, wide)) {
+    for (; wide[length] != 0 && length + 1 < size; ++length) result[length] = static_cast<char>(wide[length] & 0xFF);
+    if (wide[length] != 0) return false;
+    result[length] = 0;
+    return true;
+  }
+  length = strlen(name);
+  if (length >= size) return false;
+  memcpy(result, name, length + 1);
+  return true;
+}
 
 DWORD DeviceAttributes(const char* path) {
   WCHAR wide[MAX_PATH];
@@ -128,6 +147,7 @@ const FileOperations kDeviceFileOperations = {
     .prepareExtractFolder = DeviceTemporaryFolder,
     .removeExtractFolder = KeepDeviceFolder,
     .createExtract = CreateDeviceExtract,
+    .fullPath = DeviceFullPath,
     .findWriteTarget = FindDeviceWriteTarget,
     .createReplacement = CreateDeviceReplacement,
     .replace = ReplaceDeviceFile,

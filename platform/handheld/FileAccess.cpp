@@ -10,6 +10,36 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A composed path with its steps taken, as the device itself takes none:
+// "." and empty parts name nothing, ".." leaves the folder before it (and
+// at the root stays there). The result is rooted: "\a\b", or "\" alone;
+// false when that is longer than a path may be.
+bool TakeSteps(char (&path)[MAX_PATH]) {
+  char taken[MAX_PATH];
+  size_t out = 0;
+  const char* in = path;
+  while (*in != 0) {
+    while (IsSeparator(*in)) ++in;
+    const char* part = in;
+    while (*in != 0 && !IsSeparator(*in)) ++in;
+    const size_t length = static_cast<size_t>(in - part);
+    if (length == 0 || (length == 1 && part[0] == '.')) continue;
+    if (length == 2 && part[0] == '.' && part[1] == '.') {
+      while (out > 0 && taken[--out] != '\\') {
+      }
+      continue;
+    }
+    if (out + 1 + length > kLongestPath) return false;
+    taken[out++] = '\\';
+    memcpy(taken + out, part, length);
+    out += length;
+  }
+  if (out == 0) taken[out++] = '\\';
+  taken[out] = 0;
+  memcpy(path, taken, out + 1);
+  return true;
+}
+
 }  // namespace
 
 void GetProgramDirectory(char* buffer) {
@@ -42,8 +72,7 @@ bool DevicePath(const char* path, WCHAR (&wide)[MAX_PATH]) {
     if (directory + 1 + strlen(path) > kLongestPath) return false;
     full[directory] = '\\';
     strcpy(full + directory + 1, path);
-    for (char* c = full; *c != 0; ++c)
-      if (*c == '/') *c = '\\';
+    if (!TakeSteps(full)) return false;
   }
   // Each byte becomes the unit of the same value.
   size_t i = 0;

@@ -16,8 +16,9 @@ extern char RuntimeCurrentDirectory[kCurrentDirectorySize];
 
 // Opens a file as CreateFileW does. A drive prefix ("X:") is dropped, a path
 // starting with "\" or "/" is used as it is, and any other path is taken
-// from the program directory with its "/" turned into "\". A path longer
-// than 259 characters is not opened. INVALID_HANDLE_VALUE on failure.
+// from the program directory with its "/" turned into "\" and its "." and
+// ".." steps taken. A path longer than 259 characters is not opened.
+// INVALID_HANDLE_VALUE on failure.
 HANDLE OpenFileWide(const char* path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security,
                     DWORD disposition, DWORD attributes, HANDLE templateFile);
 

@@ -1,7 +1,9 @@
 #include "runtime/files/FileCommands.h"
 
 #include <cstdio>
+#include <string>
 
+#include "runtime/core/ErrorLog.h"
 #include "runtime/files/FileOperations.h"
 #include "runtime/files/WholeFileWrite.h"
 
@@ -25,12 +27,18 @@ bool CopyBlocks(FILE* source, FILE* target) {
 }  // namespace
 
 // The copy is written whole beside the target and then takes its place, so
-// a copy that fails halfway leaves an old target as it was.
+// a copy that fails halfway leaves an old target as it was. Every failure
+// leaves one log entry: a source that does not open as a failed load, a
+// refused or failed target as a failed write.
 Number CopyFileCommand(const StringValue& source, const StringValue& target) {
   FILE* in = Files().open(source.CStr(), "rb");
-  if (in == nullptr) return -1;
+  if (in == nullptr) {
+    WriteErrorLog((std::string("# load failed: ") + source.CStr()).c_str());
+    return -1;
+  }
   if (Files().namesSource(source.CStr(), in, target.CStr())) {
     fclose(in);
+    WriteErrorLog((std::string("# write failed: ") + target.CStr()).c_str());
     return -1;
   }
   WholeFileWrite out(target.CStr());

@@ -7,7 +7,8 @@
 // Copies the source to the target in 4096-byte blocks. 0 when the copy is
 // complete, -1 when the source does not open, the target does not open or
 // is the source itself, or a block fails (an old target then keeps what it
-// held, and the error log names it).
+// held). Each failure leaves one error-log entry: "# load failed: SOURCE"
+// when the source does not open, else "# write failed: TARGET".
 Number CopyFileCommand(const StringValue& source, const StringValue& target);
 // 1 when the file opens for reading (case-blind), else 0.
 Number FileExists(const StringValue& path);

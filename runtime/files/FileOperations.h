@@ -26,6 +26,10 @@ struct FileOperations {
   void (*removeExtractFolder)(const std::string& folder);
   // Creates a new extract file for writing; null when it cannot.
   FILE* (*createExtract)(const char* path);
+  // The path that reaches the file `name` reaches now, whatever folder is
+  // current later: a relative name is taken from the current folder. False
+  // when it does not fit `size` bytes, NUL included.
+  bool (*fullPath)(const char* name, char* result, size_t size);
 
   // A whole-file write of `name` takes three steps. First the file it will
   // replace: the one of that name, the one a link of that name leads to

@@ -1,12 +1,14 @@
 // The host's files: the case-blind open, extracts kept in a private folder
 // made with mkdtemp under the temporary directory, created without following
 // links and never over an existing file, and whole-file writes (HostReplace).
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "runtime/core/ErrorLog.h"
@@ -63,6 +65,26 @@ FILE* CreateExclusive(const char* path) {
   return file;
 }
 
+// The working folder joined to a relative name, less its leading "./"
+// steps. A working folder that cannot be read leaves the name as it is.
+bool HostFullPath(const char* name, char* result, size_t size) {
+  if (name[0] != '/' && getcwd(result, size) != nullptr) {
+    while (name[0] == '.' && name[1] == '/') {
+      name += 2;
+      while (*name == '/') ++name;
+    }
+    size_t folder = strlen(result);
+    if (folder + 1 + strlen(name) >= size) return false;
+    if (result[folder - 1] != '/') result[folder++] = '/';
+    strcpy(result + folder, name);
+    return true;
+  }
+  if (name[0] != '/' && errno == ERANGE) return false;
+  if (strlen(name) >= size) return false;
+  strcpy(result, name);
+  return true;
+}
+
 // In the target's folder, so that the replace is one rename.
 std::string BesideHostTarget(const std::string& target, const std::string& name) {
   const size_t folderEnd = target.rfind('/');
@@ -78,6 +100,7 @@ extern const FileOperations kHostFileOperations = {
     .prepareExtractFolder = PreparePrivateFolder,
     .removeExtractFolder = RemovePrivateFolder,
     .createExtract = CreateExclusive,
+    .fullPath = HostFullPath,
     .findWriteTarget = FindHostWriteTarget,
     .createReplacement = CreateHostReplacement,
     .replace = ReplaceHostFile,

@@ -98,6 +98,7 @@ void IniStore::Clear() {
   sections_.clear();
   dirty_ = 0;
   fileName_ = "";
+  path_ = "";
 }
 
 void IniStore::Read(const char* name) {
@@ -105,6 +106,7 @@ void IniStore::Read(const char* name) {
   if (name == nullptr) return;
   fileName_ = name;
   char path[MediaResolver::kResultSize];
+  if (name[0] != 0 && Files().fullPath(name, path, sizeof path)) path_ = path;
   const char* source = LookupResolver().Resolve(name, path) ? path : name;
   FILE* file = Files().open(source, "rb");
   if (file == nullptr) return;
@@ -121,7 +123,7 @@ void IniStore::Parse(FILE* file) {
 
 bool IniStore::Write() {
   if (dirty_ == 0 || fileName_.Length() == 0) return true;
-  WholeFileWrite write(fileName_.CStr());
+  WholeFileWrite write(path_.CStr(), fileName_.CStr());
   if (FILE* file = write.File()) {
     for (const IniSection& section : sections_) {
       fprintf(file, "[%s]\r\n", section.name.CStr());

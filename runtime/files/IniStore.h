@@ -42,7 +42,8 @@ struct IniSection {
 class IniStore {
  public:
   // Empties the store and parses the named file into it. Later writes go to
-  // this name, also when the contents came from a pack entry.
+  // the full path the name reaches now, whatever folder is current then,
+  // also when the contents came from a pack entry.
   void Read(const char* name);
   // Parses INI text into the store (appending sections).
   void Parse(FILE* file);
@@ -70,7 +71,10 @@ class IniStore {
   int32_t FindSection(const char* name) const;
 
   std::vector<IniSection> sections_;
+  // The name as the game gave it, which the failure log shows, and the full
+  // path it reached then (empty when none fits).
   StringValue fileName_;
+  StringValue path_;
   uint8_t dirty_ = 0;
 };
 

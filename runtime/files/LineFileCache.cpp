@@ -29,7 +29,7 @@ bool ValidIndex(int32_t index) { return static_cast<uint32_t>(index) < LineFileC
 
 LineFileCache::WriteBackResult LineFileCache::WriteBack() {
   if (fileName_[0] == 0 || dirty_ == 0) return WriteBackResult::kWritten;
-  WholeFileWrite write(fileName_);
+  WholeFileWrite write(path_, fileName_);
   FILE* file = write.File();
   if (file != nullptr) {
     for (int32_t i = 0; i <= last_; ++i) {
@@ -40,8 +40,9 @@ LineFileCache::WriteBackResult LineFileCache::WriteBack() {
   if (write.FinishSave(true)) return WriteBackResult::kWritten;
   // A write that ran out of room may work once there is room again; a name
   // that gets no new file at all (a folder, a file this program may not
-  // write, a folder that is missing) never will.
-  return file != nullptr ? WriteBackResult::kKept : WriteBackResult::kDropped;
+  // write, a folder that is missing) or a file past the process's size
+  // limit never will.
+  return write.LacksRoom() ? WriteBackResult::kKept : WriteBackResult::kDropped;
 }
 
 void LineFileCache::Clear() {
@@ -49,10 +50,24 @@ void LineFileCache::Clear() {
   last_ = 0;
   dirty_ = 0;
   fileName_[0] = 0;
+  path_[0] = 0;
 }
 
 int32_t LineFileCache::Open(const char* name) {
-  if (name != nullptr && strcmp(name, fileName_) == 0) return 0;
+  bool holdsName = false;
+  return Switch(name, holdsName);
+}
+
+int32_t LineFileCache::Switch(const char* name, bool& holdsName) {
+  holdsName = false;
+  // The empty name stands for no file and reaches no path.
+  char path[kLineSize];
+  path[0] = 0;
+  const bool named = name != nullptr && (name[0] == 0 || Files().fullPath(name, path, sizeof path));
+  if (named && strcmp(path, path_) == 0) {
+    holdsName = true;
+    return 0;
+  }
   // Changes that could not be saved for want of room stay cached, so that a
   // later switch or the program end can try again; the other file is not
   // opened meanwhile. Changes no try can save are given up, so that they do
@@ -62,11 +77,13 @@ int32_t LineFileCache::Open(const char* name) {
   if (written == WriteBackResult::kKept) return kErrorLoadFailed;
   Clear();
   if (name == nullptr) return 0;
-  if (strlen(name) >= sizeof fileName_) {
+  if (!named || strlen(name) >= sizeof fileName_) {
     SetRuntimeError(kErrorLoadFailed);
     return kErrorLoadFailed;
   }
   strcpy(fileName_, name);
+  strcpy(path_, path);
+  holdsName = true;
   return Load();
 }
 
@@ -106,8 +123,9 @@ int32_t LineFileCache::Put(const char* name, int32_t index, const char* text) {
   }
   // A file that cannot be read still takes the put; the write-back creates
   // it. Not so while the cache holds another file it could not save.
-  const int32_t status = Open(name);
-  if (status != 0 && (name == nullptr || strcmp(name, fileName_) != 0)) return status;
+  bool holdsName = false;
+  const int32_t status = Switch(name, holdsName);
+  if (!holdsName) return status;
   snprintf(lines_[index], kLineSize, "%s", text != nullptr ? text : "");
   if (index > last_) last_ = index;
   dirty_ = 1;

@@ -1,7 +1,10 @@
 // Line files: random access to the lines of a small text file. One file at a
 // time is held in memory; naming another file writes the cached one back
 // (when a put changed it) and loads the new one. Lines end in LF or CR LF
-// when read and are written back each followed by CR LF.
+// when read and are written back each followed by CR LF. A file is known by
+// its full path, taken when it is named: its changes go back there whatever
+// folder is current by then, and a name that reaches the same path from
+// another folder names the same file.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +22,12 @@ class LineFileCache {
   // Switches the cache to the named file (null: just writes back and
   // empties). 0, or 3 (error 3 recorded) when the file cannot be found or
   // read; the name stays cached even then, so later puts create the file.
-  // Also 3 when the cached changes could not be written back for now (the
-  // new file was made but not filled, as on a full disk): the cache then
-  // keeps its file, still changed, and the named one is not opened. When
-  // the cached file's name can get no new file at all, its changes are
-  // given up instead, error 3 is recorded and the named file is opened.
+  // Also 3 when the cached changes could not be written back for want of
+  // room (a full disk): the cache then keeps its file, still changed, and
+  // the named one is not opened. When the write-back failed for any other
+  // reason, which no later try mends (a name that gets no new file, the
+  // process's file-size limit), its changes are given up instead, error 3
+  // is recorded and the named file is opened.
   int32_t Open(const char* name);
   // Status 0, 3 (no file: "NO_FILE") or 7 (index outside 0..255, error 7
   // recorded: "NO_DATA"). An empty line gives "NO_DATA".
@@ -42,10 +46,16 @@ class LineFileCache {
   // the file holding what it held) are worth keeping for another try.
   enum class WriteBackResult { kWritten, kKept, kDropped };
   WriteBackResult WriteBack();
+  // Open, telling whether the cache now holds the named file (also when it
+  // could not be read, so that a put creates it).
+  int32_t Switch(const char* name, bool& holdsName);
   void Clear();
   int32_t Load();
 
+  // The name as the game gave it, which the failure log shows, and the full
+  // path it reached then.
   char fileName_[kLineSize] = {};
+  char path_[kLineSize] = {};
   char lines_[kLines][kLineSize] = {};
   int32_t last_ = 0;
   uint8_t dirty_ = 0;

@@ -1,5 +1,6 @@
 #include "runtime/files/WholeFileWrite.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,10 +21,14 @@ std::string NewFilePath(const std::string& target, unsigned serial) {
   return Files().newFilePath(target, name);
 }
 
+bool NoRoomError(int error) { return error == ENOSPC || error == EDQUOT; }
+
 }  // namespace
 
-WholeFileWrite::WholeFileWrite(const char* target) : target_(target) {
+WholeFileWrite::WholeFileWrite(const char* target, const char* shownName)
+    : target_(target), shownName_(shownName != nullptr ? shownName : target) {
   if (!Files().findWriteTarget(target, replaces_)) return;
+  errno = 0;
   // Names are this process's own; one left behind by an earlier process with
   // the same id is stepped over.
   constexpr int kNameAttempts = 8;
@@ -33,13 +38,21 @@ WholeFileWrite::WholeFileWrite(const char* target) : target_(target) {
     if (newName_.empty()) return;
     file_ = Files().createReplacement(newName_.c_str(), replaces_);
   }
+  lacksRoom_ = file_ == nullptr && NoRoomError(errno);
 }
 
 bool WholeFileWrite::Finish(bool keep) {
   if (file_ == nullptr) return false;
-  // A write that failed earlier leaves its mark in ferror; the close flushes
-  // the rest and reports that.
+  // The error a failed write left is read before anything else sets one,
+  // and again from the flush of what is still buffered, which the close
+  // would do without telling why it failed.
   bool whole = keep && ferror(file_) == 0;
+  if (ferror(file_) != 0) lacksRoom_ = NoRoomError(errno);
+  errno = 0;
+  if (keep && fflush(file_) != 0) {
+    whole = false;
+    lacksRoom_ = lacksRoom_ || NoRoomError(errno);
+  }
   if (fclose(file_) != 0) whole = false;
   file_ = nullptr;
   if (whole && Files().replace(newName_.c_str(), replaces_)) return true;
@@ -49,7 +62,7 @@ bool WholeFileWrite::Finish(bool keep) {
 
 bool WholeFileWrite::FinishSave(bool written) {
   if (Finish(written)) return true;
-  WriteErrorLog(("# write failed: " + target_).c_str());
+  WriteErrorLog(("# write failed: " + shownName_).c_str());
   return false;
 }
 

@@ -16,8 +16,9 @@
 class WholeFileWrite {
  public:
   // Creates the new file for `target`; File() is null when it cannot or
-  // the target may not be replaced.
-  explicit WholeFileWrite(const char* target);
+  // the target may not be replaced. A failure is logged under `shownName`
+  // (the target's own when null): the name the game gave.
+  explicit WholeFileWrite(const char* target, const char* shownName = nullptr);
   WholeFileWrite(const WholeFileWrite&) = delete;
   WholeFileWrite& operator=(const WholeFileWrite&) = delete;
   // An unfinished write is dropped.
@@ -30,13 +31,19 @@ class WholeFileWrite {
   // Finish for a save: one that did not replace its target (`written` false,
   // or the close or the replace failed) is logged as "# write failed: NAME".
   bool FinishSave(bool written);
+  // Whether a write that failed failed for want of room (a full disk or
+  // quota), which may pass once there is room; any other failure, such as
+  // the process's file-size limit or a name that gets no file, never will.
+  bool LacksRoom() const { return lacksRoom_; }
 
  private:
   std::string target_;
+  std::string shownName_;
   // The file that is replaced: target_ or the one it reaches.
   std::string replaces_;
   std::string newName_;
   FILE* file_ = nullptr;
+  bool lacksRoom_ = false;
 };
 
 // Makes `bytes` the whole content of `target` through a WholeFileWrite and

@@ -7,10 +7,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "FolderSaves.h"
 #include "ProgramRun.h"
 #include "tests/ScopedSetting.h"
 #include "tests/files/OrdinaryUser.h"
@@ -90,6 +94,47 @@ TEST(WriteTargets, ReadOnlyKeptLinkWrittenThroughOtherCaseNameWritten) {
   }
   EXPECT_FALSE(fs::exists(work + "/bigcopy.bin"));
   EXPECT_EQ(entries, 11u);
+}
+
+// Every file under a folder, by its path there, with its bytes.
+std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files.emplace_back(fs::relative(entry.path(), folder).string(), ReadFileBytes(entry.path().string()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The save-slot screen of FolderSaves.h, as the desktop plays it.
+TEST(WriteTargets, SavesReachTheFilesNamedWhateverFolderIsCurrent) {
+  if (!OrdinaryUserMissing().empty()) GTEST_SKIP() << OrdinaryUserMissing();
+  ProgramRun run;
+  const std::string work = run.TempDir() + "/work";
+  for (const auto& [name, bytes] : kFolderSavesFiles) {
+    fs::create_directories(fs::path(work + "/" + name).parent_path());
+    std::ofstream(work + "/" + name, std::ios::binary) << bytes;
+  }
+  run.SetEnv("CORVANE_WORK_DIR", work);
+  run.SetEnv("CORVANE_WRITE_MODE", "folder-saves");
+  ProgramResult result;
+  {
+    const ScopedSetting limit = FileSizeLimitForScope(kFolderSavesFileSizeLimit);
+    result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
+  }
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  std::vector<std::string> lines;
+  const std::string log = run.ErrorLog();
+  for (size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(log.substr(start, end - start));
+  EXPECT_NE(std::search(lines.begin(), lines.end(), kFolderSavesLog.begin(), kFolderSavesLog.end()), lines.end())
+      << log;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "# write failed: big.txt"), 1) << log;
+  auto expected = kFolderSavesResults;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesUnder(work), expected);
 }
 
 }  // namespace

@@ -157,6 +157,30 @@ TEST_F(FileCommandsTest, CopyFileCopiesEveryBlockAndRefusesItself) {
   EXPECT_EQ(CopyFileCommand("source.bin", "no/such/dir.bin"), -1);
 }
 
+// Every copy that fails leaves exactly one log entry: a source that does
+// not open as a failed load, a target refused or not written as a failed
+// write, each named as the game gave it.
+TEST_F(FileCommandsTest, EveryFailedCopyLeavesOneLogEntry) {
+  WriteFile("source.bin", "bytes");
+  std::filesystem::create_symlink("source.bin", "link.bin");
+  const struct {
+    const char* source;
+    const char* target;
+    const char* entry;
+  } cases[] = {
+      {"missing.bin", "new.bin", "# load failed: missing.bin"},
+      {"source.bin", "source.bin", "# write failed: source.bin"},
+      {"source.bin", "SOURCE.BIN", "# write failed: SOURCE.BIN"},
+      {"source.bin", "link.bin", "# write failed: link.bin"},
+      {"source.bin", "no/such/dir.bin", "# write failed: no/such/dir.bin"},
+  };
+  for (const auto& c : cases) {
+    DeleteErrorLog();
+    EXPECT_EQ(CopyFileCommand(c.source, c.target), -1) << c.target;
+    EXPECT_EQ(ReadFile(ErrorLogPath()), std::string(c.entry) + "\r\n") << c.target;
+  }
+}
+
 // A write onto a name that exists only under another case goes to that
 // entry: copying a file onto its own name in another case would replace the
 // source with itself. The copy is refused and the source not even rewritten.

@@ -237,6 +237,26 @@ TEST_F(IniStoreTest, AFailedWriteBackGivesTheNextFileItsOwnValues) {
   }
 }
 
+// The store writes back to the file its name reached when it was opened,
+// at the next open and at the end, whatever folder is current by then.
+TEST_F(IniStoreTest, ChangesFollowTheFolderTheFileWasOpenedIn) {
+  std::filesystem::create_directory("saves");
+  for (const bool atEnd : {false, true}) {
+    WriteFile("probe.ini", "[s]\r\nk=old\r\n");
+    OpenIniFile("probe.ini");
+    WriteIniValueCommand("s", "k", "new");
+    ASSERT_EQ(chdir("saves"), 0);
+    if (atEnd) {
+      SaveIniAtExit();
+    } else {
+      OpenIniFile("other.ini");
+    }
+    ASSERT_EQ(chdir(".."), 0);
+    EXPECT_EQ(ReadFile("probe.ini"), "[s]\r\nk=new\r\n") << atEnd;
+    EXPECT_TRUE(std::filesystem::is_empty("saves")) << atEnd;
+  }
+}
+
 // Names as long as the file system allows, in the working folder and in a
 // subfolder, are written back like short ones, leaving nothing beside them.
 TEST_F(IniStoreTest, NamesOfEveryLegalLengthAreWrittenBack) {

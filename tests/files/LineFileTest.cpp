@@ -1,6 +1,7 @@
 #include "runtime/files/LineFileCache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/files/MediaResolvers.h"
 #include "tests/files/FileSizeLimit.h"
+#include "tests/files/FullDisk.h"
 #include "tests/files/PrivateDirectory.h"
 #include "tests/files/TestPack.h"
 
@@ -144,7 +146,7 @@ TEST_F(LineFileTest, AWriteBackOutOfRoomLeavesTheOldFileWhole) {
     StringValue line;
     for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, changed.substr(i * 500, 498).c_str());
     {
-      FileSizeLimit full(16384);
+      FullDisk full(16384);
       ClearRuntimeError();
       if (atEnd) {
         FlushLineFile();
@@ -185,6 +187,56 @@ TEST_F(LineFileTest, ChangesNoTryCanSaveDoNotHoldOtherFilesBack) {
     EXPECT_EQ(Get(name, 0), "NO_FILE") << "the changes are gone";
   }
   EXPECT_TRUE(std::filesystem::is_empty("taken.txt"));
+}
+
+// A write-back past the process's file-size limit can never pass: at the
+// switch to another file the changes are given up with one log entry and
+// error 3, the old file stays whole, and the other files read and write
+// for the rest of the run.
+TEST_F(LineFileTest, AWriteBackPastTheFileSizeLimitIsGivenUp) {
+  const std::string old = FortyLines('o'), changed = FortyLines('n');
+  WriteFile("save.txt", old);
+  WriteFile("other.txt", "x\n");
+  DeleteErrorLog();
+  for (int i = 0; i < 40; ++i) LinePutText("save.txt", i, changed.substr(i * 500, 498).c_str());
+  {
+    FileSizeLimit limit(16384);
+    ClearRuntimeError();
+    EXPECT_EQ(Get("other.txt", 0), "x");
+    EXPECT_EQ(ErrorCode(), kErrorLoadFailed);
+    LinePutText("new.txt", 0, "new");
+    EXPECT_EQ(Get("other.txt", 0), "x");
+  }
+  FlushLineFile();
+  EXPECT_EQ(ReadFile("save.txt"), old);
+  EXPECT_EQ(ReadFile("new.txt"), "new\r\n");
+  EXPECT_EQ(ReadFile(ErrorLogPath()), "# write failed: save.txt\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 4) << "save, other, new and the log";
+}
+
+// A file is known by the path its name reached when it was named: its
+// changes go there after a change of folder, and another name that reaches
+// the same path from the new folder is the same cached file.
+TEST_F(LineFileTest, ChangesFollowTheFolderTheFileWasNamedIn) {
+  std::filesystem::create_directory("saves");
+  WriteFile("probe.txt", "old\n");
+  WriteFile("saves/slot.txt", "one\n");
+  LinePutText("probe.txt", 0, "changed");
+  ASSERT_EQ(chdir("saves"), 0);
+  EXPECT_EQ(Get("slot.txt", 0), "one");
+  EXPECT_EQ(ReadFile("../probe.txt"), "changed\r\n");
+  EXPECT_FALSE(Exists("probe.txt"));
+
+  LinePutText("slot.txt", 0, "two");
+  ASSERT_EQ(chdir(".."), 0);
+  ClearRuntimeError();
+  EXPECT_EQ(Get("saves/slot.txt", 0), "two") << "the same file, still cached";
+  EXPECT_EQ(ReadFile("saves/slot.txt"), "one\n") << "not yet written back";
+  EXPECT_EQ(Get("./saves/slot.txt", 0), "two");
+  EXPECT_EQ(ErrorCode(), 0);
+  FlushLineFile();
+  EXPECT_EQ(ReadFile("saves/slot.txt"), "two\r\n");
+  EXPECT_FALSE(Exists("slot.txt"));
 }
 
 // Names as long as the file system allows, in the working folder and in a

@@ -59,8 +59,11 @@ TEST_F(DirectoryCommandsTest, IsDirectoryAsksTheDevice) {
   for (const auto& c : cases) EXPECT_EQ(IsDirectory(c.path), c.directory) << c.path;
   EXPECT_FALSE(IsDirectory(nullptr));
   EXPECT_FALSE(IsDirectory(("\\saves\\" + std::string(300, 's')).c_str())) << "longer than a device path";
-  // A relative current directory is taken from the root, as file names are.
-  EXPECT_EQ(ChangeDirectory(StringValue("saves")), 1);
+  // A relative directory is taken from the current one, as file names are:
+  // the program's folder has no saves.
+  EXPECT_EQ(ChangeDirectory(StringValue("saves")), 0);
+  EXPECT_TRUE(IsDirectory("media"));
+  EXPECT_EQ(ChangeDirectory(StringValue("../../saves")), 1);
   EXPECT_TRUE(IsDirectory("sub"));
   EXPECT_FALSE(IsDirectory("keep.txt"));
 }
@@ -76,15 +79,15 @@ TEST_F(DirectoryCommandsTest, ListDirectoryListsTheCurrentDeviceDirectory) {
     std::vector<std::string> names;
   } cases[] = {
       {"\\saves", "*.txt", 3 + 65536, saves},
-      {"saves\\", "*.TXT", 3 + 65536, saves},  // relative: from the root
+      {"..\\saves\\", "*.TXT", 3 + 65536, saves},  // relative: from the current one
       {"/SAVES", "*.bmp", 1 + 65536, {"sub", "notes.bmp"}},
       {"\\saves", "x*", 65536, {"sub"}},
       {"", "*.bmp", 1 + 65536, {"media", "frog.bmp"}},  // the program's folder
       {"\\saves\\sub", "*", 0, {}},
-      {"\\missing", "*", 0, {}},
+      {"\\missing", "*", 0, {}},  // refused: \saves\sub stays
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChangeDirectory(StringValue(c.directory)), 1);
+    EXPECT_EQ(ChangeDirectory(StringValue(c.directory)), std::string(c.directory) == "\\missing" ? 0 : 1);
     StringArray names;
     names.Dimension(3);
     EXPECT_EQ(ListDirectory(c.pattern, names), c.answer) << c.directory << " " << c.pattern;

@@ -136,22 +136,51 @@ TEST_F(FileAccessTest, ReadErrorEndsReading) {
   CloseHandle(file);
 }
 
+// Each name is taken from the directory the row before left current, as a
+// file name would be; a name that is no folder of the device answers 0 and
+// leaves the directory as it was.
 TEST_F(FileAccessTest, DirectoryCommandsWorkOnTheRuntimeDirectory) {
   Profile("module \\Program Files\\Game\\game.exe");
-  EXPECT_EQ(ChangeDirectory(StringValue("\\Storage Card\\Game\\")), 1);
-  EXPECT_STREQ(RuntimeCurrentDirectory, "\\Storage Card\\Game");
-  EXPECT_STREQ(CurrentDirectory().CStr(), "/Storage Card/Game/");
-  EXPECT_EQ(ChangeDirectory(StringValue("")), 1);
-  EXPECT_STREQ(CurrentDirectory().CStr(), "/Program Files/Game/");
-  EXPECT_EQ(ChangeDirectory(StringValue("/")), 1);
-  EXPECT_STREQ(RuntimeCurrentDirectory, "");
-  EXPECT_EQ(ChangeDirectory(StringValue("\\Missing\\Folder")), 1) << "existence is not tested";
+  WriteHostFile("\\Storage Card\\Game\\data\\saves\\slot.txt", "1");
+  WriteHostFile("\\Program Files\\Game\\data\\x.txt", "x");
+  const struct {
+    const char* name;
+    Number answer;
+    const char* current;  // CurrentDirectory afterwards
+  } cases[] = {
+      {"\\Storage Card\\Game\\", 1, "/Storage Card/Game/"},
+      {"data", 1, "/Storage Card/Game/data/"},
+      {"saves/", 1, "/Storage Card/Game/data/saves/"},
+      {".", 1, "/Storage Card/Game/data/saves/"},
+      {"..", 1, "/Storage Card/Game/data/"},
+      {"../../Game/./data/saves", 1, "/Storage Card/Game/data/saves/"},
+      {"missing", 0, "/Storage Card/Game/data/saves/"},
+      {"slot.txt", 0, "/Storage Card/Game/data/saves/"},
+      {"\\Missing\\Folder", 0, "/Storage Card/Game/data/saves/"},
+      {"", 1, "/Program Files/Game/"},
+      {"data", 1, "/Program Files/Game/data/"},
+      {"../../../..", 1, "/"},
+      {"Program Files", 1, "/Program Files/"},
+      {"/", 1, "/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChangeDirectory(StringValue(c.name)), c.answer) << c.name;
+    EXPECT_STREQ(CurrentDirectory().CStr(), c.current) << c.name;
+  }
+  // Files then open from the directory made current.
+  EXPECT_EQ(ChangeDirectory(StringValue("\\Storage Card\\Game\\data\\saves")), 1);
+  HANDLE slot = OpenForReading("../saves/slot.txt");
+  EXPECT_NE(slot, INVALID_HANDLE_VALUE);
+  CloseHandle(slot);
+  EXPECT_EQ(OpenedPath(), "\\Storage Card\\Game\\data\\saves\\slot.txt");
 }
 
 // The directory must fit the path buffers: 259 characters at most.
 TEST_F(FileAccessTest, OverlongDirectoryIsRefused) {
   strcpy(RuntimeCurrentDirectory, "\\Before");
-  const std::string longest = "\\" + std::string(258, 'd');
+  WriteHostFile("\\Before\\x.txt", "x");
+  const std::string longest = "\\" + std::string(128, 'd') + "\\" + std::string(129, 'd');
+  WriteHostFile(longest + "\\x.txt", "x");
   EXPECT_EQ(ChangeDirectory(StringValue((longest + "\\").c_str())), 1) << "259 once its separator goes";
   EXPECT_EQ(std::string(RuntimeCurrentDirectory), longest);
   EXPECT_EQ(ChangeDirectory(StringValue((longest + "d").c_str())), 0);

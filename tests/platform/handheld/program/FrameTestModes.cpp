@@ -23,6 +23,7 @@
 #include "runtime/files/FileCommands.h"
 #include "runtime/files/LineFileCache.h"
 #include "runtime/values/NumberArray.h"
+#include "tests/e2e/FolderSaves.h"
 
 void InitGameGlobals() {}
 
@@ -251,6 +252,7 @@ void GameMain() {
     WriteErrorLog(LineGetText("\\other.txt", 0, line).CStr());
     EndProgramCommand();
   }
+  if (mode == "folder-saves") PlayFolderSaves();
   if (mode == "idle") {
     // Returns from the wait only to end at the next present.
     SetExitAllowed(Setting("CORVANE_EXIT_ALLOWED", 1));

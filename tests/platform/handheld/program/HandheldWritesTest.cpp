@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HandheldRun.h"
+#include "tests/e2e/FolderSaves.h"
 #include "tests/netgame/TinyHttpServer.h"
 
 namespace {
@@ -130,6 +132,45 @@ TEST(HandheldWrites, ACopyPastTheFileSizeLimitFailsAndTheProgramGoesOn) {
   EXPECT_EQ(ReadFileBytes(root + "/line.txt"), "changed\r\n");
   for (const auto& entry : fs::recursive_directory_iterator(root))
     EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path() << " left behind";
+}
+
+// The save-slot screen of FolderSaves.h, as the handheld plays it in the
+// program's folder on the device. A `data` folder at the device's root
+// holds a decoy, which a relative folder must not reach.
+TEST(HandheldWrites, SavesReachTheFilesNamedWhateverFolderIsCurrent) {
+  HandheldRun run;
+  const std::string game = run.Root() + "/Program Files/Pondle";
+  for (const auto& [name, bytes] : kFolderSavesFiles) {
+    fs::create_directories(fs::path(game + "/" + name).parent_path());
+    std::ofstream(game + "/" + name, std::ios::binary) << bytes;
+  }
+  fs::create_directories(run.Root() + "/data");
+  std::ofstream(run.Root() + "/data/b.txt") << "decoy\r\n";
+  run.Program().SetEnv("CORVANE_FRAME_MODE", "folder-saves");
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit limit = previous;
+  limit.rlim_cur = kFolderSavesFileSizeLimit;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const ProgramResult result = run.Run(FRAME_GAME, "");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  const std::vector<std::string> lines = run.LogLines();
+  EXPECT_NE(std::search(lines.begin(), lines.end(), kFolderSavesLog.begin(), kFolderSavesLog.end()), lines.end())
+      << run.ErrorLog();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "# write failed: big.txt"), 1) << run.ErrorLog();
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(game))
+    if (entry.is_regular_file())
+      files.emplace_back(fs::relative(entry.path(), game).string(), ReadFileBytes(entry.path().string()));
+  std::sort(files.begin(), files.end());
+  auto expected = kFolderSavesResults;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
+  EXPECT_EQ(ReadFileBytes(run.Root() + "/data/b.txt"), "decoy\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(run.Root() + "/data"), {}), 1) << "nothing saved beside the decoy";
 }
 
 }  // namespace
