@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeDisplay.h"
-#include "PrivateXServer.h"
 #include "ProgramRun.h"
+#include "TestDisplays.h"
 
 namespace {
 
@@ -232,36 +231,24 @@ TEST(ProgramFrame, CloseRequestDuringStartUpEndsTheProgram) {
 // terminal, and within the patience a silent display gets. The runs wait out
 // their displays side by side.
 TEST(ProgramFrame, WithoutAUsableDisplayEndsWithTheReasonAndStatusOne) {
-  const FakeDisplay silent(FakeDisplay::Behaviour::kSilent);
-  const FakeDisplay stalling(FakeDisplay::Behaviour::kStallsInItsAnswer);
-  const FakeDisplay closing(FakeDisplay::Behaviour::kClosesAtOnce);
-  const PrivateXServer guarded;
-  for (const FakeDisplay* display : {&silent, &stalling, &closing})
-    ASSERT_FALSE(display->Name().empty()) << "no free display number";
-  ASSERT_GE(guarded.Number(), 0) << "no private X server";
-  const std::string noCookie = testing::TempDir() + "/no-cookie-" + std::to_string(getpid());
-  guarded.WriteAuthority(noCookie, {});
-  const std::string unusable = "Couldn't initialize SDL: the X display ";
-  const struct {
+  const UnusableDisplays unusable;
+  ASSERT_TRUE(unusable.Ready()) << "no free display number, or no private X server";
+  struct Case {
     const char* display;  // null: not set
-    std::string message;
-  } cases[] = {
-      {nullptr, "Couldn't initialize SDL: no X display is named (DISPLAY is not set)\n"},
-      {"", "Couldn't initialize SDL: no X display is named (DISPLAY is empty)\n"},
-      {":4091", unusable + ":4091 does not answer\n"},
-      {silent.Name().c_str(), unusable + silent.Name() + " does not answer\n"},
-      {stalling.Name().c_str(), unusable + stalling.Name() + " stalled in its answer\n"},
-      {closing.Name().c_str(), unusable + closing.Name() + " closed the connection\n"},
-      {guarded.Name().c_str(), unusable + guarded.Name() +
-                                   " refused the connection: Authorization required, but no authorization protocol "
-                                   "specified\n"},
+    std::string reason;
   };
+  std::vector<Case> cases = {
+      {nullptr, "no X display is named (DISPLAY is not set)"},
+      {"", "no X display is named (DISPLAY is empty)"},
+      {":4091", "the X display :4091 does not answer"},
+  };
+  for (const UnusableDisplays::Case& c : unusable.Cases()) cases.push_back({c.display.c_str(), c.reason});
   std::vector<std::future<ProgramResult>> results;
-  for (const auto& c : cases) {
-    results.push_back(std::async(std::launch::async, [&c, &noCookie] {
+  for (const Case& c : cases) {
+    results.push_back(std::async(std::launch::async, [&c, &unusable] {
       ProgramRun run;
       run.UnsetEnv("SDL_VIDEODRIVER");
-      run.SetEnv("XAUTHORITY", noCookie);
+      run.SetEnv("XAUTHORITY", unusable.NoCookie());
       if (c.display == nullptr)
         run.UnsetEnv("DISPLAY");
       else
@@ -269,28 +256,23 @@ TEST(ProgramFrame, WithoutAUsableDisplayEndsWithTheReasonAndStatusOne) {
       return run.Run(kProgram);
     }));
   }
-  for (size_t i = 0; i < std::size(cases); ++i) {
+  for (size_t i = 0; i < cases.size(); ++i) {
     const ProgramResult result = results[i].get();
-    EXPECT_TRUE(result.exited) << cases[i].message;
-    EXPECT_EQ(result.status, 1) << cases[i].message;
-    EXPECT_EQ(result.err, cases[i].message);
+    EXPECT_TRUE(result.exited) << cases[i].reason;
+    EXPECT_EQ(result.status, 1) << cases[i].reason;
+    EXPECT_EQ(result.err, "Couldn't initialize SDL: " + cases[i].reason + "\n");
     EXPECT_EQ(result.out, "") << "nothing but the reason reaches the terminal";
   }
-  std::remove(noCookie.c_str());
 }
 
-// A working display that serves each connection only after 8 s, as a server
-// resetting on a starved machine does, opens the window however slowly.
+// A working display that serves each connection only after 8 s opens the
+// window however slowly.
 TEST(ProgramFrame, ASlowDisplayOpensTheWindow) {
-  const PrivateXServer server;
-  ASSERT_GE(server.Number(), 0) << "no private X server";
-  const FakeDisplay slow(FakeDisplay::Behaviour::kRelaysLate, std::chrono::seconds(8), server.SocketPath());
-  ASSERT_FALSE(slow.Name().empty()) << "no free display number";
   ProgramRun run;
-  const std::string cookie = run.TempDir() + "/cookie";
-  server.WriteAuthority(cookie, {slow.Number()});
+  const SlowDisplay slow(run.TempDir());
+  ASSERT_TRUE(slow.Ready()) << "no free display number, or no private X server";
   run.UnsetEnv("SDL_VIDEODRIVER");
-  run.SetEnv("XAUTHORITY", cookie);
+  run.SetEnv("XAUTHORITY", slow.Cookie());
   run.SetEnv("DISPLAY", slow.Name());
   const ProgramResult result = run.Run(kProgram, {}, 180);
   ASSERT_TRUE(result.exited) << result.err;

@@ -21,6 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs the frame game under a file-size limit: the program inherits it, and
+// the signal's default action with it.
+ProgramResult RunUnderFileSizeLimit(HandheldRun& run, rlim_t bytes) {
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit limit = previous;
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  ProgramResult result = run.Run(FRAME_GAME, "");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  return result;
+}
+
 TEST(HandheldWrites, SavesCopiesAndDownloadsOntoFoldersAnswerFailureAndKeepThem) {
   HandheldRun run;
   const std::string root = run.Root();
@@ -112,14 +125,7 @@ TEST(HandheldWrites, ACopyPastTheFileSizeLimitFailsAndTheProgramGoesOn) {
   run.Program().SetEnv("CORVANE_COPY_TO", "\\big.txt");
   run.Program().SetEnv("CORVANE_SAVE_TO", "\\shot.bmp");
   run.Program().SetEnv("CORVANE_LINE_TO", "\\line.txt");
-  // The program inherits the limit, and the signal's default action with it.
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit limit = previous;
-  limit.rlim_cur = kLimit;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  const ProgramResult result = run.Run(FRAME_GAME, "");
-  setrlimit(RLIMIT_FSIZE, &previous);
+  const ProgramResult result = RunUnderFileSizeLimit(run, kLimit);
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 
@@ -147,13 +153,7 @@ TEST(HandheldWrites, SavesReachTheFilesNamedWhateverFolderIsCurrent) {
   fs::create_directories(run.Root() + "/data");
   std::ofstream(run.Root() + "/data/b.txt") << "decoy\r\n";
   run.Program().SetEnv("CORVANE_FRAME_MODE", "folder-saves");
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit limit = previous;
-  limit.rlim_cur = kFolderSavesFileSizeLimit;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  const ProgramResult result = run.Run(FRAME_GAME, "");
-  setrlimit(RLIMIT_FSIZE, &previous);
+  const ProgramResult result = RunUnderFileSizeLimit(run, kFolderSavesFileSizeLimit);
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 

@@ -1,0 +1,53 @@
+// The displays the programs' display tests meet: each kind a program cannot
+// use, with the reason it must give, and a working one that is slow.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "FakeDisplay.h"
+#include "PrivateXServer.h"
+
+// A silent display, one that stalls in its answer, one that closes each
+// connection, and a real server asking for a cookie the authority file
+// (NoCookie()) does not hold.
+class UnusableDisplays {
+ public:
+  struct Case {
+    std::string display;  // for DISPLAY
+    std::string reason;   // "the X display NAME ...", as the programs say it
+  };
+
+  UnusableDisplays();
+  ~UnusableDisplays();
+
+  // False when a display could not be made.
+  bool Ready() const;
+  const std::vector<Case>& Cases() const { return cases_; }
+  const std::string& NoCookie() const { return noCookie_; }
+
+ private:
+  FakeDisplay silent_{FakeDisplay::Behaviour::kSilent};
+  FakeDisplay stalling_{FakeDisplay::Behaviour::kStallsInItsAnswer};
+  FakeDisplay closing_{FakeDisplay::Behaviour::kClosesAtOnce};
+  PrivateXServer guarded_;
+  std::string noCookie_;
+  std::vector<Case> cases_;
+};
+
+// A working X server of the test's own behind a relay that serves each
+// connection only after 8 s, as a server resetting on a starved machine
+// does, with an authority file (Cookie()) that lets its clients in.
+class SlowDisplay {
+ public:
+  explicit SlowDisplay(const std::string& folder);
+
+  bool Ready() const { return server_.Number() >= 0 && !relay_.Name().empty(); }
+  const std::string& Name() const { return relay_.Name(); }
+  const std::string& Cookie() const { return cookie_; }
+
+ private:
+  PrivateXServer server_;
+  FakeDisplay relay_;
+  std::string cookie_;
+};
