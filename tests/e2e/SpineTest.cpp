@@ -52,17 +52,18 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   EXPECT_GE(timer, std::max(before, 1.0));
   EXPECT_LE(timer, std::max(after, 1.0));
   // Counted from start-up, the elapsed timer stays within the age of the
-  // process, which the program reads just after it: start-up comes after the
-  // process's start, and the system's whole ticks for that start only make
-  // the age longer. An older origin (the epoch, or the system's start) reads
-  // far beyond it. The one millisecond is the timer's own rounding: it counts
-  // whole milliseconds.
+  // process, which the program reads just after it. An older origin reads
+  // beyond the age by all the time between that origin and the process's
+  // start: decades for the epoch, and for the system's start at least the
+  // build that came before this test. The allowance is the patience the
+  // tests give any wait, so no busy machine reaches it, and it holds however
+  // the two clocks round.
   double age = -1;
   const size_t ageLine = result.out.find("process age ");
   ASSERT_NE(ageLine, std::string::npos) << result.out;
   ASSERT_EQ(sscanf(result.out.c_str() + ageLine, "process age %lf", &age), 1);
   ASSERT_GT(age, 0) << "the program could not read its own start";
-  EXPECT_LE(after, age + 1) << "the elapsed timer counts from start-up, not from some older origin";
+  EXPECT_LE(after, age + 30000) << "the elapsed timer counts from start-up, not from some older origin";
 
   // The window carries the caption the game names.
   EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;
