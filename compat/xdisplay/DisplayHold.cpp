@@ -22,9 +22,8 @@ constexpr auto kAnswerWait = std::chrono::seconds(30);
 // check that the server is there, the one it keeps, and one for drawing.
 // Each gets the same patience.
 constexpr int kSdlConnections = 3;
-// Nobody taking the connection, or a connection closed at once, is tried
-// again for this long: a server starting, or closing its clients as it
-// resets, is back well within it.
+// Nobody taking the connection is tried again for this long: a server that
+// is starting listens well within it.
 constexpr auto kReachWait = std::chrono::seconds(5);
 constexpr auto kRetryAfter = std::chrono::milliseconds(50);
 // Looking up a display host's name has no time limit of its own; the watch
@@ -60,10 +59,21 @@ bool DisplayHold::Open(std::string* why) {
   const auto start = Clock::now();
   const auto deadline = start + kAnswerWait;
   deadline_.Arm(deadline + kLookupGrace, silent);
+  bool closedBefore = false;
   for (;;) {
     ServerReply reply = ConnectToServer(*routes, deadline);
-    const bool unreached = reply.answer == ServerAnswer::kNobodyListens || reply.answer == ServerAnswer::kClosed;
-    if (unreached && Clock::now() < start + kReachWait) {
+    // A display that closed the connection and then kept the next one
+    // waiting until the deadline has answered nothing but that close.
+    if (reply.answer == ServerAnswer::kSilent && closedBefore) reply.answer = ServerAnswer::kClosed;
+    // A server resetting because its last client just left drops the
+    // connections it has not yet answered, however long they waited: a
+    // closed connection is tried again for as long as a silent one is
+    // waited for.
+    const auto now = Clock::now();
+    const bool again = (reply.answer == ServerAnswer::kNobodyListens && now < start + kReachWait) ||
+                       (reply.answer == ServerAnswer::kClosed && now < deadline);
+    if (again) {
+      closedBefore = closedBefore || reply.answer == ServerAnswer::kClosed;
       std::this_thread::sleep_for(kRetryAfter);
       continue;
     }

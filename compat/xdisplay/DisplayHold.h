@@ -21,9 +21,10 @@ class DisplayHold {
   DisplayHold(const DisplayHold&) = delete;
   DisplayHold& operator=(const DisplayHold&) = delete;
 
-  // Connects to the display DISPLAY names, trying again for a while where
-  // nobody takes the connection yet or it is closed at once, as while a
-  // server starts or resets. False, with the reason in `why`, when no
+  // Connects to the display DISPLAY names, trying again where nobody takes
+  // the connection yet (for a while, as while a server starts) or it is
+  // closed before the server answered (within the deadline, as while a
+  // server resets). False, with the reason in `why`, when no
   // display is named, none answers in time, or the server refuses the
   // connection. Once it is true, the rest of the window's start must be
   // done, and the hold released, within the patience a silent display gets

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -104,11 +105,12 @@ void FakeDisplay::Accept() {
       close(client);
       continue;
     }
-    served_.emplace_back([this, client] { Serve(client); });
+    const bool first = !std::exchange(firstServed_, true);
+    served_.emplace_back([this, client, first] { Serve(client, first); });
   }
 }
 
-void FakeDisplay::Serve(int client) {
+void FakeDisplay::Serve(int client, bool dropLate) {
   if (behaviour_ == Behaviour::kStallsInItsAnswer) {
     // The first two bytes of an answer that accepts the client, then
     // nothing until the client goes.
@@ -117,7 +119,7 @@ void FakeDisplay::Serve(int client) {
     char ignored[256];
     while (ReadyBeforeStop(client, stop_[0]) && recv(client, ignored, sizeof ignored, 0) > 0) {
     }
-  } else if (!StopsWithin(stop_[0], delay_)) {
+  } else if (!StopsWithin(stop_[0], delay_) && !dropLate) {
     if (const int server = ConnectLocal(server_); server >= 0) {
       Relay(client, server, stop_[0]);
       close(server);

@@ -3,7 +3,9 @@
 // connections and never answers (a stopped server, or another program
 // listening where a stale DISPLAY points), answers in part and stops,
 // closes each connection at once, or serves each one only after a delay, by
-// relaying it to a real server (one resetting on a starved machine).
+// relaying it to a real server (one resetting on a starved machine). The
+// late one drops the first connection when its delay is over, as a server
+// does that was resetting then because its last client had just left.
 #pragma once
 
 #include <chrono>
@@ -27,7 +29,7 @@ class FakeDisplay {
 
  private:
   void Accept();
-  void Serve(int client);
+  void Serve(int client, bool dropLate);
 
   Behaviour behaviour_;
   std::chrono::milliseconds delay_;
@@ -36,6 +38,7 @@ class FakeDisplay {
   int number_ = -1;
   std::string name_;
   int stop_[2] = {-1, -1};  // readable once the display is to close
+  bool firstServed_ = false;  // the acceptor's alone
   std::thread acceptor_;
   std::vector<std::thread> served_;  // the acceptor's alone until it ends
 };

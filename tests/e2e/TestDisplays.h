@@ -37,7 +37,8 @@ class UnusableDisplays {
 
 // A working X server of the test's own behind a relay that serves each
 // connection only after 8 s, as a server resetting on a starved machine
-// does, with an authority file (Cookie()) that lets its clients in.
+// does, and drops the first one then, as a reset drops the connections it
+// finds; with an authority file (Cookie()) that lets its clients in.
 class SlowDisplay {
  public:
   explicit SlowDisplay(const std::string& folder);
