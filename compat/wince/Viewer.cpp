@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "compat/wince/DeviceControl.h"
@@ -34,6 +36,8 @@ constexpr KeyBinding kKeys[] = {
     {SDLK_f, 0xC4},          {SDLK_g, 0xC5},           {SDLK_HOME, 0xB6},        {SDLK_END, 0xB1},
     {SDLK_PAGEUP, 0xB3},     {SDLK_PAGEDOWN, 0xB0},
 };
+
+constexpr const char* kVideoDriverVariable = "SDL_VIDEODRIVER";
 
 // A redraw at least this often, for programs that write frame memory
 // without flipping.
@@ -99,6 +103,23 @@ void EndStuckOnDisplay(const std::string& why) {
   _exit(1);
 }
 
+// The window is an X window on the display just held. Left to choose, SDL
+// tries its other drivers when the X one cannot start (a screen the server
+// lacks, a display that lets in no second client) and ends with ones that
+// draw in the terminal; so the X driver is named for SDL's start, whatever
+// the user's SDL_VIDEODRIVER says.
+bool StartX11Video() {
+  const char* named = std::getenv(kVideoDriverVariable);
+  const std::optional<std::string> before = named ? std::optional<std::string>(named) : std::nullopt;
+  setenv(kVideoDriverVariable, "x11", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (before)
+    setenv(kVideoDriverVariable, before->c_str(), 1);
+  else
+    unsetenv(kVideoDriverVariable);
+  return started;
+}
+
 }  // namespace
 
 void SayScreenUnshown(const std::string& why) {
@@ -111,7 +132,7 @@ bool StartViewer(bool headless, std::string* why) {
   if (headless) return true;
   DisplayHold hold(EndStuckOnDisplay);
   if (!hold.Open(why)) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartX11Video()) {
     *why = SDL_GetError();
     return false;
   }

@@ -65,7 +65,8 @@ void Relay(int a, int b, int stop) {
 
 }  // namespace
 
-FakeDisplay::FakeDisplay(Behaviour behaviour, std::chrono::milliseconds delay, std::string server)
+FakeDisplay::FakeDisplay(Behaviour behaviour, std::chrono::milliseconds delay, std::string server,
+                         const std::string& host)
     : behaviour_(behaviour), delay_(delay), server_(std::move(server)) {
   const int start = getpid() % kNumbers;
   for (int i = 0; i < kNumbers && name_.empty(); ++i) {
@@ -73,11 +74,11 @@ FakeDisplay::FakeDisplay(Behaviour behaviour, std::chrono::milliseconds delay, s
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
     address.sin_port = htons(static_cast<uint16_t>(kFirstTcpPort + number));
     if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 16) == 0) {
       number_ = number;
-      name_ = "127.0.0.1:" + std::to_string(number);
+      name_ = host + ":" + std::to_string(number);
     } else {
       close(fd_);
       fd_ = -1;
@@ -101,12 +102,13 @@ void FakeDisplay::Accept() {
   while (ReadyBeforeStop(fd_, stop_[0])) {
     const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
-    if (behaviour_ == Behaviour::kClosesAtOnce) {
+    const bool first = !std::exchange(firstServed_, true);
+    if (behaviour_ == Behaviour::kClosesAtOnce || (behaviour_ == Behaviour::kServesOnlyTheFirst && !first)) {
       close(client);
       continue;
     }
-    const bool first = !std::exchange(firstServed_, true);
-    served_.emplace_back([this, client, first] { Serve(client, first); });
+    const bool dropLate = behaviour_ == Behaviour::kRelaysLate && first;
+    served_.emplace_back([this, client, dropLate] { Serve(client, dropLate); });
   }
 }
 

@@ -236,20 +236,21 @@ TEST(ProgramFrame, WithoutAUsableDisplayEndsWithTheReasonAndStatusOne) {
   ASSERT_TRUE(unusable.Ready()) << "no free display number, or no private X server";
   struct Case {
     const char* display;  // null: not set
+    std::string authority;
     std::string reason;
   };
   std::vector<Case> cases = {
-      {nullptr, "no X display is named (DISPLAY is not set)"},
-      {"", "no X display is named (DISPLAY is empty)"},
-      {":4091", "the X display :4091 does not answer"},
+      {nullptr, unusable.NoCookie(), "no X display is named (DISPLAY is not set)"},
+      {"", unusable.NoCookie(), "no X display is named (DISPLAY is empty)"},
+      {":4091", unusable.NoCookie(), "the X display :4091 does not answer"},
   };
-  for (const UnusableDisplays::Case& c : unusable.Cases()) cases.push_back({c.display.c_str(), c.reason});
+  for (const UnusableDisplays::Case& c : unusable.Cases()) cases.push_back({c.display.c_str(), c.authority, c.reason});
   std::vector<std::future<ProgramResult>> results;
   for (const Case& c : cases) {
-    results.push_back(std::async(std::launch::async, [&c, &unusable] {
+    results.push_back(std::async(std::launch::async, [&c] {
       ProgramRun run;
       run.UnsetEnv("SDL_VIDEODRIVER");
-      run.SetEnv("XAUTHORITY", unusable.NoCookie());
+      run.SetEnv("XAUTHORITY", c.authority);
       if (c.display == nullptr)
         run.UnsetEnv("DISPLAY");
       else

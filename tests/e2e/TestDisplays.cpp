@@ -17,21 +17,31 @@ UnusableDisplays::UnusableDisplays()
     : noCookie_((std::filesystem::temp_directory_path() / ("no-cookie-" + std::to_string(getpid()) + "-" +
                                                            std::to_string(reinterpret_cast<uintptr_t>(this))))
                     .string()) {
+  cookie_ = noCookie_ + "-cookie";
   guarded_.WriteAuthority(noCookie_, {});
+  guarded_.WriteAuthority(cookie_, {guarded_.Number(), onlyTheFirst_.Number()});
+  // SDL says why it cannot connect; Xlib does not tell it more.
+  const std::string sdlUnconnected = "No available video device";
   cases_ = {
-      {silent_.Name(), Unusable(silent_.Name(), " does not answer")},
-      {stalling_.Name(), Unusable(stalling_.Name(), " stalled in its answer")},
-      {closing_.Name(), Unusable(closing_.Name(), " closed the connection")},
-      {guarded_.Name(), Unusable(guarded_.Name(),
-                                 " refused the connection: Authorization required, but no authorization protocol "
-                                 "specified")},
+      {silent_.Name(), noCookie_, Unusable(silent_.Name(), " does not answer")},
+      {stalling_.Name(), noCookie_, Unusable(stalling_.Name(), " stalled in its answer")},
+      {closing_.Name(), noCookie_, Unusable(closing_.Name(), " closed the connection")},
+      {guarded_.Name(), noCookie_,
+       Unusable(guarded_.Name(),
+                " refused the connection: Authorization required, but no authorization protocol specified")},
+      {guarded_.Name() + ".1", cookie_, sdlUnconnected},
+      {onlyTheFirst_.Name(), cookie_, sdlUnconnected},
   };
 }
 
-UnusableDisplays::~UnusableDisplays() { std::remove(noCookie_.c_str()); }
+UnusableDisplays::~UnusableDisplays() {
+  std::remove(noCookie_.c_str());
+  std::remove(cookie_.c_str());
+}
 
 bool UnusableDisplays::Ready() const {
-  return !silent_.Name().empty() && !stalling_.Name().empty() && !closing_.Name().empty() && guarded_.Number() >= 0;
+  return !silent_.Name().empty() && !stalling_.Name().empty() && !closing_.Name().empty() &&
+         guarded_.Number() >= 0 && !onlyTheFirst_.Name().empty();
 }
 
 SlowDisplay::SlowDisplay(const std::string& folder)

@@ -9,13 +9,16 @@
 #include "PrivateXServer.h"
 
 // A silent display, one that stalls in its answer, one that closes each
-// connection, and a real server asking for a cookie the authority file
-// (NoCookie()) does not hold.
+// connection, a real server asking for a cookie the authority file
+// (NoCookie()) does not hold; and, with the cookie at hand, a screen that
+// server lacks and a relay to it that serves only the first connection (the
+// program's own), so that SDL cannot connect.
 class UnusableDisplays {
  public:
   struct Case {
-    std::string display;  // for DISPLAY
-    std::string reason;   // "the X display NAME ...", as the programs say it
+    std::string display;    // for DISPLAY
+    std::string authority;  // for XAUTHORITY
+    std::string reason;     // why the program cannot use it, as it says it
   };
 
   UnusableDisplays();
@@ -31,7 +34,9 @@ class UnusableDisplays {
   FakeDisplay stalling_{FakeDisplay::Behaviour::kStallsInItsAnswer};
   FakeDisplay closing_{FakeDisplay::Behaviour::kClosesAtOnce};
   PrivateXServer guarded_;
+  FakeDisplay onlyTheFirst_{FakeDisplay::Behaviour::kServesOnlyTheFirst, {}, guarded_.SocketPath()};
   std::string noCookie_;
+  std::string cookie_;
   std::vector<Case> cases_;
 };
 

@@ -20,20 +20,21 @@ TEST(PondleOnItsDisplay, AnUnusableOneEndsTheProgramWithTheReasonAndStatusOne) {
   // The runs wait out their displays side by side.
   std::vector<std::future<ProgramResult>> results;
   for (const UnusableDisplays::Case& c : unusable.Cases()) {
-    results.push_back(std::async(std::launch::async, [&c, &unusable] {
+    results.push_back(std::async(std::launch::async, [&c] {
       HandheldRun run;
       run.Program().UnsetEnv("SDL_VIDEODRIVER");
       run.Program().SetEnv("DISPLAY", c.display);
-      run.Program().SetEnv("XAUTHORITY", unusable.NoCookie());
+      run.Program().SetEnv("XAUTHORITY", c.authority);
       return run.Run(PONDLE_CE, "display window");
     }));
   }
   for (size_t i = 0; i < results.size(); ++i) {
-    const std::string& reason = unusable.Cases()[i].reason;
+    const std::string& display = unusable.Cases()[i].display;
     const ProgramResult result = results[i].get();
-    ASSERT_TRUE(result.exited) << "still waiting for the display when it was stopped: " << reason;
-    EXPECT_EQ(result.status, 1) << reason;
-    EXPECT_EQ(result.err, "the device's screen cannot be shown: " + reason + "\n");
+    EXPECT_TRUE(result.exited) << "still running when it was stopped: " << display;
+    EXPECT_EQ(result.status, 1) << display;
+    EXPECT_EQ(result.err, "the device's screen cannot be shown: " + unusable.Cases()[i].reason + "\n") << display;
+    EXPECT_EQ(result.out, "") << "nothing but the reason reaches the terminal: " << display;
   }
 }
 
