@@ -2,6 +2,7 @@
 
 #include <X11/X.h>
 #include <X11/Xauth.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -23,25 +24,26 @@ std::string ThisHost() {
   return name;
 }
 
-// As Xlib names the address in the authority file: a local socket, and
-// loopback, by this machine's host name; another host by its address.
+// As Xlib names the address in the authority file: a local socket, and the
+// loopback addresses 127.0.0.1 and ::1, by this machine's host name; every
+// other address as itself, other loopback addresses (127.0.0.2) included.
 Address AddressOf(const sockaddr* peer) {
   const Address local{FamilyLocal, ThisHost()};
   if (peer->sa_family == AF_INET) {
-    const auto* in = reinterpret_cast<const sockaddr_in*>(peer);
-    const auto* bytes = reinterpret_cast<const char*>(&in->sin_addr);
-    if (bytes[0] == 127) return local;
-    return {FamilyInternet, std::string(bytes, 4)};
+    const in_addr& address = reinterpret_cast<const sockaddr_in*>(peer)->sin_addr;
+    if (address.s_addr == htonl(INADDR_LOOPBACK)) return local;
+    return {FamilyInternet, std::string(reinterpret_cast<const char*>(&address), 4)};
   }
   if (peer->sa_family == AF_INET6) {
-    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(peer);
-    if (IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr)) return local;
-    const auto* bytes = reinterpret_cast<const char*>(&in6->sin6_addr);
-    if (IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr)) {
-      if (bytes[12] == 127) return local;
-      return {FamilyInternet, std::string(bytes + 12, 4)};
-    }
-    return {FamilyInternet6, std::string(bytes, 16)};
+    const in6_addr& address = reinterpret_cast<const sockaddr_in6*>(peer)->sin6_addr;
+    if (IN6_IS_ADDR_LOOPBACK(&address)) return local;
+    const auto* bytes = reinterpret_cast<const char*>(&address);
+    if (!IN6_IS_ADDR_V4MAPPED(&address)) return {FamilyInternet6, std::string(bytes, 16)};
+    // An IPv4 address reached over IPv6 is named as the IPv4 one.
+    sockaddr_in mapped{};
+    mapped.sin_family = AF_INET;
+    std::memcpy(&mapped.sin_addr, bytes + 12, 4);
+    return AddressOf(reinterpret_cast<const sockaddr*>(&mapped));
   }
   return local;
 }

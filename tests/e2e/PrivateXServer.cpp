@@ -72,3 +72,21 @@ void PrivateXServer::WriteAuthority(const std::string& path, const std::vector<i
   std::ofstream out(path, std::ios::binary);
   for (const int number : numbers) out << Entry(std::to_string(number), cookie_);
 }
+
+bool PrivateXServer::AddAuthority(const std::string& path, const std::string& name) const {
+  std::string hex;
+  for (const char c : cookie_) {
+    static const char kDigits[] = "0123456789abcdef";
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[c & 0xF];
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stderr);
+    execlp("xauth", "xauth", "-q", "-f", path.c_str(), "add", name.c_str(), "MIT-MAGIC-COOKIE-1", hex.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

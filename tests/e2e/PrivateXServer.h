@@ -20,6 +20,10 @@ class PrivateXServer {
   // Writes an authority file at `path` holding the server's cookie for
   // each of the display numbers, for XAUTHORITY; none: an empty one.
   void WriteAuthority(const std::string& path, const std::vector<int>& numbers) const;
+  // Adds the server's cookie for the display `name` (say 127.0.0.2:n) to the
+  // authority file at `path` with xauth, as a user does: stored for the
+  // address as xauth and Xlib name it. False when xauth failed.
+  bool AddAuthority(const std::string& path, const std::string& name) const;
 
  private:
   std::string folder_;

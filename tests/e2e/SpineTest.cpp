@@ -282,4 +282,20 @@ TEST(ProgramFrame, ASlowDisplayOpensTheWindow) {
   EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;
 }
 
+// A display at a loopback address other than 127.0.0.1, with its cookie
+// stored for that address, opens as it does for Xlib.
+TEST(ProgramFrame, ADisplayAtAnotherLoopbackAddressOpensWithItsCookie) {
+  ProgramRun run;
+  const OtherLoopbackDisplay display(run.TempDir());
+  ASSERT_TRUE(display.Ready()) << "no free display number, no private X server, or no xauth";
+  ASSERT_TRUE(display.OpensForXlib()) << "xdpyinfo cannot open " << display.Name();
+  run.UnsetEnv("SDL_VIDEODRIVER");
+  run.SetEnv("XAUTHORITY", display.Cookie());
+  run.SetEnv("DISPLAY", display.Name());
+  const ProgramResult result = run.Run(kProgram);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;
+}
+
 }  // namespace

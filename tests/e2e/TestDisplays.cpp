@@ -1,10 +1,12 @@
 #include "TestDisplays.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -48,4 +50,23 @@ SlowDisplay::SlowDisplay(const std::string& folder)
     : relay_(FakeDisplay::Behaviour::kRelaysLate, std::chrono::seconds(8), server_.SocketPath()),
       cookie_(folder + "/cookie") {
   server_.WriteAuthority(cookie_, {relay_.Number()});
+}
+
+OtherLoopbackDisplay::OtherLoopbackDisplay(const std::string& folder)
+    : relay_(FakeDisplay::Behaviour::kRelays, {}, server_.SocketPath(), "127.0.0.2"), cookie_(folder + "/cookie") {
+  ready_ = server_.Number() >= 0 && !relay_.Name().empty() && server_.AddAuthority(cookie_, relay_.Name());
+}
+
+bool OtherLoopbackDisplay::OpensForXlib() const {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", Name().c_str(), 1);
+    setenv("XAUTHORITY", cookie_.c_str(), 1);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execlp("xdpyinfo", "xdpyinfo", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -57,3 +57,24 @@ class SlowDisplay {
   FakeDisplay relay_;
   std::string cookie_;
 };
+
+// A working X server of the test's own reached at 127.0.0.2, a loopback
+// address Xlib looks its cookie up for as that address and not as this
+// host, through a relay listening there; with an authority file (Cookie())
+// holding the cookie for that address alone, added by xauth.
+class OtherLoopbackDisplay {
+ public:
+  explicit OtherLoopbackDisplay(const std::string& folder);
+
+  bool Ready() const { return ready_; }
+  const std::string& Name() const { return relay_.Name(); }
+  const std::string& Cookie() const { return cookie_; }
+  // Whether an Xlib client (xdpyinfo) opens the display with the cookie.
+  bool OpensForXlib() const;
+
+ private:
+  PrivateXServer server_;
+  FakeDisplay relay_;
+  std::string cookie_;
+  bool ready_ = false;
+};

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "AuthorityEntry.h"
 #include "compat/xdisplay/ServerConnection.h"
 
 namespace {
@@ -197,17 +198,6 @@ TEST(ServerConnection, TellsEachAnswerApart) {
     EXPECT_EQ(reply.fd >= 0, c.expected == ServerAnswer::kAccepted) << c.what;
     if (reply.fd >= 0) close(reply.fd);
   }
-}
-
-// An authority file entry: family, address, display number, protocol name
-// and secret, each but the family with its length, all big-endian.
-std::string AuthorityEntry(uint16_t family, const std::string& address, const std::string& number,
-                           const std::string& name, const std::string& data) {
-  const auto counted = [](const std::string& bytes) {
-    return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size() & 0xFF)} + bytes;
-  };
-  return std::string{static_cast<char>(family >> 8), static_cast<char>(family & 0xFF)} + counted(address) +
-         counted(number) + counted(name) + counted(data);
 }
 
 // The set-up is protocol 11.0 with the cookie the user's authority file

@@ -1,6 +1,7 @@
 // pondle-ce asked to show its screen in a window: a display that cannot be
 // used ends the program with the reason and status 1, within the patience a
-// silent display gets, instead of waiting for good; a slow one that works
+// silent display gets, instead of waiting for good or playing on in the
+// terminal; a slow one that works, or one at another loopback address,
 // shows the window.
 #include <gtest/gtest.h>
 
@@ -49,6 +50,23 @@ TEST(PondleOnItsDisplay, ASlowOneShowsTheWindow) {
   run.Program().SetEnv("DISPLAY", slow.Name());
   run.Program().SetEnv("XAUTHORITY", slow.Cookie());
   const ProgramResult result = run.Run(PONDLE_CE, "display window\nat 1000 key-down 27\n", 180, folder);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+}
+
+// A display at a loopback address other than 127.0.0.1, with its cookie
+// stored for that address: the window opens as it does for Xlib.
+TEST(PondleOnItsDisplay, OneAtAnotherLoopbackAddressShowsTheWindowWithItsCookie) {
+  HandheldRun run;
+  const OtherLoopbackDisplay display(run.Program().TempDir());
+  ASSERT_TRUE(display.Ready()) << "no free display number, no private X server, or no xauth";
+  ASSERT_TRUE(display.OpensForXlib()) << "xdpyinfo cannot open " << display.Name();
+  const std::string folder = InstallPondleMedia(run);
+  run.Program().UnsetEnv("SDL_VIDEODRIVER");
+  run.Program().SetEnv("DISPLAY", display.Name());
+  run.Program().SetEnv("XAUTHORITY", display.Cookie());
+  const ProgramResult result = run.Run(PONDLE_CE, "display window\nat 1000 key-down 27\n", 60, folder);
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
