@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,14 +59,21 @@ TEST(ServerAuthority, ChoosesTheEntryXlibChoosesForEachAddress) {
   }
   setenv("XAUTHORITY", file.c_str(), 1);
   struct Case {
-    const char* peer;  // null: a local socket
+    const char* peer;    // null: a local socket
     const char* cookie;  // empty: none
   };
   const Case cases[] = {
-      {nullptr, "this host"},          {"127.0.0.1", "this host"},        {"::1", "this host"},
-      {"::ffff:127.0.0.1", "this host"}, {"127.0.0.2", "127.0.0.2"},      {"::ffff:127.0.0.2", "127.0.0.2"},
-      {"127.0.0.3", ""},               {"10.1.2.3", "10.1.2.3"},          {"::ffff:10.1.2.3", "10.1.2.3"},
-      {"2001:db8::1", "2001:db8::1"},  {"2001:db8::2", ""},
+      {nullptr, "this host"},
+      {"127.0.0.1", "this host"},
+      {"::1", "this host"},
+      {"::ffff:127.0.0.1", "this host"},
+      {"127.0.0.2", "127.0.0.2"},
+      {"::ffff:127.0.0.2", "127.0.0.2"},
+      {"127.0.0.3", ""},
+      {"10.1.2.3", "10.1.2.3"},
+      {"::ffff:10.1.2.3", "10.1.2.3"},
+      {"2001:db8::1", "2001:db8::1"},
+      {"2001:db8::2", ""},
   };
   for (const Case& c : cases) {
     const sockaddr_storage peer = Peer(c.peer);
