@@ -14,8 +14,9 @@
 
 namespace device {
 
-// Opens the window, unless `headless`. False, with the reason in `why`, when
-// the window cannot be opened.
+// Opens the window, unless `headless`, on the X display through SDL's X11
+// driver alone. False, with the reason in `why`, when the window cannot be
+// opened.
 bool StartViewer(bool headless, std::string* why);
 // Says why the device's screen cannot be shown.
 void SayScreenUnshown(const std::string& why);
