@@ -66,7 +66,8 @@ Number WorldToScreen3D(Number x, Number y, Number z, Number& screenX, Number& sc
   ScreenPoint point;
   if (!WorldToScreen(F(x), F(y), F(z), point)) return 0;
   screenX = point.x;
-  screenY = point.y;
+  // From the top of the screen, whatever part of it the viewport covers.
+  screenY = static_cast<float>(gScreen->ScreenHeight()) - point.y;
   depth = point.depth;
   return 1;
 }

@@ -1,6 +1,34 @@
 // Loading an object file into a slot and saving a slot's mesh.
+#include <string>
+#include <vector>
+
 #include "engine3d/MeshObjectX.h"
+#include "engine3d/ObjectFileNative.h"
 #include "engine3d/Rainbows3D.h"
+#include "runtime/core/ErrorLog.h"
+
+namespace {
+
+// What a slot takes from a file: a first frame with a corner that is not a
+// group marker. All frames repeat the first one's markers.
+bool HoldsSomethingToDraw(const MeshObject& mesh) {
+  if (mesh.frames.Empty()) return false;
+  for (const PackedCorner& corner : mesh.frames[0].corners)
+    if (corner.colourIndex < mesh.palette.Count() && !IsSpecialColour(mesh.palette[corner.colourIndex]))
+      return true;
+  return false;
+}
+
+// Whether a load would take the mesh back: its file is read by the load's
+// own decoder, within the same bounds, and holds something to draw.
+bool LoadTakesBack(const MeshObject& mesh) {
+  if (!HoldsSomethingToDraw(mesh)) return false;
+  const std::vector<uint8_t> image = EncodeNativeObject(mesh);
+  MeshObject readBack;
+  return DecodeNativeObject(image.data(), image.size(), readBack);
+}
+
+}  // namespace
 
 bool Rainbows3D::LoadObjectFile(int32_t slot, const char* path) {
   ObjectSlot* objectSlot = Slot(slot);
@@ -11,7 +39,10 @@ bool Rainbows3D::LoadObjectFile(int32_t slot, const char* path) {
   objectSlot->meshes.Reserve(0);
   MeshObjectX& mesh = objectSlot->meshes.Append();
   if (!mesh.LoadFile(path)) return false;
-  if (mesh.frames.Empty() || mesh.frames[0].corners.Empty()) return false;
+  if (!HoldsSomethingToDraw(mesh)) {
+    mesh.Clear(true);
+    return false;
+  }
   objectSlot->loaded = 1;
   mesh.Build();
   mesh.ComputeBounds();
@@ -20,10 +51,11 @@ bool Rainbows3D::LoadObjectFile(int32_t slot, const char* path) {
 
 bool Rainbows3D::SaveObjectFile(const char* path, int32_t slot) {
   const ObjectSlot* objectSlot = Slot(slot);
-  if (objectSlot == nullptr || objectSlot->meshes.Count() == 0) return false;
-  // A mesh without corners (an emptied or refused object) would make a file
-  // that no load accepts: nothing is written and the save fails.
-  const MeshObjectX& mesh = objectSlot->meshes[0];
-  if (mesh.frames.Empty() || mesh.frames[0].corners.Empty()) return false;
-  return mesh.SaveFile(path);
+  // A file that no load accepts (no object, nothing to draw, or more than a
+  // load takes) is not written: the save fails and says so.
+  if (objectSlot == nullptr || objectSlot->meshes.Count() == 0 || !LoadTakesBack(objectSlot->meshes[0])) {
+    WriteErrorLog((std::string("# save refused: ") + (path != nullptr ? path : "null")).c_str());
+    return false;
+  }
+  return objectSlot->meshes[0].SaveFile(path);
 }

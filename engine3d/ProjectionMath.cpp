@@ -29,7 +29,7 @@ bool ProjectToScreen(const int32_t viewport[4], const float projection[16],
   const float vw = static_cast<float>(viewport[2]);
   const float vh = static_cast<float>(viewport[3]);
   out.x = vx + (clip[0] / clip[3] + 1.0f) * vw * 0.5f;
-  out.y = vh - (vy + vh * (clip[1] / clip[3] + 1.0f) * 0.5f);
+  out.y = vy + vh * (clip[1] / clip[3] + 1.0f) * 0.5f;
   out.depth = (clip[2] / clip[3] + 1.0f) * 0.5f;
   return true;
 }

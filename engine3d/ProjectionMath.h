@@ -9,7 +9,7 @@
 
 struct ScreenPoint {
   float x;      // from the window's left
-  float y;      // from the top
+  float y;      // from the window's bottom, as GL counts window rows
   float depth;  // 0 at the near plane, 1 at the far plane
 };
 

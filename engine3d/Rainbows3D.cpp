@@ -41,7 +41,7 @@ void Rainbows3D::SetProjection(float nearValue, float farValue, float fovDegrees
 
   const int32_t w = screen->ViewportWidth();
   const int32_t h = screen->ViewportHeight();
-  glViewport(screen->ViewportX(), screen->ScreenHeight() - h - screen->ViewportY(), w, h);
+  glViewport(screen->ViewportX(), screen->ViewportWindowY(), w, h);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   const ProjectionBox box = ProjectionBoxFor(nearValue, farValue, fovDegrees,

@@ -147,6 +147,10 @@ class OpenGLRainbows {
   int32_t ViewportY() const { return viewportY_; }
   int32_t ViewportWidth() const { return viewportWidth_; }
   int32_t ViewportHeight() const { return viewportHeight_; }
+  // The viewport's bottom edge as glViewport takes it, counted from the
+  // window's bottom; saturated, since script coordinates may lie far off
+  // the screen.
+  int32_t ViewportWindowY() const;
   int32_t BoundSprite() const { return binding_.slot; }
   // The sprite textures bound last: slot and second slot (negative = none)
   // and the mipmap flag; a 2D sprite draw binds its slot alone.

@@ -26,6 +26,11 @@ void OpenGLRainbows::SetAlphaMode(float value) {
   glColor4f(value, value, value, value);
 }
 
+int32_t OpenGLRainbows::ViewportWindowY() const {
+  const int64_t windowY = static_cast<int64_t>(screenHeight_) - viewportHeight_ - viewportY_;
+  return static_cast<int32_t>(std::clamp<int64_t>(windowY, INT32_MIN, INT32_MAX));
+}
+
 void OpenGLRainbows::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) {
     width = screenWidth_;
@@ -37,11 +42,7 @@ void OpenGLRainbows::SetViewport(int32_t x, int32_t y, int32_t width, int32_t he
   viewportHeight_ = height;
   secondUnitOff_ = false;
   if (!screenOpen_) return;
-  // The window counts rows from the bottom. Script coordinates may lie far
-  // off the screen, so the row is found in 64 bits and saturated.
-  const int64_t windowY = static_cast<int64_t>(screenHeight_) - height - y;
-  glViewport(x, static_cast<GLint>(std::clamp<int64_t>(windowY, INT32_MIN, INT32_MAX)), width,
-             height);
+  glViewport(x, ViewportWindowY(), width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0.0, width, -height, 0.0, -1.0, 1.0);

@@ -488,31 +488,52 @@ TEST_F(CollideDraw, AxesAreDrawnInTheSavedViewWhateverTheCurrentMatrix) {
   EXPECT_TRUE(near(GluProject(0, -10, -60), [](Pixel p) { return p.r + p.g + p.b < 30; }));
 }
 
-TEST_F(CollideDraw, ProjectionCommandsRoundTripAndAgreeWithGlu) {
-  SetCamera3D(1, 2, 6, 0.5, -0.5, 0);
-  for (const auto& p : {std::array<double, 3>{0, 0, 0}, std::array<double, 3>{1.5, -0.75, -2},
-                        std::array<double, 3>{-3, 2, 1}}) {
+// In the whole screen and in quarters of it the projection answers where a
+// point is drawn, counted from the top of the screen, and takes it back.
+TEST_F(CollideDraw, ProjectionCommandsRoundTripAndAgreeWithGluInAnyViewport) {
+  struct Viewport {
+    int32_t x, y, width, height;
+  };
+  for (const Viewport& v : {Viewport{0, 0, 0, 0}, Viewport{0, 0, kWidth / 2, kHeight / 2},
+                            Viewport{kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2},
+                            Viewport{kWidth / 4, 0, kWidth / 2, kHeight / 2}}) {
+    SCOPED_TRACE(::testing::Message() << "viewport " << v.x << ", " << v.y << ", " << v.width << ", " << v.height);
+    gScreen->SetViewport(v.x, v.y, v.width, v.height);
+    Begin3D(1, 100, 60);
+    // The origin seen straight on lands in the middle of the viewport.
+    SetCamera3D(0, 0, -20, 0, 0, 0);
+    const int32_t width = v.width > 0 ? v.width : kWidth, height = v.height > 0 ? v.height : kHeight;
     Number sx = 0, sy = 0, depth = 0;
-    ASSERT_EQ(WorldToScreen3D(p[0], p[1], p[2], sx, sy, depth), 1);
-    const WindowPoint glu = GluProject(p[0], p[1], p[2]);
-    EXPECT_NEAR(sx, glu.x, 1e-3);
-    EXPECT_NEAR(sy, glu.y, 1e-3);
-    EXPECT_NEAR(depth, glu.depth, 1e-5);
+    ASSERT_EQ(WorldToScreen3D(0, 0, 0, sx, sy, depth), 1);
+    EXPECT_NEAR(sx, v.x + width / 2.0, 1e-3);
+    EXPECT_NEAR(sy, v.y + height / 2.0, 1e-3);
 
-    // The command's y names a pixel row from the top, counted from the
-    // bottom as height - 1 - y: the projected y less one leads back.
-    Number x = 0, y = 0, z = 0;
-    ASSERT_EQ(ScreenToWorld3D(sx, sy - 1, depth, x, y, z), 1);
-    EXPECT_NEAR(x, p[0], 2e-3);
-    EXPECT_NEAR(y, p[1], 2e-3);
-    EXPECT_NEAR(z, p[2], 2e-3);
+    SetCamera3D(1, 2, 6, 0.5, -0.5, 0);
+    for (const auto& p : {std::array<double, 3>{0, 0, 0}, std::array<double, 3>{1.5, -0.75, -2},
+                          std::array<double, 3>{-3, 2, 1}}) {
+      ASSERT_EQ(WorldToScreen3D(p[0], p[1], p[2], sx, sy, depth), 1);
+      const WindowPoint glu = GluProject(p[0], p[1], p[2]);
+      EXPECT_NEAR(sx, glu.x, 1e-3);
+      EXPECT_NEAR(sy, glu.y, 1e-3);
+      EXPECT_NEAR(depth, glu.depth, 1e-5);
+
+      // The command's y names a pixel row from the top, counted from the
+      // bottom as height - 1 - y: the projected y less one leads back.
+      Number x = 0, y = 0, z = 0;
+      ASSERT_EQ(ScreenToWorld3D(sx, sy - 1, depth, x, y, z), 1);
+      EXPECT_NEAR(x, p[0], 2e-3);
+      EXPECT_NEAR(y, p[1], 2e-3);
+      EXPECT_NEAR(z, p[2], 2e-3);
+    }
+
+    // A point drawn at a world position shows at its projected pixel.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ASSERT_EQ(WorldToScreen3D(1.5, -0.75, -2, sx, sy, depth), 1);
+    DrawPoint3D(1.5, -0.75, -2, 5, kGreen);
+    EXPECT_GT(ReadPixel(int(sx), int(sy)).g, 150);
   }
-
-  // A point drawn at a world position shows at its projected pixel.
-  Number sx = 0, sy = 0, depth = 0;
-  ASSERT_EQ(WorldToScreen3D(1.5, -0.75, -2, sx, sy, depth), 1);
-  DrawPoint3D(1.5, -0.75, -2, 5, kGreen);
-  EXPECT_GT(ReadPixel(int(sx), int(sy)).g, 150);
+  gScreen->SetViewport(0, 0, 0, 0);
+  Begin3D(1, 100, 60);
 
   // In the eye plane there is no answer and the outputs stay as they were.
   SetCamera3D(0, 0, 5, 0, 0, 0);

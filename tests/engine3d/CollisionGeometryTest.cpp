@@ -274,17 +274,17 @@ const int32_t kViewport[4] = {10, 20, 200, 100};
 const float kView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
 const float kFrustum[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0f / 99, -1, 0, 0, -200.0f / 99, 0};
 
-TEST(ProjectionMath, WorldToScreenFollowsTheViewportFromTheTop) {
+TEST(ProjectionMath, WorldToScreenFollowsTheViewport) {
   ScreenPoint p;
-  // The view axis lands in the middle of the viewport; y is counted from the
-  // top as the viewport's height minus the GL window row.
+  // The view axis lands in the middle of the viewport, y counted from the
+  // window's bottom as GL counts its rows.
   ASSERT_TRUE(ProjectToScreen(kViewport, kFrustum, kView, {0, 0, 0}, p));
   EXPECT_NEAR(p.x, 10 + 100, 1e-3f);
-  EXPECT_NEAR(p.y, 100 - (20 + 50), 1e-3f);
+  EXPECT_NEAR(p.y, 20 + 50, 1e-3f);
   // (2, 1, 0) is 5 in front of the eye: ndc (0.2, 0.2).
   ASSERT_TRUE(ProjectToScreen(kViewport, kFrustum, kView, {2, 1, 0}, p));
   EXPECT_NEAR(p.x, 10 + 1.2f * 100, 1e-3f);
-  EXPECT_NEAR(p.y, 100 - (20 + 1.2f * 50), 1e-3f);
+  EXPECT_NEAR(p.y, 20 + 1.2f * 50, 1e-3f);
   // Points on the near and far planes have depths 0 and 1.
   ASSERT_TRUE(ProjectToScreen(kViewport, kFrustum, kView, {0, 0, 4}, p));
   EXPECT_NEAR(p.depth, 0, 1e-5f);
@@ -303,9 +303,8 @@ TEST(ProjectionMath, ScreenToWorldUndoesWorldToScreen) {
   for (const Vector3f point : {Vector3f{0, 0, 0}, Vector3f{2, 1, 0}, Vector3f{-3, 4, -20}}) {
     ScreenPoint p;
     ASSERT_TRUE(ProjectToScreen(kViewport, kFrustum, kView, point, p));
-    // Back from the bottom-up window row.
     Vector3f back;
-    ASSERT_TRUE(UnprojectFromScreen(kViewport, kFrustum, kView, p.x, 100 - p.y, p.depth, back));
+    ASSERT_TRUE(UnprojectFromScreen(kViewport, kFrustum, kView, p.x, p.y, p.depth, back));
     ExpectNear(back, point, 2e-3f);
   }
   // A projection without depth is singular: no answer, nothing written.

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine3d/CommandConvert3D.h"
 #include "engine3d/Commands3D.h"
 #include "engine3d/MeshAuthoring.h"
 #include "engine3d/MeshObjectX.h"
+#include "engine3d/ObjectFileLimits.h"
+#include "engine3d/ObjectFileNative.h"
 #include "engine3d/Rainbows3D.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/RuntimeErrorState.h"
@@ -120,6 +123,33 @@ void PutTriangle(int32_t slot) {
   objectSlot.loaded = 1;
 }
 
+// A mesh made straight from packed corners, as a load leaves it: one strip
+// of `corners` corners of the colour given (a group code makes them all
+// markers), without draw data.
+void PutStrip(MeshObject& mesh, int32_t corners, uint32_t colour) {
+  mesh.palette.Append(kGroupStrip);
+  if (colour != kGroupStrip) mesh.palette.Append(colour);
+  MeshFrame& frame = AddSourceFrame(mesh);
+  for (float& scale : frame.scale) scale = 1;
+  frame.corners.Reserve(corners + 1);
+  frame.corners.Append(PackedCorner{});
+  const PackedCorner corner = {1, 2, 3, 0, 0, 0, static_cast<uint8_t>(mesh.palette.Count() - 1)};
+  for (int32_t i = 0; i < corners; ++i) frame.corners.Append(corner);
+  mesh.textureU.Reserve(corners + 1);
+  mesh.textureV.Reserve(corners + 1);
+  for (int32_t i = 0; i <= corners; ++i) {
+    mesh.textureU.Append(0);
+    mesh.textureV.Append(0);
+  }
+}
+
+// A native file whose three corners are all group markers.
+std::vector<uint8_t> MarkersOnlyFile() {
+  MeshObject mesh;
+  PutStrip(mesh, 2, kGroupStrip);
+  return EncodeNativeObject(mesh);
+}
+
 TEST_F(TransformCommands, ObjectFilesSaveAndLoadThroughTheSlots) {
   const std::string path = TemporaryDirectory() + "/triangle.xmo";
   EXPECT_EQ(SaveObject3D(StringValue(path.c_str()), 10), 0);  // empty slot: nothing written
@@ -149,11 +179,12 @@ TEST_F(TransformCommands, ObjectFilesSaveAndLoadThroughTheSlots) {
   EXPECT_EQ(ErrorLogText(), "# not found: no-such-object.xmo\r\n");
 
   // A file that is there but holds no drawable object is a failed load too,
-  // whether its reader refused it or it has no frames.
+  // whether its reader refused it, it has no frames or only group markers.
   for (const std::vector<uint8_t>& bytes :
        {std::vector<uint8_t>{'j', 'u', 'n', 'k'},
         std::vector<uint8_t>{0x17, 0xB3, 0xC6, 0x00, 0x52, 0xB8, 0x1E, 0x85, 0xEB, 0x51, 0xF0, 0x3F,  // magic, 1.02
-                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}) {                               // F, P, T
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                  // F, P, T
+        MarkersOnlyFile()}) {
     DeleteErrorLog();
     ClearRuntimeError();
     StringValue broken(WriteTestFile("broken.xmo", bytes).c_str());
@@ -166,10 +197,11 @@ TEST_F(TransformCommands, ObjectFilesSaveAndLoadThroughTheSlots) {
   ClearRuntimeError();
 }
 
-// The slot takes a load only when the mesh has a first frame with corners: a
-// native file without frames loads (no log entry) but leaves the slot not
-// loaded; a file that fails leaves it so too. Either way the slot's earlier
-// mesh is gone and one empty mesh is left.
+// The slot takes a load only when the mesh has a first frame with a corner
+// besides group markers: a native file without frames, or with markers
+// only, is read (no entry of the reader's) but leaves the slot not loaded; a
+// file that fails leaves it so too. Either way the slot's earlier mesh is
+// gone and one empty mesh is left.
 TEST_F(TransformCommands, SlotLoadWithoutADrawableMeshLeavesTheSlotNotLoaded) {
   struct Case {
     const char* name;
@@ -180,6 +212,7 @@ TEST_F(TransformCommands, SlotLoadWithoutADrawableMeshLeavesTheSlotNotLoaded) {
        {0x17, 0xB3, 0xC6, 0x00, 0x52, 0xB8, 0x1E, 0x85, 0xEB, 0x51, 0xF0, 0x3F,  // magic, 1.02
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                    // F, P, T
        false},
+      {"markers-only.xmo", MarkersOnlyFile(), false},
       {"not-an-object.xmo", {'j', 'u', 'n', 'k'}, true},
   };
   for (const Case& c : cases) {
@@ -193,6 +226,42 @@ TEST_F(TransformCommands, SlotLoadWithoutADrawableMeshLeavesTheSlotNotLoaded) {
     EXPECT_EQ(slot.meshes[0].frames.Count(), 0) << c.name;
     EXPECT_EQ(ErrorLogText(), c.logged ? "# read error\r\n" + path + "\r\n" : "") << c.name;
   }
+}
+
+// A save writes only what a load takes back. An object past the load's
+// bounds (here the draw vertices of one long strip), one with nothing to
+// draw, or a slot without an object answers 0, writes no file and leaves
+// one line in the log; the longest strip a load takes saves and loads.
+TEST_F(TransformCommands, SavesThatNoLoadTakesBackAreRefused) {
+  // A strip of n corners makes n - 2 triangles of three draw vertices.
+  const int32_t longest = static_cast<int32_t>(kMaxObjectDrawVertices / 3 + 2);
+  const struct {
+    const char* name;
+    int32_t corners;  // -1: no object in the slot
+    uint32_t colour;
+    bool saves;
+  } cases[] = {
+      {"the longest strip a load takes", longest, 0xFFFFFF, true},
+      {"one corner more", longest + 1, 0xFFFFFF, false},
+      {"group markers only", 3, kGroupStrip, false},
+      {"no object", -1, 0, false},
+  };
+  const std::string path = TemporaryDirectory() + "/strip.xmo";
+  for (const auto& c : cases) {
+    ObjectSlot& slot = engine().slots[13];
+    slot.meshes.Free();
+    if (c.corners >= 0) PutStrip(slot.meshes.Append(), c.corners, c.colour);
+    std::remove(path.c_str());
+    DeleteErrorLog();
+    EXPECT_EQ(SaveObject3D(StringValue(path.c_str()), 13), c.saves ? 1 : 0) << c.name;
+    EXPECT_EQ(ErrorLogText(), c.saves ? "" : "# save refused: " + path + "\r\n") << c.name;
+    MeshObject loaded;
+    EXPECT_EQ(loaded.LoadFile(path.c_str()), c.saves) << c.name;
+    if (c.saves) {
+      EXPECT_EQ(loaded.frames[0].corners.Count(), c.corners + 1) << c.name;
+    }
+  }
+  engine().slots[13].meshes.Free();
 }
 
 }  // namespace

@@ -94,7 +94,9 @@ int InitRuntime(HINSTANCE instance, HINSTANCE /*previous*/, const char* /*comman
   IsaacSeed(GetTickCount());
   gMixer.Open(kStartUpMixerRate, 1);
   CreateNetSession();
-  gScreen->OpenScreen(0, start.screenWidth, start.screenHeight, 16, start.frameLimit);
+  // The screen the display got, which the device's panel may have turned
+  // from the one asked for: 3D and 2D polygons are placed on it.
+  gScreen->OpenScreen(0, gDisplay.width, gDisplay.height, 16, start.frameLimit);
   RestartFrameClock();
   return 0;
 }

@@ -24,6 +24,7 @@
 #include "platform/handheld/SoftRenderer2D.h"
 #include "platform/handheld/Used3D.h"
 #include "platform/handheld/commands/Commands2D.h"
+#include "runtime/core/NumberConvert.h"
 #include "runtime/screen2d/FontGlyphs.h"
 #include "runtime/screen2d/OpenGLRainbows.h"
 #include "tests/HangGuard.h"
@@ -476,6 +477,12 @@ TEST_F(Draw3DTest, HostileNumbersDrawNothingOutOfBounds) {
          AddPolygonVertexCommand(10, 30, 0, 4);
          AddPolygonVertexCommand(30, 30, 4, 4);
          EndPolygonCommand();
+       }},
+      // The desktop's viewport command hands the screen object any corner.
+      {"Viewport, then Begin3D", 4,
+       [](const Args& a) {
+         gScreen->SetViewport(ToInt(a[0]), ToInt(a[1]), ToInt(a[2]), ToInt(a[3]));
+         Begin3D(kNear, kFar, kFov);
        }},
   };
   // Sane arguments: object 1, sprite 2, frame 0, points near the origin.

@@ -317,6 +317,80 @@ TEST(HandheldProgram, GlDrawingShowsFullColoursWithoutAnAlphaMode) {
   }
 }
 
+// The back buffer the "placement" game wrote at its end.
+struct BackBuffer {
+  int32_t width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+
+  explicit BackBuffer(const std::string& bytes) {
+    if (bytes.size() < 2 * sizeof(int32_t)) return;
+    memcpy(&width, bytes.data(), sizeof width);
+    memcpy(&height, bytes.data() + sizeof width, sizeof height);
+    pixels.resize((bytes.size() - 2 * sizeof(int32_t)) / 2);
+    memcpy(pixels.data(), bytes.data() + 2 * sizeof(int32_t), pixels.size() * 2);
+  }
+  uint16_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * width + x); }
+  // Whether a white pixel lies within two pixels of (x, y) along the row,
+  // or along the column: a one-pixel line may fall either side of an edge.
+  bool WhiteNearInRow(int x, int y) const {
+    for (int dx = -2; dx <= 2; ++dx)
+      if (At(std::clamp(x + dx, 0, width - 1), y) == kWhite) return true;
+    return false;
+  }
+  bool WhiteNearInColumn(int x, int y) const {
+    for (int dy = -2; dy <= 2; ++dy)
+      if (At(x, std::clamp(y + dy, 0, height - 1)) == kWhite) return true;
+    return false;
+  }
+};
+
+// The screen the program gets, portrait or landscape, whichever way round
+// the device's panel lies, is the one 3D and 2D polygons are placed on: a
+// cross through the world origin is centred on it with its arms reaching
+// every edge, the projection answers the centre, and a polygon covers the
+// pixels its corners name.
+TEST(HandheldProgram, ThreeDAndPolygonsArePlacedOnTheScreenTheProgramGot) {
+  struct Device {
+    const char* program;
+    const char* profile;
+    int width, height;
+  };
+  const Device devices[] = {
+      {FRAME_GAME, "", 240, 320},
+      {FRAME_GAME, "screen 320 240", 320, 240},
+      {LANDSCAPE_GAME, "", 320, 240},
+      {LANDSCAPE_GAME, "screen 320 240", 240, 320},
+  };
+  for (const Device& device : devices) {
+    SCOPED_TRACE(std::string(std::string(device.program) == FRAME_GAME ? "portrait" : "landscape") + " program, profile '" +
+                 device.profile + "'");
+    Scenario s("placement", device.profile, device.program);
+    ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+    const auto end = std::find(s.log.begin(), s.log.end(), "__EndProgram");
+    ASSERT_GE(end - s.log.begin(), 3);
+    const int w = device.width, h = device.height;
+    EXPECT_EQ(Lines(end - 3, end), Lines({"100/100", std::to_string(w / 2 * 100) + "/100",
+                                          std::to_string(h / 2 * 100) + "/100"}));
+
+    const BackBuffer back(ReadFileBytes(s.run.Program().TempDir() + "/backbuffer.bin"));
+    ASSERT_EQ(back.width, w);
+    ASSERT_EQ(back.height, h);
+    ASSERT_EQ(back.pixels.size(), static_cast<size_t>(w) * h);
+    for (const int y : {1, h / 4, 3 * h / 4, h - 2}) EXPECT_TRUE(back.WhiteNearInRow(w / 2, y)) << "column at row " << y;
+    for (const int x : {1, w / 4, 3 * w / 4, w - 2})
+      EXPECT_TRUE(back.WhiteNearInColumn(x, h / 2)) << "row at column " << x;
+
+    struct Spot {
+      int x, y;
+      uint16_t colour;
+    };
+    for (const Spot& spot : {Spot{55, 195, kWhite}, Spot{52, 160, kWhite}, Spot{75, 190, kWhite},
+                             Spot{55, 145, kBlack}, Spot{55, 205, kBlack}, Spot{95, 155, kBlack},
+                             Spot{55, 100, kBlack}})
+      EXPECT_EQ(back.At(spot.x, spot.y), spot.colour) << "polygon at " << spot.x << ", " << spot.y;
+  }
+}
+
 // Landscape 320 x 240: the exit corner is the logical bottom right, which is
 // the device's top right. The window reports the pen in device coordinates:
 // logical (x, y) is device (y, 320 - x).

@@ -1,6 +1,8 @@
 // A test game for the handheld program frame: CORVANE_FRAME_MODE picks what
 // it does once start-up is over. At exit it writes the shell windows' state
 // to shell.txt in the temporary directory.
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "compat/softgl/SoftGlTestHooks.h"
 #include "compat/wince/DeviceControl.h"
 #include "engine3d/Commands3D.h"
+#include "engine3d/Commands3DCollision.h"
 #include "engine3d/Commands3DObjects.h"
 #include "netgame/HttpDownload.h"
 #include "platform/handheld/FrameCommands.h"
@@ -48,6 +51,19 @@ void WriteShellState() {
     PresentFrame();
     WriteErrorLog("frame");
   }
+}
+
+// The back buffer as the program drew it, to backbuffer.bin in the
+// temporary directory: int32 width and height, then the RGB565 rows.
+void WriteBackBuffer() {
+  glFlush();
+  FILE* file = fopen((TemporaryDirectory() + "/backbuffer.bin").c_str(), "wb");
+  if (file == nullptr) return;
+  const int32_t size[2] = {gDisplay.width, gDisplay.height};
+  fwrite(size, sizeof size, 1, file);
+  if (gDisplay.backBuffer != nullptr)
+    fwrite(gDisplay.backBuffer, sizeof(uint16_t), static_cast<size_t>(size[0]) * size[1], file);
+  fclose(file);
 }
 
 // A 40-pixel square polygon with its top-left corner at (left, top), showing
@@ -130,6 +146,29 @@ void GameMain() {
     DrawSquarePolygon(-1, 20, 20);
     DrawSquarePolygon(1, 80, 20);
     PresentFrame();
+    EndProgramCommand();
+  }
+  if (mode == "placement") {
+    // A cross through the world origin seen from 20 units before it, its
+    // arms reaching past every edge of the screen, and the projection's
+    // answer for the origin to the log; then an untextured 2D polygon with
+    // corners (50, 200), (100, 200) and (50, 150). The back buffer goes to
+    // backbuffer.bin.
+    Begin3D(1, 100, 60);
+    SetCamera3D(0, 0, -20, 0, 0, 0);
+    DrawLine3D(-50, 0, 0, 50, 0, 0, 1, 0xFFFFFF);
+    DrawLine3D(0, -50, 0, 0, 50, 0, 1, 0xFFFFFF);
+    Number x = -1, y = -1, depth = -1;
+    WriteErrorLogNumber(WorldToScreen3D(0, 0, 0, x, y, depth));
+    WriteErrorLogNumber(x);
+    WriteErrorLogNumber(y);
+    Leave3D();
+    BeginPolygonCommand(-1);
+    AddPolygonVertexCommand(50, 200, 0, 0);
+    AddPolygonVertexCommand(100, 200, 0, 0);
+    AddPolygonVertexCommand(50, 150, 0, 0);
+    EndPolygonCommand();
+    WriteBackBuffer();
     EndProgramCommand();
   }
   if (mode == "sprite-polygons") {
