@@ -11,6 +11,8 @@
 // The sender id of the last text NetReceiveCommand took; 0 at start.
 extern int32_t gLastMessageSender;
 
+// Ports given as 0, below or as no number are 27013; one above 65535 is
+// refused (0, with a line in the error log).
 // The four leading values are not used by this runtime. 1 or 0.
 Number NetHostCommand(const StringValue& unused1, const StringValue& unused2, const StringValue& unused3,
                       const StringValue& unused4, const StringValue& port);

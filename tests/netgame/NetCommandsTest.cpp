@@ -2,7 +2,12 @@
 // session on loopback as the other machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "netgame/NetCommands.h"
 #include "tests/netgame/NetTestSupport.h"
@@ -69,6 +74,75 @@ TEST_F(NetCommands, HostRegistersSendsReceivesAndAsks) {
   EXPECT_EQ(NetRemovePlayerCommand("101"), 1);
   EXPECT_TRUE(WaitUntil([] { return NetPlayerCountCommand() == 2; }));
   EXPECT_STREQ(NetPlayerIdCommand(1).CStr(), "104");
+}
+
+// A host on a listening socket that gives the ids it is told and answers an
+// id request with a given id, on a thread of its own while it lives.
+class ScriptedHost {
+ public:
+  ScriptedHost(NLushort port, std::vector<int32_t> joinIds, int32_t answeredId)
+      : listener_(nlOpen(port, NL_UNRELIABLE)), joinIds_(std::move(joinIds)), answeredId_(answeredId) {
+    nlListen(listener_);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~ScriptedHost() {
+    stop_ = true;
+    thread_.join();
+    nlClose(listener_);
+  }
+  ScriptedHost(const ScriptedHost&) = delete;
+  ScriptedHost& operator=(const ScriptedHost&) = delete;
+
+ private:
+  void Serve() {
+    NLsocket machine = NL_INVALID;
+    size_t joins = 0;
+    uint8_t bytes[kNetMessageSize];
+    while (!stop_) {
+      if (machine == NL_INVALID) machine = nlAcceptConnection(listener_);
+      const NLint got = machine != NL_INVALID ? nlRead(machine, bytes, sizeof(bytes)) : 0;
+      NetMessage asked;
+      if (got <= 0 || !DecodeNetMessage(bytes, static_cast<size_t>(got), asked)) {
+        nlThreadSleep(1);
+        continue;
+      }
+      NetMessage answer = MakeMessage(asked.type, asked.from, 0);
+      if (asked.type == kNetJoin && joins < joinIds_.size()) {
+        answer = MakeMessage(kNetJoinAnswer, joinIds_[joins++], 0);
+      } else if (asked.type == kNetPlayerId) {
+        SetPayloadInt(answer, answeredId_);
+      } else if (asked.type == kNetConnectionCheck) {
+        SetPayloadInt(answer, 1);
+      } else {
+        continue;
+      }
+      SendWholeMessage(machine, answer);
+    }
+    if (machine != NL_INVALID) nlClose(machine);
+  }
+
+  NLsocket listener_;
+  std::vector<int32_t> joinIds_;
+  int32_t answeredId_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(NetCommands, IdsOfAMillionAndMoreAreWrittenWhole) {
+  ASSERT_TRUE(nlInit());
+  ScriptedHost host(TestPort(66), {1000239, 1000240}, 1234567);
+  ASSERT_EQ(NetJoinCommand("", "", "", "127.0.0.1", PortText(66)), 1);
+  EXPECT_STREQ(NetRegisterPlayerCommand("Max").CStr(), "1000240");
+  EXPECT_STREQ(NetPlayerIdCommand(0).CStr(), "1234567");
+}
+
+TEST_F(NetCommands, PortsAboveTheHighestAreRefused) {
+  DeleteErrorLog();
+  EXPECT_EQ(NetHostCommand("", "", "", "", "99999"), 0);
+  EXPECT_EQ(NetJoinCommand("", "", "", "127.0.0.1", "65536"), 0);
+  EXPECT_EQ(ErrorLogText(), "# host port refused: 99999\r\n# join port refused: 65536\r\n");
+  EXPECT_FALSE(gNetSession->threadRunning);
+  EXPECT_EQ(gNetSession->listenSocket, NL_INVALID);
 }
 
 TEST_F(NetCommands, OverlongTextIsRefused) {

@@ -6,10 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "netgame/HostLookup.h"
@@ -42,13 +40,6 @@ std::string AskName(NetSession& session, int32_t id) {
   message.type = kNetPlayerName;
   SetPayloadInt(message, id);
   return session.Request(message) ? message.payload : "NO_DATA";
-}
-
-std::string ErrorLogText() {
-  std::ifstream in(ErrorLogPath(), std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 TEST(Session, HostAndJoinGivePlayerIdsFrom101) {
