@@ -42,14 +42,6 @@ StringValue IdText(int32_t id) {
   return StringValue(text);
 }
 
-bool SendSimple(uint8_t type, int32_t to, int32_t from) {
-  NetMessage message;
-  message.type = type;
-  message.to = to;
-  message.from = from;
-  return gNetSession->SendToHost(message);
-}
-
 // A request of the given type with an optional int32 payload; the answer
 // replaces it. False when no session or no answer.
 bool AskHost(NetMessage& message, uint8_t type) {
@@ -81,7 +73,7 @@ StringValue NetRegisterPlayerCommand(const StringValue& name) {
 }
 
 Number NetRemovePlayerCommand(const StringValue& id) {
-  if (gNetSession != nullptr) SendSimple(kNetLeave, 0, TextToId(id));
+  if (gNetSession != nullptr) gNetSession->RemovePlayer(TextToId(id));
   return 1;
 }
 
@@ -93,7 +85,7 @@ Number NetSendCommand(const StringValue& senderId, const StringValue& targetId, 
   message.to = TextToId(targetId);
   if (message.to == 0) message.to = kNetEverybody;
   SetPayloadText(message, text.CStr());
-  return gNetSession->SendToHost(message) ? 1 : 0;
+  return gNetSession->SendText(message) ? 1 : 0;
 }
 
 StringValue NetReceiveCommand(const StringValue& playerId) {

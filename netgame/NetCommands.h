@@ -21,10 +21,12 @@ Number NetJoinCommand(const StringValue& unused1, const StringValue& unused2, co
                       const StringValue& hostName, const StringValue& port);
 // The id as text, "-1" when the host did not answer.
 StringValue NetRegisterPlayerCommand(const StringValue& name);
-// Withdraws the player from the game; always 1.
+// Withdraws the player from the game; this machine's player of that id no
+// longer asks, sends or receives. Always 1.
 Number NetRemovePlayerCommand(const StringValue& id);
-// A target of 0 sends to everybody. 1 when sent; 0 when a write failed or
-// the text does not fit a message.
+// A target of 0 sends to everybody. 1 when sent; 0 when the sender is no
+// player of this machine in the game, a write failed or the text does not
+// fit a message.
 Number NetSendCommand(const StringValue& senderId, const StringValue& targetId, const StringValue& text);
 // The oldest text waiting for that local player, or "".
 StringValue NetReceiveCommand(const StringValue& playerId);

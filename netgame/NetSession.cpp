@@ -72,6 +72,13 @@ void NetSession::EndRunningSession() {
   peers.Clear();
 }
 
+void NetSession::StartAfresh() {
+  SessionLock lock(*this);
+  localPlayers.Clear();
+  answers.Clear();
+  incoming.Clear();
+}
+
 void NetSession::Setup() {
   if (!ready) {
     EndRunningSession();
@@ -95,6 +102,7 @@ bool NetSession::StartThread() {
 
 bool NetSession::Host(NLushort port) {
   EndRunningSession();
+  StartAfresh();
   ready = false;
   listenSocket = nlOpen(port, socketType);
   if (listenSocket == NL_INVALID) {
@@ -116,6 +124,7 @@ bool NetSession::Host(NLushort port) {
 
 bool NetSession::Join(NLushort port, const char* hostName) {
   EndRunningSession();
+  StartAfresh();
   ready = false;
   connectionSocket = nlOpen(0, socketType);
   if (connectionSocket == NL_INVALID) {
@@ -140,10 +149,7 @@ bool NetSession::Join(NLushort port, const char* hostName) {
   NetMessage check;
   check.type = kNetConnectionCheck;
   const bool answered = checkId >= 0 && Request(check);
-  NetMessage leave;
-  leave.type = kNetLeave;
-  leave.from = checkId;
-  SendToHost(leave);
+  RemovePlayer(checkId);
   if (answered) return true;
   LogJoinFailure("# join not answered: ", host);
   StopThread();
@@ -182,6 +188,17 @@ bool NetSession::LastLocalId(int32_t& id) {
   return true;
 }
 
+bool NetSession::AskerId(int32_t& id) {
+  SessionLock lock(*this);
+  for (const PlayerList::Node* player = localPlayers.Tail(); player != nullptr; player = player->previous) {
+    if (player->value.id >= 0) {
+      id = player->value.id;
+      return true;
+    }
+  }
+  return false;
+}
+
 int32_t NetSession::RegisterPlayer(const char* name) {
   {
     SessionLock lock(*this);
@@ -201,11 +218,11 @@ int32_t NetSession::RegisterPlayer(const char* name) {
 }
 
 bool NetSession::Request(NetMessage& message) {
+  int32_t asker = 0;
+  if (!AskerId(asker)) return false;
   {
     SessionLock lock(*this);
-    const PlayerList::Node* last = localPlayers.Tail();
-    if (last == nullptr) return false;
-    message.from = last->value.id;
+    message.from = asker;
     message.to = 0;
     answers.Clear();
     awaitedAnswer = message.type;
@@ -218,6 +235,28 @@ bool NetSession::Request(NetMessage& message) {
   }
   StopAwaiting();
   return false;
+}
+
+void NetSession::RemovePlayer(int32_t id) {
+  NetMessage leave;
+  leave.type = kNetLeave;
+  leave.from = id;
+  SendToHost(leave);
+  SessionLock lock(*this);
+  PlayerList::Node* player = localPlayers.FindInGame(id);
+  if (player == nullptr) return;
+  // The thread drops the record; its unread texts go with it.
+  player->value.id = kPlayerWithdrawn;
+  player->value.queue.Clear();
+}
+
+bool NetSession::SendText(NetMessage& message) {
+  {
+    SessionLock lock(*this);
+    // The host relays a text only from a player of the machine it came from.
+    if (localPlayers.FindInGame(message.from) == nullptr) return false;
+  }
+  return SendToHost(message);
 }
 
 bool NetSession::TakeAnswer(NetMessage& message) {
@@ -236,7 +275,7 @@ void NetSession::StopAwaiting() {
 
 bool NetSession::FetchMessage(int32_t playerId, NetMessage& message) {
   SessionLock lock(*this);
-  PlayerList::Node* player = localPlayers.FindId(playerId);
+  PlayerList::Node* player = localPlayers.FindInGame(playerId);
   if (player == nullptr || player->value.queue.Head() == nullptr) return false;
   message = player->value.queue.Head()->value;
   player->value.queue.PopFront();

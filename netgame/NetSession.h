@@ -37,9 +37,16 @@ class NetSession {
   // The id the host gives the player, or -1 when no answer came in time.
   // No name (null) registers the temporary player of a join.
   int32_t RegisterPlayer(const char* name);
-  // Sends a request from the last local player and waits for the answer,
-  // which replaces the message. False without local player or answer.
+  // Withdraws a player from the game: a leave for the id goes to the host,
+  // and the local player with that id no longer asks, sends or receives.
+  void RemovePlayer(int32_t id);
+  // Sends a request in the name of the last local player still in the game
+  // and waits for the answer, which replaces the message. False at once
+  // without such a player, else without an answer.
   bool Request(NetMessage& message);
+  // Sends a text from a local player still in the game; false when the
+  // sender is none or the write failed.
+  bool SendText(NetMessage& message);
   // Takes the oldest text waiting for the local player with that id.
   bool FetchMessage(int32_t playerId, NetMessage& message);
   // The machine's addresses as texts joined by "|", in a buffer of size
@@ -80,6 +87,8 @@ class NetSession {
  private:
   // Stops the thread, closes the sockets and forgets the peers.
   void EndRunningSession();
+  // A new game's start: no local players, texts or answers of the last one.
+  void StartAfresh();
   bool StartThread();
   // The host's address within the quiet spell, so that a resolver that does
   // not answer cannot hold the join; a failure is logged.
@@ -88,6 +97,8 @@ class NetSession {
   void LogJoinFailure(const char* what, const NLaddress& host);
   // Id of the last local player under the mutex; false when there is none.
   bool LastLocalId(int32_t& id);
+  // Id of the last local player still in the game; false when there is none.
+  bool AskerId(int32_t& id);
   // Moves the first answer into message and ends the wait; false when none.
   bool TakeAnswer(NetMessage& message);
   void StopAwaiting();

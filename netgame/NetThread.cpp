@@ -58,7 +58,9 @@ void NetThreadState::AnnounceLocalPlayers() {
   for (PlayerList::Node* node = session_.localPlayers.Head(); node != nullptr;) {
     PlayerList::Node* next = node->next;
     PlayerRecord& player = node->value;
-    if (player.id == kPlayerTimedOut) {
+    if (player.id == kPlayerWithdrawn) {
+      session_.localPlayers.Remove(node);  // its leave went with the removal
+    } else if (player.id == kPlayerTimedOut) {
       NetMessage leave;
       leave.type = kNetLeave;
       leave.from = kPlayerTimedOut;
@@ -161,7 +163,7 @@ void NetThreadState::DeliverTexts() {
       }
       return true;
     }
-    PlayerList::Node* player = players.FindId(message.to);
+    PlayerList::Node* player = players.FindInGame(message.to);
     if (player == nullptr) return false;
     player->value.queue.PushWithin(message, kPlayerQueueLimit);
     return true;

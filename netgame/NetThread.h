@@ -53,6 +53,8 @@ class NetThreadState {
   void ProcessIncoming();
 
  private:
+  // Announces new local players, withdraws timed-out ones and drops those
+  // the game removed.
   void AnnounceLocalPlayers();
   void ReadConnection();
   // Accepts, polls and reads the accepted sockets; false on a fatal error.

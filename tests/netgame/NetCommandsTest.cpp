@@ -76,6 +76,40 @@ TEST_F(NetCommands, HostRegistersSendsReceivesAndAsks) {
   EXPECT_STREQ(NetPlayerIdCommand(1).CStr(), "104");
 }
 
+TEST_F(NetCommands, RemovedPlayerNoLongerAsksSendsOrReceives) {
+  ASSERT_EQ(Host(63), 1);
+  ASSERT_STREQ(NetRegisterPlayerCommand("Ada").CStr(), "101");
+  ASSERT_STREQ(NetRegisterPlayerCommand("Bo").CStr(), "102");
+  ASSERT_STREQ(NetRegisterPlayerCommand("Cy").CStr(), "103");
+  EXPECT_EQ(NetRemovePlayerCommand("103"), 1);
+  // Requests now ask in the name of a player still in the game.
+  EXPECT_EQ(NetPlayerCountCommand(), 2);
+  EXPECT_STREQ(NetPlayerNameCommand("103").CStr(), "");
+  EXPECT_STREQ(NetPlayerNameCommand("102").CStr(), "Bo");
+
+  EXPECT_EQ(NetSendCommand("103", "101", "from Cy"), 0);
+  EXPECT_EQ(NetSendCommand("101", "103", "to Cy"), 1);
+  EXPECT_EQ(NetSendCommand("101", "0", "to all"), 1);
+  StringValue text;
+  ASSERT_TRUE(WaitUntil([&] {
+    text = NetReceiveCommand("102");
+    return text.Length() > 0;
+  }));
+  EXPECT_STREQ(text.CStr(), "to all");
+  // Both texts to Cy came before that one: neither was kept for it.
+  EXPECT_STREQ(NetReceiveCommand("103").CStr(), "");
+  EXPECT_STREQ(NetReceiveCommand("101").CStr(), "");
+
+  // With nobody left in the game, requests answer without asking.
+  EXPECT_EQ(NetRemovePlayerCommand("101"), 1);
+  EXPECT_EQ(NetRemovePlayerCommand("102"), 1);
+  EXPECT_TRUE(AnsweredAtOnce([] {
+    EXPECT_EQ(NetPlayerCountCommand(), 0);
+    EXPECT_STREQ(NetPlayerIdCommand(0).CStr(), "0");
+    EXPECT_STREQ(NetPlayerNameCommand("101").CStr(), "NO_DATA");
+  }));
+}
+
 // A host on a listening socket that gives the ids it is told and answers an
 // id request with a given id, on a thread of its own while it lives.
 class ScriptedHost {
