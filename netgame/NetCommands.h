@@ -25,8 +25,8 @@ StringValue NetRegisterPlayerCommand(const StringValue& name);
 // longer asks, sends or receives. Always 1.
 Number NetRemovePlayerCommand(const StringValue& id);
 // A target of 0 sends to everybody. 1 when sent; 0 when the sender is no
-// player of this machine in the game, a write failed or the text does not
-// fit a message.
+// player of this machine in the game, the host is gone, a write failed or
+// the text does not fit a message.
 Number NetSendCommand(const StringValue& senderId, const StringValue& targetId, const StringValue& text);
 // The oldest text waiting for that local player, or "".
 StringValue NetReceiveCommand(const StringValue& playerId);

@@ -72,11 +72,48 @@ void NetSession::EndRunningSession() {
   peers.Clear();
 }
 
+HostEnd HostEndOf(NLenum error) {
+  switch (error) {
+    case NL_MESSAGE_END:
+      return HostEnd::kClosed;
+    case NL_CON_REFUSED:
+      return HostEnd::kRefused;
+    case NL_SOCK_DISCONNECT:
+    case NL_INVALID_SOCKET:
+      return HostEnd::kLost;
+    default:
+      return HostEnd::kNone;
+  }
+}
+
 void NetSession::StartAfresh() {
   SessionLock lock(*this);
   localPlayers.Clear();
   answers.Clear();
   incoming.Clear();
+  hostEnd = HostEnd::kNone;
+  hostEndLogged_ = false;
+}
+
+bool NetSession::NoteHostEnd(NLenum error) {
+  const HostEnd end = HostEndOf(error);
+  if (end == HostEnd::kNone) return false;
+  HostEnd none = HostEnd::kNone;
+  hostEnd.compare_exchange_strong(none, end);
+  return true;
+}
+
+bool NetSession::HostGone() {
+  const HostEnd end = hostEnd;
+  if (end == HostEnd::kNone) return false;
+  if (!hostEndLogged_) {
+    hostEndLogged_ = true;
+    const char* how = end == HostEnd::kClosed ? "closed" : end == HostEnd::kRefused ? "refused" : "lost";
+    char address[kNlAddressTextSize];
+    nlAddrToString(&hostAddress_, address);
+    WriteErrorLog((std::string("# host gone, connection ") + how + ": " + address).c_str());
+  }
+  return true;
 }
 
 void NetSession::Setup() {
@@ -118,6 +155,7 @@ bool NetSession::Host(NLushort port) {
     CloseSockets();
     return false;
   }
+  hostAddress_ = own;
   isHost = true;
   return true;
 }
@@ -144,6 +182,7 @@ bool NetSession::Join(NLushort port, const char* hostName) {
     CloseSockets();
     return false;
   }
+  hostAddress_ = host;
   // A nameless player checks that the host answers, then withdraws.
   const int32_t checkId = RegisterPlayer(nullptr);
   NetMessage check;
@@ -200,13 +239,14 @@ bool NetSession::AskerId(int32_t& id) {
 }
 
 int32_t NetSession::RegisterPlayer(const char* name) {
+  if (HostGone()) return -1;
   {
     SessionLock lock(*this);
     PlayerRecord& player = localPlayers.Append()->value;
     player.temporary = name == nullptr ? 1 : 0;
     player.SetName(name);
   }
-  for (int poll = 0; poll < kAnswerPolls; ++poll) {
+  for (int poll = 0; poll < kAnswerPolls && !HostGone(); ++poll) {
     int32_t id = kPlayerNotAnnounced;
     if (LastLocalId(id) && id >= 0) return id;
     nlThreadSleep(kAnswerPollMs);
@@ -219,7 +259,7 @@ int32_t NetSession::RegisterPlayer(const char* name) {
 
 bool NetSession::Request(NetMessage& message) {
   int32_t asker = 0;
-  if (!AskerId(asker)) return false;
+  if (HostGone() || !AskerId(asker)) return false;
   {
     SessionLock lock(*this);
     message.from = asker;
@@ -228,10 +268,12 @@ bool NetSession::Request(NetMessage& message) {
     awaitedAnswer = message.type;
   }
   if (SendToHost(message)) {
-    for (int poll = 0; poll < kAnswerPolls; ++poll) {
+    for (int poll = 0; poll < kAnswerPolls && !HostGone(); ++poll) {
       if (TakeAnswer(message)) return true;
       nlThreadSleep(kAnswerPollMs);
     }
+  } else if (NoteHostEnd(nlGetError())) {
+    HostGone();
   }
   StopAwaiting();
   return false;
@@ -251,12 +293,15 @@ void NetSession::RemovePlayer(int32_t id) {
 }
 
 bool NetSession::SendText(NetMessage& message) {
+  if (HostGone()) return false;
   {
     SessionLock lock(*this);
     // The host relays a text only from a player of the machine it came from.
     if (localPlayers.FindInGame(message.from) == nullptr) return false;
   }
-  return SendToHost(message);
+  if (SendToHost(message)) return true;
+  if (NoteHostEnd(nlGetError())) HostGone();
+  return false;
 }
 
 bool NetSession::TakeAnswer(NetMessage& message) {

@@ -110,6 +110,30 @@ TEST_F(NetCommands, RemovedPlayerNoLongerAsksSendsOrReceives) {
   }));
 }
 
+TEST_F(NetCommands, AfterItsHostEndsAJoinerSendsNothingAndAsksNobody) {
+  auto host = std::make_unique<TestSession>();
+  ASSERT_TRUE(host->session.Host(TestPort(64)));
+  ASSERT_EQ(host->session.RegisterPlayer("Hana"), 101);
+  ASSERT_EQ(NetJoinCommand("", "", "", "127.0.0.1", PortText(64)), 1);
+  ASSERT_STREQ(NetRegisterPlayerCommand("Joe").CStr(), "103");
+  ASSERT_EQ(NetPlayerCountCommand(), 2);
+  DeleteErrorLog();
+  host.reset();  // the host's game ends in order
+
+  EXPECT_TRUE(WaitUntil([] { return NetSendCommand("103", "101", "still there?") == 0; }));
+  EXPECT_TRUE(AnsweredAtOnce([] {
+    EXPECT_EQ(NetSendCommand("103", "101", "anyone?"), 0);
+    EXPECT_EQ(NetPlayerCountCommand(), 0);
+    EXPECT_STREQ(NetPlayerNameCommand("101").CStr(), "NO_DATA");
+    EXPECT_STREQ(NetRegisterPlayerCommand("Late").CStr(), "-1");
+  }));
+  // One line, however often the game met the end.
+  const std::string log = ErrorLogText();
+  EXPECT_EQ(log.rfind("# host gone, connection ", 0), 0u) << log;
+  EXPECT_NE(log.find(": 127.0.0.1:" + std::to_string(TestPort(64)) + "\r\n"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
 // A host on a listening socket that gives the ids it is told and answers an
 // id request with a given id, on a thread of its own while it lives.
 class ScriptedHost {

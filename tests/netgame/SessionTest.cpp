@@ -352,6 +352,33 @@ TEST(Session, HostAndGuestInTwoProcesses) {
   EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A host whose program is killed sends no close: its port refuses what
+// the guest sends, and that ends the guest's game.
+TEST(Session, AGuestWhoseHostWasKilledSendsNothingAndAsksNobody) {
+  const NLushort port = TestPort(33);
+  bool hosting = false;
+  const pid_t child = StartHostInChild(port, hosting);
+  ASSERT_GT(child, 0);
+  TestSession guest;
+  const bool joined = hosting && guest.session.Join(port, "127.0.0.1") && guest.session.RegisterPlayer("Pa") == 103;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(joined);
+  DeleteErrorLog();
+
+  NetSession& session = guest.session;
+  EXPECT_TRUE(WaitUntil([&] {
+    NetMessage ping = Text(103, 101, "ping");
+    return !session.SendText(ping);
+  }));
+  EXPECT_TRUE(AnsweredAtOnce([&] {
+    NetMessage ping = Text(103, 101, "ping");
+    EXPECT_FALSE(session.SendText(ping));
+    EXPECT_EQ(AskCount(session), -1);
+  }));
+  EXPECT_EQ(ErrorLogText(), "# host gone, connection refused: 127.0.0.1:" + std::to_string(port) + "\r\n");
+}
+
 TEST(SessionEnd, StopNetSessionStopsTheThreadAndFreesThePort) {
   const NLushort port = TestPort(27);
   CreateNetSession();
