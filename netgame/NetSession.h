@@ -64,9 +64,6 @@ class NetSession {
   // Records the end of the connection to the host that error means, unless
   // an end is recorded already; true when the error means one.
   bool NoteHostEnd(NLenum error);
-  // Whether the connection to the host has ended; the first command that
-  // meets the end writes it to the error log.
-  bool HostGone();
   // The machine's addresses as texts joined by "|", in a buffer of size
   // bytes; returns how many addresses the library reported.
   int32_t LocalAddresses(char* text, size_t size);
@@ -120,6 +117,9 @@ class NetSession {
   bool LastLocalId(int32_t& id);
   // Id of the last local player still in the game; false when there is none.
   bool AskerId(int32_t& id);
+  // Whether the connection to the host has ended; the first command that
+  // meets the end writes it to the error log.
+  bool HostGone();
 
   // The main thread's own: the address the game runs through, and whether
   // the host's end has been logged.
