@@ -197,8 +197,10 @@ TEST_F(NetCommands, IdsOfAMillionAndMoreAreWrittenWhole) {
 TEST_F(NetCommands, PortsAboveTheHighestAreRefused) {
   DeleteErrorLog();
   EXPECT_EQ(NetHostCommand("", "", "", "", "99999"), 0);
+  EXPECT_EQ(NetHostCommand("", "", "", "", "1e99"), 0);
   EXPECT_EQ(NetJoinCommand("", "", "", "127.0.0.1", "65536"), 0);
-  EXPECT_EQ(ErrorLogText(), "# host port refused: 99999\r\n# join port refused: 65536\r\n");
+  EXPECT_EQ(ErrorLogText(),
+            "# host port refused: 99999\r\n# host port refused: 1e99\r\n# join port refused: 65536\r\n");
   EXPECT_FALSE(gNetSession->threadRunning);
   EXPECT_EQ(gNetSession->listenSocket, NL_INVALID);
 }
