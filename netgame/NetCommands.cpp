@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "netgame/HostLookup.h"
 #include "netgame/NetSession.h"
+#include "runtime/core/ErrorLog.h"
 #include "runtime/core/NumberConvert.h"
 
 int32_t gLastMessageSender = 0;
@@ -15,25 +18,28 @@ constexpr size_t kLongestName = 511;
 
 int32_t TextToId(const StringValue& text) { return ToInt(StringToNumber(text)); }
 
-// A port text; 0, negative and unreadable values give the default port.
-NLushort TextToPort(const StringValue& text) {
+constexpr Number kHighestPort = 65535;
+
+// A port text into port; 0, negative and unreadable values give the default
+// port. False, with a line in the error log, for a number above any port.
+bool TextToPort(const char* command, const StringValue& text, NLushort& port) {
   const Number value = StringToNumber(text);
-  if (!(value >= 1)) return kDefaultNetPort;
-  return SaturatingCast<NLushort>(value);
+  if (!(value >= 1)) {
+    port = kDefaultNetPort;
+  } else if (value < kHighestPort + 1) {
+    port = SaturatingCast<NLushort>(value);
+  } else {
+    WriteErrorLog((std::string("# ") + command + " port refused: " + HostLogName(text.CStr())).c_str());
+    return false;
+  }
+  return true;
 }
 
+// Whole numbers, however large ("%g" would write 1000240 as 1.00024e+06).
 StringValue IdText(int32_t id) {
-  char text[32];
-  snprintf(text, sizeof(text), "%g", static_cast<double>(id));
+  char text[16];
+  snprintf(text, sizeof(text), "%d", id);
   return StringValue(text);
-}
-
-bool SendSimple(uint8_t type, int32_t to, int32_t from) {
-  NetMessage message;
-  message.type = type;
-  message.to = to;
-  message.from = from;
-  return gNetSession->SendToHost(message);
 }
 
 // A request of the given type with an optional int32 payload; the answer
@@ -47,16 +53,18 @@ bool AskHost(NetMessage& message, uint8_t type) {
 
 Number NetHostCommand(const StringValue&, const StringValue&, const StringValue&, const StringValue&,
                       const StringValue& port) {
-  if (gNetSession == nullptr) return 0;
+  NLushort number = 0;
+  if (gNetSession == nullptr || !TextToPort("host", port, number)) return 0;
   gNetSession->Setup();
-  return gNetSession->Host(TextToPort(port)) ? 1 : 0;
+  return gNetSession->Host(number) ? 1 : 0;
 }
 
 Number NetJoinCommand(const StringValue&, const StringValue&, const StringValue&, const StringValue& hostName,
                       const StringValue& port) {
-  if (gNetSession == nullptr) return 0;
+  NLushort number = 0;
+  if (gNetSession == nullptr || !TextToPort("join", port, number)) return 0;
   gNetSession->Setup();
-  return gNetSession->Join(TextToPort(port), hostName.CStr()) ? 1 : 0;
+  return gNetSession->Join(number, hostName.CStr()) ? 1 : 0;
 }
 
 StringValue NetRegisterPlayerCommand(const StringValue& name) {
@@ -65,7 +73,7 @@ StringValue NetRegisterPlayerCommand(const StringValue& name) {
 }
 
 Number NetRemovePlayerCommand(const StringValue& id) {
-  if (gNetSession != nullptr) SendSimple(kNetLeave, 0, TextToId(id));
+  if (gNetSession != nullptr) gNetSession->RemovePlayer(TextToId(id));
   return 1;
 }
 
@@ -77,7 +85,7 @@ Number NetSendCommand(const StringValue& senderId, const StringValue& targetId, 
   message.to = TextToId(targetId);
   if (message.to == 0) message.to = kNetEverybody;
   SetPayloadText(message, text.CStr());
-  return gNetSession->SendToHost(message) ? 1 : 0;
+  return gNetSession->SendText(message) ? 1 : 0;
 }
 
 StringValue NetReceiveCommand(const StringValue& playerId) {

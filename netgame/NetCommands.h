@@ -11,6 +11,8 @@
 // The sender id of the last text NetReceiveCommand took; 0 at start.
 extern int32_t gLastMessageSender;
 
+// Ports given as 0, below or as no number are 27013; one above 65535 is
+// refused (0, with a line in the error log).
 // The four leading values are not used by this runtime. 1 or 0.
 Number NetHostCommand(const StringValue& unused1, const StringValue& unused2, const StringValue& unused3,
                       const StringValue& unused4, const StringValue& port);
@@ -19,9 +21,11 @@ Number NetJoinCommand(const StringValue& unused1, const StringValue& unused2, co
                       const StringValue& hostName, const StringValue& port);
 // The id as text, "-1" when the host did not answer.
 StringValue NetRegisterPlayerCommand(const StringValue& name);
-// Withdraws the player from the game; always 1.
+// Withdraws the player from the game; this machine's player of that id no
+// longer asks, sends or receives. Always 1.
 Number NetRemovePlayerCommand(const StringValue& id);
-// A target of 0 sends to everybody. 1 when sent; 0 when a write failed or
+// A target of 0 sends to everybody. 1 when sent; 0 when the sender is no
+// player of this machine in the game, the host is gone, a write failed or
 // the text does not fit a message.
 Number NetSendCommand(const StringValue& senderId, const StringValue& targetId, const StringValue& text);
 // The oldest text waiting for that local player, or "".

@@ -72,6 +72,50 @@ void NetSession::EndRunningSession() {
   peers.Clear();
 }
 
+HostEnd HostEndOf(NLenum error) {
+  switch (error) {
+    case NL_MESSAGE_END:
+      return HostEnd::kClosed;
+    case NL_CON_REFUSED:
+      return HostEnd::kRefused;
+    case NL_SOCK_DISCONNECT:
+    case NL_INVALID_SOCKET:
+      return HostEnd::kLost;
+    default:
+      return HostEnd::kNone;
+  }
+}
+
+void NetSession::StartAfresh() {
+  SessionLock lock(*this);
+  localPlayers.Clear();
+  answers.Clear();
+  incoming.Clear();
+  hostEnd = HostEnd::kNone;
+  hostEndLogged_ = false;
+}
+
+bool NetSession::NoteHostEnd(NLenum error) {
+  const HostEnd end = HostEndOf(error);
+  if (end == HostEnd::kNone) return false;
+  HostEnd none = HostEnd::kNone;
+  hostEnd.compare_exchange_strong(none, end);
+  return true;
+}
+
+bool NetSession::HostGone() {
+  const HostEnd end = hostEnd;
+  if (end == HostEnd::kNone) return false;
+  if (!hostEndLogged_) {
+    hostEndLogged_ = true;
+    const char* how = end == HostEnd::kClosed ? "closed" : end == HostEnd::kRefused ? "refused" : "lost";
+    char address[kNlAddressTextSize];
+    nlAddrToString(&hostAddress_, address);
+    WriteErrorLog((std::string("# host gone, connection ") + how + ": " + address).c_str());
+  }
+  return true;
+}
+
 void NetSession::Setup() {
   if (!ready) {
     EndRunningSession();
@@ -95,6 +139,7 @@ bool NetSession::StartThread() {
 
 bool NetSession::Host(NLushort port) {
   EndRunningSession();
+  StartAfresh();
   ready = false;
   listenSocket = nlOpen(port, socketType);
   if (listenSocket == NL_INVALID) {
@@ -110,12 +155,14 @@ bool NetSession::Host(NLushort port) {
     CloseSockets();
     return false;
   }
+  hostAddress_ = own;
   isHost = true;
   return true;
 }
 
 bool NetSession::Join(NLushort port, const char* hostName) {
   EndRunningSession();
+  StartAfresh();
   ready = false;
   connectionSocket = nlOpen(0, socketType);
   if (connectionSocket == NL_INVALID) {
@@ -135,15 +182,13 @@ bool NetSession::Join(NLushort port, const char* hostName) {
     CloseSockets();
     return false;
   }
+  hostAddress_ = host;
   // A nameless player checks that the host answers, then withdraws.
   const int32_t checkId = RegisterPlayer(nullptr);
   NetMessage check;
   check.type = kNetConnectionCheck;
   const bool answered = checkId >= 0 && Request(check);
-  NetMessage leave;
-  leave.type = kNetLeave;
-  leave.from = checkId;
-  SendToHost(leave);
+  RemovePlayer(checkId);
   if (answered) return true;
   LogJoinFailure("# join not answered: ", host);
   StopThread();
@@ -182,14 +227,26 @@ bool NetSession::LastLocalId(int32_t& id) {
   return true;
 }
 
+bool NetSession::AskerId(int32_t& id) {
+  SessionLock lock(*this);
+  for (const PlayerList::Node* player = localPlayers.Tail(); player != nullptr; player = player->previous) {
+    if (player->value.id >= 0) {
+      id = player->value.id;
+      return true;
+    }
+  }
+  return false;
+}
+
 int32_t NetSession::RegisterPlayer(const char* name) {
+  if (HostGone()) return -1;
   {
     SessionLock lock(*this);
     PlayerRecord& player = localPlayers.Append()->value;
     player.temporary = name == nullptr ? 1 : 0;
     player.SetName(name);
   }
-  for (int poll = 0; poll < kAnswerPolls; ++poll) {
+  for (int poll = 0; poll < kAnswerPolls && !HostGone(); ++poll) {
     int32_t id = kPlayerNotAnnounced;
     if (LastLocalId(id) && id >= 0) return id;
     nlThreadSleep(kAnswerPollMs);
@@ -201,22 +258,49 @@ int32_t NetSession::RegisterPlayer(const char* name) {
 }
 
 bool NetSession::Request(NetMessage& message) {
+  int32_t asker = 0;
+  if (HostGone() || !AskerId(asker)) return false;
   {
     SessionLock lock(*this);
-    const PlayerList::Node* last = localPlayers.Tail();
-    if (last == nullptr) return false;
-    message.from = last->value.id;
+    message.from = asker;
     message.to = 0;
     answers.Clear();
     awaitedAnswer = message.type;
   }
   if (SendToHost(message)) {
-    for (int poll = 0; poll < kAnswerPolls; ++poll) {
+    for (int poll = 0; poll < kAnswerPolls && !HostGone(); ++poll) {
       if (TakeAnswer(message)) return true;
       nlThreadSleep(kAnswerPollMs);
     }
+  } else if (NoteHostEnd(nlGetError())) {
+    HostGone();
   }
   StopAwaiting();
+  return false;
+}
+
+void NetSession::RemovePlayer(int32_t id) {
+  NetMessage leave;
+  leave.type = kNetLeave;
+  leave.from = id;
+  SendToHost(leave);
+  SessionLock lock(*this);
+  PlayerList::Node* player = localPlayers.FindInGame(id);
+  if (player == nullptr) return;
+  // The thread drops the record; its unread texts go with it.
+  player->value.id = kPlayerWithdrawn;
+  player->value.queue.Clear();
+}
+
+bool NetSession::SendText(NetMessage& message) {
+  if (HostGone()) return false;
+  {
+    SessionLock lock(*this);
+    // The host relays a text only from a player of the machine it came from.
+    if (localPlayers.FindInGame(message.from) == nullptr) return false;
+  }
+  if (SendToHost(message)) return true;
+  if (NoteHostEnd(nlGetError())) HostGone();
   return false;
 }
 
@@ -236,7 +320,7 @@ void NetSession::StopAwaiting() {
 
 bool NetSession::FetchMessage(int32_t playerId, NetMessage& message) {
   SessionLock lock(*this);
-  PlayerList::Node* player = localPlayers.FindId(playerId);
+  PlayerList::Node* player = localPlayers.FindInGame(playerId);
   if (player == nullptr || player->value.queue.Head() == nullptr) return false;
   message = player->value.queue.Head()->value;
   player->value.queue.PopFront();

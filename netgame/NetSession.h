@@ -16,6 +16,17 @@ inline constexpr NLushort kDefaultNetPort = 27013;
 // One request waits at a time, and it takes one answer.
 inline constexpr int32_t kAnswerQueueLimit = 1;
 
+// How the connection to the host ended while the game ran.
+enum class HostEnd : uint8_t {
+  kNone,     // it runs
+  kClosed,   // the host closed it
+  kRefused,  // nothing takes messages at the host's port any more
+  kLost,     // the connection is gone (reset, or the socket itself closed)
+};
+// The end that a read or write error of the connection means; kNone for an
+// error that does not end it.
+HostEnd HostEndOf(NLenum error);
+
 class NetSession {
  public:
   // Initial values: not host, not ready, no sockets, empty lists and
@@ -34,14 +45,25 @@ class NetSession {
   bool Host(NLushort port);
   // An empty host name joins a game on this machine.
   bool Join(NLushort port, const char* hostName);
-  // The id the host gives the player, or -1 when no answer came in time.
-  // No name (null) registers the temporary player of a join.
+  // The id the host gives the player, or -1 when no answer came in time
+  // (at once once the host is gone). No name (null) registers the
+  // temporary player of a join.
   int32_t RegisterPlayer(const char* name);
-  // Sends a request from the last local player and waits for the answer,
-  // which replaces the message. False without local player or answer.
+  // Withdraws a player from the game: a leave for the id goes to the host,
+  // and the local player with that id no longer asks, sends or receives.
+  void RemovePlayer(int32_t id);
+  // Sends a request in the name of the last local player still in the game
+  // and waits for the answer, which replaces the message. False at once
+  // without such a player or once the host is gone, else without an answer.
   bool Request(NetMessage& message);
+  // Sends a text from a local player still in the game; false when the
+  // sender is none, the host is gone or the write failed.
+  bool SendText(NetMessage& message);
   // Takes the oldest text waiting for the local player with that id.
   bool FetchMessage(int32_t playerId, NetMessage& message);
+  // Records the end of the connection to the host that error means, unless
+  // an end is recorded already; true when the error means one.
+  bool NoteHostEnd(NLenum error);
   // The machine's addresses as texts joined by "|", in a buffer of size
   // bytes; returns how many addresses the library reported.
   int32_t LocalAddresses(char* text, size_t size);
@@ -76,10 +98,15 @@ class NetSession {
   // The type of the request waiting for its answer, 0 when none: only an
   // answer of that type is taken into answers.
   uint8_t awaitedAnswer = 0;
+  // Set by the thread or a failed send, cleared when a game starts.
+  std::atomic<HostEnd> hostEnd{HostEnd::kNone};
 
  private:
   // Stops the thread, closes the sockets and forgets the peers.
   void EndRunningSession();
+  // A new game's start: no local players, texts, answers or end of the
+  // last one.
+  void StartAfresh();
   bool StartThread();
   // The host's address within the quiet spell, so that a resolver that does
   // not answer cannot hold the join; a failure is logged.
@@ -88,6 +115,16 @@ class NetSession {
   void LogJoinFailure(const char* what, const NLaddress& host);
   // Id of the last local player under the mutex; false when there is none.
   bool LastLocalId(int32_t& id);
+  // Id of the last local player still in the game; false when there is none.
+  bool AskerId(int32_t& id);
+  // Whether the connection to the host has ended; the first command that
+  // meets the end writes it to the error log.
+  bool HostGone();
+
+  // The main thread's own: the address the game runs through, and whether
+  // the host's end has been logged.
+  NLaddress hostAddress_;
+  bool hostEndLogged_ = false;
   // Moves the first answer into message and ends the wait; false when none.
   bool TakeAnswer(NetMessage& message);
   void StopAwaiting();

@@ -36,15 +36,16 @@ bool NetThreadState::RunPass() {
     if (session_.stopRequest) return false;
   }
   AnnounceLocalPlayers();
-  ReadConnection();
+  const bool connected = ReadConnection();
   if (session_.listenSocket != NL_INVALID && !ServePlayers()) {
     SessionLock lock(session_);
     session_.stopRequest = true;
     session_.ready = false;
     return false;
   }
+  // What the host sent before its end is still delivered.
   ProcessIncoming();
-  return true;
+  return connected;
 }
 
 void NetThreadState::SendUnlocked(NLsocket socket, NetMessage& message) {
@@ -58,7 +59,9 @@ void NetThreadState::AnnounceLocalPlayers() {
   for (PlayerList::Node* node = session_.localPlayers.Head(); node != nullptr;) {
     PlayerList::Node* next = node->next;
     PlayerRecord& player = node->value;
-    if (player.id == kPlayerTimedOut) {
+    if (player.id == kPlayerWithdrawn) {
+      session_.localPlayers.Remove(node);  // its leave went with the removal
+    } else if (player.id == kPlayerTimedOut) {
       NetMessage leave;
       leave.type = kNetLeave;
       leave.from = kPlayerTimedOut;
@@ -79,16 +82,20 @@ void NetThreadState::AnnounceLocalPlayers() {
 
 bool NetThreadState::Receive(const uint8_t* bytes, size_t count, NLsocket arrival) {
   if (!DecodeNetMessage(bytes, count, received_)) return false;
+  if (arrival == NL_INVALID) heardFromHost_ = true;
   received_.arrival = arrival;
   SessionLock lock(session_);
   return session_.incoming.PushWithin(received_, kIncomingLimit);
 }
 
-void NetThreadState::ReadConnection() {
+bool NetThreadState::ReadConnection() {
   for (;;) {
     const NLint got = nlRead(session_.connectionSocket, buffer_, sizeof(buffer_));
-    if (got < static_cast<NLint>(kNetHeaderSize)) return;
-    if (!Receive(buffer_, static_cast<size_t>(got), NL_INVALID)) return;
+    // Until the host has answered, a join that finds nobody just goes
+    // unanswered; after that, the connection's end is the game's.
+    if (got < 0 && heardFromHost_ && session_.NoteHostEnd(nlGetError())) return false;
+    if (got < static_cast<NLint>(kNetHeaderSize)) return true;
+    if (!Receive(buffer_, static_cast<size_t>(got), NL_INVALID)) return true;
   }
 }
 
@@ -161,7 +168,7 @@ void NetThreadState::DeliverTexts() {
       }
       return true;
     }
-    PlayerList::Node* player = players.FindId(message.to);
+    PlayerList::Node* player = players.FindInGame(message.to);
     if (player == nullptr) return false;
     player->value.queue.PushWithin(message, kPlayerQueueLimit);
     return true;

@@ -42,7 +42,9 @@ class NetThreadState {
   NetThreadState(const NetThreadState&) = delete;
   NetThreadState& operator=(const NetThreadState&) = delete;
 
-  // One pass without its sleep; false when the thread is to end.
+  // One pass without its sleep; false when the thread is to end: when
+  // asked to, on a fatal accept error, or when the connection to the host
+  // ended (recorded in the session's hostEnd).
   bool RunPass();
 
   // The receive path: one datagram from the connection socket (arrival -1)
@@ -53,8 +55,12 @@ class NetThreadState {
   void ProcessIncoming();
 
  private:
+  // Announces new local players, withdraws timed-out ones and drops those
+  // the game removed.
   void AnnounceLocalPlayers();
-  void ReadConnection();
+  // Reads the connection until it is empty; false when the host's end
+  // arrived on it.
+  bool ReadConnection();
   // Accepts, polls and reads the accepted sockets; false on a fatal error.
   bool ServePlayers();
   // One read of a ready accepted socket; false when its stream ended and
@@ -74,6 +80,7 @@ class NetThreadState {
 
   NetSession& session_;
   int32_t nextId_ = kFirstPlayerId;
+  bool heardFromHost_ = false;  // a message came on the connection
   NLint group_;
   std::vector<NLsocket> accepted_;
   std::vector<NLsocket> machines_;  // sockets a broadcast goes to

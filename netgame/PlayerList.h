@@ -13,6 +13,9 @@
 inline constexpr int32_t kPlayerNotAnnounced = -1;
 inline constexpr int32_t kPlayerTimedOut = -2;
 inline constexpr int32_t kPlayerJoinSent = -3;
+// A player the game removed (or a join's check player once withdrawn): no
+// longer asked, sent or delivered for; the thread drops its record.
+inline constexpr int32_t kPlayerWithdrawn = -4;
 // Ids the host hands out count up from here.
 inline constexpr int32_t kFirstPlayerId = 101;
 // Texts waiting for one local player; the newest beyond them are dropped,
@@ -48,4 +51,7 @@ class PlayerList : public LinkedList<PlayerRecord> {
   Node* FindId(int32_t id) const {
     return FindFirst([id](const PlayerRecord& player) { return player.id == id; });
   }
+  // The player with that id among those the host has given an id and the
+  // game has not removed; null for any other id.
+  Node* FindInGame(int32_t id) const { return id >= 0 ? FindId(id) : nullptr; }
 };

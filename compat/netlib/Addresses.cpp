@@ -1,13 +1,17 @@
 // Local addresses, name lookup, ports and address text.
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,6 +29,7 @@ constexpr uint32_t kLoopback = 0x7F000001;
 struct LocalAddressList {
   std::mutex lock;
   std::vector<NLaddress> injected;
+  std::optional<std::vector<NetlibInterfaceAddress>> interfaces;  // none: the system's
   std::vector<NLaddress> answer;
 };
 
@@ -33,12 +38,56 @@ LocalAddressList& LocalAddresses() {
   return list;
 }
 
+// The system's interface list; empty when it cannot be read.
+std::vector<NetlibInterfaceAddress> SystemInterfaces() {
+  std::vector<NetlibInterfaceAddress> interfaces;
+  ifaddrs* all = nullptr;
+  if (::getifaddrs(&all) != 0) return interfaces;
+  for (const ifaddrs* entry = all; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr) continue;
+    NetlibInterfaceAddress address;
+    address.family = entry->ifa_addr->sa_family;
+    address.flags = entry->ifa_flags;
+    if (address.family == AF_INET)
+      address.ip = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
+    interfaces.push_back(address);
+  }
+  ::freeifaddrs(all);
+  return interfaces;
+}
+
+bool IsLoopback(const NetlibInterfaceAddress& address) {
+  return (address.flags & IFF_LOOPBACK) != 0 || (address.ip >> 24) == 127;
+}
+
+// The IPv4 addresses of the interfaces that are up, each once: those the
+// rest of the network can reach first, in the system's order, then the
+// loopback ones. A machine without any still reaches itself on 127.0.0.1.
+std::vector<NLaddress> OwnAddresses(const std::vector<NetlibInterfaceAddress>& interfaces) {
+  std::vector<NLaddress> own;
+  for (const bool loopback : {false, true}) {
+    for (const NetlibInterfaceAddress& address : interfaces) {
+      if (address.family != AF_INET || (address.flags & IFF_UP) == 0 || IsLoopback(address) != loopback) continue;
+      const bool listed = std::any_of(own.begin(), own.end(), [&](const NLaddress& a) { return a.ip == address.ip; });
+      if (!listed) own.push_back(NLaddress{address.ip, 0, NL_TRUE});
+    }
+  }
+  if (own.empty()) own.push_back(NLaddress{kLoopback, 0, NL_TRUE});
+  return own;
+}
+
 }  // namespace
 
 void NetlibSetLocalAddresses(const std::vector<NLaddress>& addresses) {
   LocalAddressList& list = LocalAddresses();
   std::lock_guard<std::mutex> guard(list.lock);
   list.injected = addresses;
+}
+
+void NetlibSetInterfaces(std::optional<std::vector<NetlibInterfaceAddress>> interfaces) {
+  LocalAddressList& list = LocalAddresses();
+  std::lock_guard<std::mutex> guard(list.lock);
+  list.interfaces = std::move(interfaces);
 }
 
 NLboolean nlGetLocalAddr(NLsocket id, NLaddress* address) {
@@ -56,8 +105,8 @@ NLboolean nlGetLocalAddr(NLsocket id, NLaddress* address) {
     SetError(NL_SYSTEM_ERROR);
     return NL_FALSE;
   }
-  // Sockets are bound to every interface; the machine's own address here is
-  // the loopback one.
+  // Sockets are bound to every interface; the address through which the
+  // machine reaches itself is the loopback one.
   address->ip = kLoopback;
   address->port = ntohs(local.sin_port);
   address->valid = NL_TRUE;
@@ -67,8 +116,10 @@ NLboolean nlGetLocalAddr(NLsocket id, NLaddress* address) {
 const NLaddress* nlGetAllLocalAddr(NLint* count) {
   LocalAddressList& list = LocalAddresses();
   std::lock_guard<std::mutex> guard(list.lock);
-  list.answer = list.injected;
-  if (list.answer.empty()) list.answer.push_back(NLaddress{kLoopback, 0, NL_TRUE});
+  if (!list.injected.empty())
+    list.answer = list.injected;
+  else
+    list.answer = OwnAddresses(list.interfaces ? *list.interfaces : SystemInterfaces());
   if (count != nullptr) *count = static_cast<NLint>(list.answer.size());
   return list.answer.data();
 }

@@ -1,19 +1,31 @@
-// Test seams: the machine's address list that nlGetAllLocalAddr reports,
-// datagrams handed to a listening socket without a real sender, a resolver
-// in place of the system's, and calls made to fail, so that callers' paths
-// for what a working machine rarely does can be reached.
+// Test seams: the machine's address list that nlGetAllLocalAddr reports or
+// the interface list it reads, datagrams handed to a listening socket
+// without a real sender, a resolver in place of the system's, and calls made
+// to fail, so that callers' paths for what a working machine rarely does
+// can be reached.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "compat/netlib/NetLib.h"
 
-// Only the loopback address is reported unless a test sets its own list;
-// an empty list restores the loopback-only answer.
+// nlGetAllLocalAddr reports these addresses, as given, in place of the
+// machine's own; an empty list restores the machine's.
 void NetlibSetLocalAddresses(const std::vector<NLaddress>& addresses);
+
+// One entry of the system's interface list as nlGetAllLocalAddr reads it.
+struct NetlibInterfaceAddress {
+  int family = 0;      // AF_INET, AF_INET6, ...
+  uint32_t ip = 0;     // an IPv4 address in host order; unused otherwise
+  unsigned flags = 0;  // IFF_UP, IFF_LOOPBACK, ...
+};
+// nlGetAllLocalAddr reads this list in place of the system's (getifaddrs);
+// no list restores the system's.
+void NetlibSetInterfaces(std::optional<std::vector<NetlibInterfaceAddress>> interfaces);
 
 // Treats bytes (the wire form: a kind byte, then the message) as a datagram
 // that arrived at the listening socket from the address; false when the

@@ -1,5 +1,7 @@
 // Commands that use the default port 27013; CTest runs these one at a time.
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <sys/socket.h>
 
 #include "compat/netlib/NetLibTestHooks.h"
 #include "netgame/HttpDownload.h"
@@ -10,10 +12,15 @@ namespace {
 
 class DefaultPort : public ::testing::Test {
  protected:
-  void SetUp() override { CreateNetSession(); }
+  // A machine with loopback only, whatever this one has.
+  void SetUp() override {
+    NetlibSetInterfaces(std::vector<NetlibInterfaceAddress>{{AF_INET, 0x7F000001, IFF_UP | IFF_LOOPBACK}});
+    CreateNetSession();
+  }
   void TearDown() override {
     StopNetSession();
     NetlibSetLocalAddresses({});
+    NetlibSetInterfaces(std::nullopt);
   }
 };
 

@@ -108,8 +108,9 @@ TEST_F(GuestService, OnlyTheAnswerAWaitingRequestAskedForIsTaken) {
   EXPECT_EQ(PayloadInt(guest_.session.answers.Head()->value), 7);
 }
 
+// A removed player's leave went with its removal: its record is only dropped.
 TEST_F(GuestService, TimedOutRegistrationIsWithdrawnAsMinusTwoAndForgotten) {
-  Connect(142, {101, kPlayerTimedOut});
+  Connect(142, {101, kPlayerTimedOut, kPlayerWithdrawn});
   ASSERT_TRUE(state_->RunPass());
   uint8_t bytes[kNetMessageSize];
   NLint got = 0;
@@ -129,6 +130,18 @@ TEST_F(GuestService, TimedOutRegistrationIsWithdrawnAsMinusTwoAndForgotten) {
   ASSERT_TRUE(state_->RunPass());
   nlThreadSleep(20);
   EXPECT_EQ(nlRead(hostSide_, bytes, sizeof(bytes)), 0);
+}
+
+TEST_F(GuestService, HostsCloseEndsTheGameOnceWhatItSentBeforeIsDelivered) {
+  Connect(143, {103});
+  HostSends({Text(101, 103, "first")});
+  NetMessage last = Text(101, 103, "last");
+  ASSERT_TRUE(SendWholeMessage(hostSide_, last));
+  nlClose(hostSide_);
+  hostSide_ = NL_INVALID;
+  ASSERT_TRUE(WaitUntil([&] { return !state_->RunPass(); }));
+  EXPECT_EQ(guest_.session.hostEnd, HostEnd::kClosed);
+  EXPECT_EQ(QueuedFor(103), 2);
 }
 
 TEST(ReceivePath, OnePassTakesAtMostTheIncomingBound) {

@@ -1,13 +1,19 @@
 // The network library stand-in: datagram sockets listened on and accepted
 // like streams, ends of stream, groups, errors and addresses.
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "compat/netlib/LibraryState.h"
 #include "compat/netlib/NetLibTestHooks.h"
@@ -270,10 +276,87 @@ TEST_F(NetLib, AddressesNamesAndText) {
   ASSERT_TRUE(nlGetLocalAddr(socket, &address));
   EXPECT_EQ(address.ip, 0x7F000001u);
   EXPECT_EQ(address.port, TestPort(44));
+}
+
+std::string LocalAddressText() {
   NLint count = 0;
   const NLaddress* all = nlGetAllLocalAddr(&count);
-  ASSERT_EQ(count, 1);
-  EXPECT_STREQ(nlAddrToString(&all[0], text), "127.0.0.1");
+  std::string listed;
+  for (NLint i = 0; i < count; ++i) {
+    char text[kNlAddressTextSize];
+    listed += (i > 0 ? "|" : "") + std::string(nlAddrToString(&all[i], text));
+  }
+  return listed;
+}
+
+// The machine's addresses come from its interface list: the IPv4 addresses
+// of interfaces that are up, those the network reaches first, loopback last.
+TEST_F(NetLib, LocalAddressesAreTheUpInterfacesIPv4WithLoopbackLast) {
+  constexpr unsigned kUp = IFF_UP;
+  constexpr unsigned kLo = IFF_UP | IFF_LOOPBACK;
+  struct Case {
+    const char* what;
+    std::vector<NetlibInterfaceAddress> interfaces;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"a card after loopback",
+       {{AF_INET, 0x7F000001, kLo}, {AF_INET6, 0, kLo}, {AF_INET, 0xC0000202, kUp}, {AF_INET6, 0, kUp}},
+       "192.0.2.2|127.0.0.1"},
+      {"cards down or listed twice",
+       {{AF_INET, 0x0A000001, kUp},
+        {AF_INET, 0xC0000202, 0},
+        {AF_INET, 0x7F000001, kLo},
+        {AF_INET, 0xC6336401, kUp},
+        {AF_INET, 0x0A000001, kUp}},
+       "10.0.0.1|198.51.100.1|127.0.0.1"},
+      {"loopback only", {{AF_INET, 0x7F000001, kLo}}, "127.0.0.1"},
+      {"nothing up", {{AF_INET, 0xC0000202, 0}, {AF_INET, 0x7F000001, IFF_LOOPBACK}}, "127.0.0.1"},
+      {"no interfaces", {}, "127.0.0.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NetlibSetInterfaces(c.interfaces);
+    EXPECT_EQ(LocalAddressText(), c.listed);
+  }
+  // Addresses a test gives go before the interface list.
+  NetlibSetLocalAddresses({NLaddress{0x7F000002, 0, NL_TRUE}});
+  EXPECT_EQ(LocalAddressText(), "127.0.0.2");
+  NetlibSetLocalAddresses({});
+  NetlibSetInterfaces(std::nullopt);
+}
+
+TEST_F(NetLib, LocalAddressesOfThisMachineIncludeTheOneItReachesOthersFrom) {
+  NLint count = 0;
+  const NLaddress* all = nlGetAllLocalAddr(&count);
+  ASSERT_GE(count, 1);
+  std::vector<uint32_t> listed(count);
+  for (NLint i = 0; i < count; ++i) listed[i] = all[i].ip;
+  EXPECT_EQ(listed.back() >> 24, 127u) << "loopback comes last";
+  // Each is the machine's own: a socket binds to it.
+  for (uint32_t ip : listed) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(ip);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof(own)), 0) << std::hex << ip;
+    close(fd);
+  }
+  // A datagram socket connected outward (which sends nothing) names the
+  // address the machine sends from; without a route there is none to find.
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in outside{};
+  outside.sin_family = AF_INET;
+  outside.sin_port = htons(9);
+  outside.sin_addr.s_addr = htonl(0xC6336401);  // 198.51.100.1, a documentation address
+  sockaddr_in from{};
+  socklen_t size = sizeof(from);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&outside), sizeof(outside)) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&from), &size) == 0) {
+    const uint32_t sender = ntohl(from.sin_addr.s_addr);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), sender), listed.end()) << std::hex << sender;
+  }
+  close(fd);
 }
 
 // A lookup with a time limit gives the resolver's answer while it comes in

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "compat/netlib/NetLib.h"
@@ -15,6 +18,7 @@
 #include "netgame/NetMessage.h"
 #include "netgame/NetSession.h"
 #include "runtime/BuildSettings.h"
+#include "runtime/core/ErrorLog.h"
 
 // Every test listens on its own port of the build folder's block (below the
 // ephemeral range), the two builds' test programs apart so they can run
@@ -35,6 +39,21 @@ inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = kGenero
     nlThreadSleep(1);
   }
   return true;
+}
+
+// Makes a request that must not wait for an answer 8 times; false when they
+// took 30 s together, as they would if each waited the 5 s answer time.
+inline bool AnsweredAtOnce(const std::function<void()>& ask) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 8; ++i) ask();
+  return std::chrono::steady_clock::now() - start < std::chrono::seconds(30);
+}
+
+inline std::string ErrorLogText() {
+  std::ifstream in(ErrorLogPath(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
 }
 
 // Name lookups that get no answer while it lives (as with resolvers that

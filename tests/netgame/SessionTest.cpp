@@ -6,10 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "netgame/HostLookup.h"
@@ -42,13 +41,6 @@ std::string AskName(NetSession& session, int32_t id) {
   message.type = kNetPlayerName;
   SetPayloadInt(message, id);
   return session.Request(message) ? message.payload : "NO_DATA";
-}
-
-std::string ErrorLogText() {
-  std::ifstream in(ErrorLogPath(), std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 TEST(Session, HostAndJoinGivePlayerIdsFrom101) {
@@ -144,6 +136,45 @@ TEST(Session, HostingAgainStartsAFreshGameOnTheSamePort) {
   ASSERT_TRUE(host.session.Host(port)) << "the old sockets must be closed";
   EXPECT_EQ(host.session.RegisterPlayer("New"), 101);
   EXPECT_EQ(AskCount(host.session), 1) << "the old game's peers were kept";
+}
+
+TEST(Session, ANewGameStartsWithoutTheLastGamesPlayersAndTexts) {
+  TestSession other;
+  ASSERT_TRUE(other.session.Host(TestPort(31)));
+  ASSERT_EQ(other.session.RegisterPlayer("Ola"), 101);
+  struct Case {
+    const char* what;
+    std::function<bool(NetSession&)> startAgain;
+  };
+  const Case cases[] = {
+      {"hosting again", [](NetSession& s) { return s.Host(TestPort(32)); }},
+      {"joining a game", [](NetSession& s) { return s.Join(TestPort(31), "127.0.0.1"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestSession machine;
+    NetSession& session = machine.session;
+    ASSERT_TRUE(session.Host(TestPort(32)));
+    ASSERT_EQ(session.RegisterPlayer("Hana"), 101);
+    ASSERT_EQ(session.RegisterPlayer("Hugo"), 102);
+    for (const char* word : {"one", "two", "three"}) {
+      NetMessage text = Text(101, 102, word);
+      ASSERT_TRUE(session.SendToHost(text));
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+      SessionLock lock(session);
+      return session.localPlayers.FindId(102)->value.queue.Count() == 3;
+    }));
+
+    session.Setup();
+    ASSERT_TRUE(c.startAgain(session));
+    const int32_t first = session.RegisterPlayer("Nia");
+    const int32_t second = session.RegisterPlayer("Noa");
+    ASSERT_GE(first, 101);
+    ASSERT_EQ(second, first + 1);
+    NetMessage got;
+    for (int32_t id = 101; id <= second; ++id) EXPECT_FALSE(session.FetchMessage(id, got)) << id;
+  }
 }
 
 TEST(Session, JoinWithoutHostFailsSaysWhyAndFreesItsSocket) {
@@ -275,18 +306,26 @@ void HostInChild(NLushort port, int readyPipe) {
   _exit(status);
 }
 
-TEST(Session, HostAndGuestInTwoProcesses) {
-  const NLushort port = TestPort(28);
+// Starts HostInChild in a child process; hosting tells whether it hosts.
+pid_t StartHostInChild(NLushort port, bool& hosting) {
   int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
+  hosting = false;
+  if (pipe(pipeEnds) != 0) return -1;
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) HostInChild(port, pipeEnds[1]);
   close(pipeEnds[1]);
   pollfd ready{pipeEnds[0], POLLIN, 0};
   char byte = 0;
-  const bool hosting = poll(&ready, 1, kGenerousWaitMs) == 1 && read(pipeEnds[0], &byte, 1) == 1;
+  hosting = child > 0 && poll(&ready, 1, kGenerousWaitMs) == 1 && read(pipeEnds[0], &byte, 1) == 1;
   close(pipeEnds[0]);
+  return child;
+}
+
+TEST(Session, HostAndGuestInTwoProcesses) {
+  const NLushort port = TestPort(28);
+  bool hosting = false;
+  const pid_t child = StartHostInChild(port, hosting);
+  ASSERT_GE(child, 0);
   {
     TestSession guest;
     EXPECT_TRUE(hosting);
@@ -311,6 +350,33 @@ TEST(Session, HostAndGuestInTwoProcesses) {
     waitpid(child, &status, 0);
   }
   EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A host whose program is killed sends no close: its port refuses what
+// the guest sends, and that ends the guest's game.
+TEST(Session, AGuestWhoseHostWasKilledSendsNothingAndAsksNobody) {
+  const NLushort port = TestPort(33);
+  bool hosting = false;
+  const pid_t child = StartHostInChild(port, hosting);
+  ASSERT_GT(child, 0);
+  TestSession guest;
+  const bool joined = hosting && guest.session.Join(port, "127.0.0.1") && guest.session.RegisterPlayer("Pa") == 103;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(joined);
+  DeleteErrorLog();
+
+  NetSession& session = guest.session;
+  EXPECT_TRUE(WaitUntil([&] {
+    NetMessage ping = Text(103, 101, "ping");
+    return !session.SendText(ping);
+  }));
+  EXPECT_TRUE(AnsweredAtOnce([&] {
+    NetMessage ping = Text(103, 101, "ping");
+    EXPECT_FALSE(session.SendText(ping));
+    EXPECT_EQ(AskCount(session), -1);
+  }));
+  EXPECT_EQ(ErrorLogText(), "# host gone, connection refused: 127.0.0.1:" + std::to_string(port) + "\r\n");
 }
 
 TEST(SessionEnd, StopNetSessionStopsTheThreadAndFreesThePort) {
