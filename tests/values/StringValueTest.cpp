@@ -37,6 +37,8 @@ const NumberCase kNumberCases[] = {
     {-0.25, false, "-0.25", "-0.25"},
     {std::numeric_limits<double>::infinity(), false, "inf", "Infinity"},
     {-std::numeric_limits<double>::infinity(), false, "-inf", "-Infinity"},
+    {-0.0, false, "-0", "0"},
+    {std::numeric_limits<double>::quiet_NaN(), false, "nan", "NaN"},
 };
 
 TEST(StringValueNumberText, BothBuildsRules) {
