@@ -9,18 +9,25 @@
 
 namespace {
 
-// The log in the device's temporary folder; empty when there is none.
-std::string LogPath() {
+// The log in the device's temporary folder, found once when the log is
+// installed: an entry then asks the device for no folder and builds no
+// text, so the end still logs after memory ran out. Empty when the device
+// gives no temporary folder or the path does not fit.
+char gLogPath[MAX_PATH] = "";
+
+void FindLogPath() {
+  gLogPath[0] = 0;
   std::string folder;
-  return DeviceTemporaryFolder(folder) ? folder + "ErrorLog.txt" : std::string();
+  if (!DeviceTemporaryFolder(folder)) return;
+  const std::string path = folder + "ErrorLog.txt";
+  if (path.size() < sizeof gLogPath) memcpy(gLogPath, path.c_str(), path.size() + 1);
 }
 
 // Each entry opens the file, writes at its end and closes it, so that it is
 // on the device even if the program never reaches another call.
 void AppendDeviceLog(const char* text) {
-  const std::string path = LogPath();
-  if (path.empty()) return;
-  HANDLE file = OpenFileWide(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (gLogPath[0] == 0) return;
+  HANDLE file = OpenFileWide(gLogPath, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   SetFilePointer(file, 0, nullptr, FILE_END);
   DWORD written = 0;
@@ -30,10 +37,12 @@ void AppendDeviceLog(const char* text) {
 }
 
 void RemoveDeviceLog() {
-  const std::string path = LogPath();
-  if (!path.empty()) DeleteDeviceFile(path.c_str());
+  if (gLogPath[0] != 0) DeleteDeviceFile(gLogPath);
 }
 
 }  // namespace
 
-void UseDeviceErrorLog() { SetErrorLogFile({AppendDeviceLog, RemoveDeviceLog}); }
+void UseDeviceErrorLog() {
+  FindLogPath();
+  SetErrorLogFile({AppendDeviceLog, RemoveDeviceLog});
+}

@@ -8,6 +8,8 @@
 using PlatformTeardown = void (*)();
 
 // Installed by the platform's InitRuntime; none is installed before it.
+// It also sets aside address space, which the end gives back before it
+// tears down.
 void SetPlatformTeardown(PlatformTeardown teardown);
 
 [[noreturn]] void EndProgram();

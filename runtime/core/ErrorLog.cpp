@@ -1,6 +1,7 @@
 #include "runtime/core/ErrorLog.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,18 +10,29 @@
 
 #include "runtime/core/NumberConvert.h"
 
-std::string TemporaryDirectory() {
+namespace {
+
+constexpr char kLogName[] = "/ErrorLog.txt";
+
+// $TMPDIR when it is set and not empty, else "/tmp"; read without copying.
+const char* TemporaryDirectoryText() {
   const char* dir = getenv("TMPDIR");
   return dir != nullptr && dir[0] != 0 ? dir : "/tmp";
 }
 
-std::string ErrorLogPath() { return TemporaryDirectory() + "/ErrorLog.txt"; }
-
-namespace {
+// The log's path, made on the stack: the end writes its lines after memory
+// ran out, so no entry may allocate. False when the path is longer than any
+// the system opens.
+bool FormatHostLogPath(char (&path)[PATH_MAX]) {
+  const int length = snprintf(path, sizeof path, "%s%s", TemporaryDirectoryText(), kLogName);
+  return length > 0 && static_cast<size_t>(length) < sizeof path;
+}
 
 void AppendHostLog(const char* text) {
+  char path[PATH_MAX];
+  if (!FormatHostLogPath(path)) return;
   // Never follow a link planted in the shared temporary directory.
-  const int fd = open(ErrorLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return;
   const size_t length = strlen(text);
   ssize_t ignored = write(fd, text, length);
@@ -29,11 +41,18 @@ void AppendHostLog(const char* text) {
   close(fd);
 }
 
-void RemoveHostLog() { unlink(ErrorLogPath().c_str()); }
+void RemoveHostLog() {
+  char path[PATH_MAX];
+  if (FormatHostLogPath(path)) unlink(path);
+}
 
 ErrorLogFile gLogFile = {AppendHostLog, RemoveHostLog};
 
 }  // namespace
+
+std::string TemporaryDirectory() { return TemporaryDirectoryText(); }
+
+std::string ErrorLogPath() { return TemporaryDirectory() + kLogName; }
 
 void SetErrorLogFile(const ErrorLogFile& file) { gLogFile = file; }
 

@@ -22,7 +22,8 @@ struct ErrorLogFile {
 void SetErrorLogFile(const ErrorLogFile& file);
 
 // Appends one entry; a null text is written as "null". An entry that cannot
-// be written is dropped.
+// be written is dropped. Entries allocate nothing (their paths are made on
+// the stack or once at start-up): the end logs after memory ran out.
 void WriteErrorLog(const char* text);
 // A number entry: "%g" on the desktop, the integer part times 100 followed
 // by "/100" on the handheld.

@@ -193,7 +193,9 @@ void StringValue::TruncateAt(uint32_t position) {
 void StringValue::TrimControlTail() {
   if (data_ == nullptr) return;
   uint32_t end = length_;
-  while (end > 0 && CharCode(data_[end - 1]) <= 31) data_[--end] = 0;
+  // Compared unsigned on both builds: bytes 128..255 end texts in UTF-8 or
+  // Latin-1 (an accented letter) and are never control bytes.
+  while (end > 0 && static_cast<unsigned char>(data_[end - 1]) <= 31) data_[--end] = 0;
   length_ = end;
 }
 

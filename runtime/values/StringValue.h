@@ -60,7 +60,7 @@ class StringValue {
   char* Buffer(uint32_t n);
   uint32_t RefreshLength();
   void TruncateAt(uint32_t position);
-  // Cuts control bytes (and, on the desktop, bytes 128..255) off the end.
+  // Cuts control bytes (0..31) off the end; bytes 128..255 stay.
   void TrimControlTail();
 
   // Grows the buffer by the build's growth rule when n does not fit. A size

@@ -10,7 +10,9 @@
 
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/RuntimeErrorState.h"
+#include "tests/SanitizerBuild.h"
 #include "tests/ScopedSetting.h"
+#include "tests/values/AddressSpaceLimit.h"
 
 namespace {
 
@@ -84,6 +86,24 @@ TEST_F(ErrorLogTest, ErrorStateRecordsTheCurrentLine) {
     EXPECT_EQ(gRuntimeErrorState.secondLine, 4);
     EXPECT_EQ(ReadAll(ErrorLogPath()), "");
   }
+}
+
+// The end logs after memory ran out: entries take no memory of their own.
+TEST_F(ErrorLogTest, EntriesNeedNoMemory) {
+#if defined(CORVANE_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "AddressSanitizer needs far more address space than the limit leaves";
+#endif
+  EXPECT_EXIT(
+      {
+        ExhaustMemory();
+        if (TakeBlock(1)) _exit(2);
+        DeleteErrorLog();
+        WriteErrorLog("Code");
+        WriteErrorLogNumber(7);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadAll(ErrorLogPath()), kHandheld ? "Code\r\n700/100\r\n" : "Code\r\n7\r\n");
 }
 
 void LogTeardown() { WriteErrorLog("teardown ran"); }

@@ -153,12 +153,14 @@ TEST(ProgramFrame, DebugFlagWritesTheEndLines) {
       {"debug-quit", "-End On Line\r\n0\r\n7\r\n8\r\n2\r\n"},
       {"debug-idle-quit", "-End On Line\r\n7\r\n4\r\n8\r\n2\r\n"},
       {"null-devices", "-End On Line\r\n0\r\n-1\r\n0\r\n0\r\n"},
+      // Memory ran out in the elements of a string array on line 3.
+      {"out-of-memory", "-End On Line\r\n7\r\n2\r\n3\r\n0\r\n"},
   };
   for (const auto& c : cases) {
     ProgramRun run;
     run.SetEnv("CORVANE_SPINE_MODE", c.mode);
     const ProgramResult result = run.Run(kProgram);
-    EXPECT_EQ(result.status, 0) << c.mode;
+    EXPECT_EQ(result.status, 0) << c.mode << result.err;
     const std::string log = run.ErrorLog();
     const std::string tail = c.lines;
     ASSERT_GE(log.size(), tail.size()) << log;

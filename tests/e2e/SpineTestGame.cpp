@@ -29,6 +29,8 @@
 #include "runtime/files/LineFileCache.h"
 #include "runtime/files/MediaResolvers.h"
 #include "runtime/values/CommandLine.h"
+#include "runtime/values/StringArray.h"
+#include "tests/values/AddressSpaceLimit.h"
 
 void InitGameGlobals() {}
 
@@ -225,6 +227,16 @@ void GameMain() {
     gStartSettings.debug = 1;
     SetLineTrackers(4, 12);
     EndProgramCommand();
+  }
+  if (strcmp(mode, "out-of-memory") == 0) {
+    // 4 million strings under 96 MiB more: their 64 MiB block fits, the
+    // elements' own buffers run out part-way, and the end runs in what is left.
+    gStartSettings.debug = 1;
+    SetLineTrackers(0, 3);
+    static StringArray names;
+    LimitAddressSpace(size_t{96} << 20);
+    names.Dimension(4e6);
+    EndProgramWithError(99);  // memory did not run out
   }
   if (strcmp(mode, "error-end") == 0) {
     gStartSettings.debug = 1;

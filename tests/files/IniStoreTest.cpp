@@ -54,6 +54,8 @@ TEST_F(IniStoreTest, ReadsTheGrammar) {
       {"top=1\n[]\nnext=2\n", "[] top=<1>[] next=<2>"},
       {"[a]\nx=1\n[A]\nx=2\n", "[a] x=<1>[A] x=<2>"},
       {"[a]]\nx=1\n[b=c]\ny=2\n", "[a]] x=<1>[b] y=<2>"},
+      // Bytes 128..255 are text, also at the end of a value.
+      {"[s]\nname=Ren\xc3\xa9\r\ncity=K\xf6ln\t\r\nmark=\xff\n", "[s] name=<Ren\xc3\xa9> city=<K\xf6ln> mark=<\xff>"},
   };
   for (const auto& [text, layout] : cases) EXPECT_EQ(Layout(text), layout) << text;
 }

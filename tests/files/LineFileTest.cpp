@@ -79,6 +79,19 @@ TEST_F(LineFileTest, GetsTextNumbersAndTheFailureTexts) {
   EXPECT_EQ(LineGetNumber("missing.txt", 0, number), 0);
 }
 
+// Bytes 128..255 are text (an accented letter in UTF-8 or Latin-1), never
+// control bytes: a saved name reads back whole, from the cache and from the
+// file written back; control bytes after them still go.
+TEST_F(LineFileTest, TextEndingInBytesAbove127ReadsBackWhole) {
+  const char* const texts[] = {"Jos\xc3\xa9", "caf\xe9", "\xff", "\x80\x7f"};
+  for (int i = 0; i < 4; ++i) LinePutText("names.txt", i, texts[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Get("names.txt", i), texts[i]) << i;
+  FlushLineFile();
+  WriteFile("names.txt", ReadFile("names.txt") + "caf\xe9\t\n");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Get("names.txt", i), texts[i]) << i;
+  EXPECT_EQ(Get("names.txt", 4), "caf\xe9");
+}
+
 TEST_F(LineFileTest, StatusesOfTheRawCommands) {
   StringValue result;
   EXPECT_EQ(LineGet("missing.txt", 0, result), 3);

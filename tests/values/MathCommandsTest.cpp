@@ -87,6 +87,11 @@ TEST(MathCommands, RandomInRangeReducesTheWord) {
       {word, -2, word % 0xFFFFFFFFu},       // -2 is a large unsigned bound
       {0xFFFFFFFEu, -2, 0xFFFFFFFEu},
       {word, -1, word},                     // n + 1 wraps to 0: the whole word
+      {word, 4294967296.0, 0},              // only the low 32 bits count
+      {word, NAN, 0},
+      {word, 1e30, word},                   // saturates: all 32 low bits set
+      // A float cannot hold 2^32 - 2: the handheld's n is 2^32.
+      {word, 4294967294.0, kHandheld ? 0.0 : word % 0xFFFFFFFFu},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RandomInRange(c.word, c.n), static_cast<Number>(c.result)) << c.word << " up to " << c.n;

@@ -37,6 +37,8 @@ const NumberCase kNumberCases[] = {
     {-0.25, false, "-0.25", "-0.25"},
     {std::numeric_limits<double>::infinity(), false, "inf", "Infinity"},
     {-std::numeric_limits<double>::infinity(), false, "-inf", "-Infinity"},
+    {-0.0, false, "-0", "0"},
+    {std::numeric_limits<double>::quiet_NaN(), false, "nan", "NaN"},
 };
 
 TEST(StringValueNumberText, BothBuildsRules) {
@@ -128,9 +130,14 @@ TEST(StringValueUtility, TrimControlTailAndCharacters) {
   EXPECT_STREQ(s.CStr(), "abc");
   EXPECT_EQ(s.Length(), 3u);
 
-  StringValue high("abc\xe9");
-  high.TrimControlTail();
-  EXPECT_EQ(high.Length(), kHandheld ? 4u : 3u);
+  // Bytes above 127 are text on both builds, also under control bytes.
+  for (const char* text : {"abc\xe9", "Jos\xc3\xa9", "\xff", "\x80\x1f"}) {
+    StringValue high(text);
+    high.TrimControlTail();
+    const std::string kept = std::string(text).substr(0, strcspn(text, "\x1f"));
+    EXPECT_EQ(high.CStr(), kept);
+    EXPECT_EQ(high.Length(), kept.size());
+  }
 
   EXPECT_EQ(CharAtIndex(0, "\xe9"), kHandheld ? 233 : -23);
   char text[] = "abc";

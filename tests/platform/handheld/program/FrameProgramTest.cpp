@@ -139,6 +139,16 @@ TEST(HandheldProgram, ArrayErrorOnLineSevenEndsTheLogWithLineAndCode) {
   EXPECT_EQ(s.run.ShellLines(), kShellRestored);
 }
 
+// Memory running out in the elements of a string array ends the program
+// through its end, which logs and lets the shell back without allocating.
+TEST(HandheldProgram, StringArrayPastTheMemoryEndsWithCodeSeven) {
+  Scenario s("out-of-memory", kShellProfile);
+  ASSERT_TRUE(s.EndedWithZero()) << s.result.err;
+  EXPECT_TRUE(EndsWith(s.log, {"300/100", "__EndProgram", "Errorline", "300/100", "Last line", "300/100",
+                               "Code", "700/100"}));
+  EXPECT_EQ(s.run.ShellLines(), kShellRestored);
+}
+
 // Every way out of a running game. Flip 1 is the start-up's "Loading..."
 // frame, so an input after flip 3 arrives during the game's second frame and
 // is seen by its third present call.

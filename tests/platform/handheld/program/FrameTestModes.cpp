@@ -26,7 +26,9 @@
 #include "runtime/files/FileCommands.h"
 #include "runtime/files/LineFileCache.h"
 #include "runtime/values/NumberArray.h"
+#include "runtime/values/StringArray.h"
 #include "tests/e2e/FolderSaves.h"
+#include "tests/values/AddressSpaceLimit.h"
 
 void InitGameGlobals() {}
 
@@ -113,6 +115,15 @@ void GameMain() {
     numbers.Dimension(3);
     SetLineTrackers(0, 7);
     numbers.At(5) = 1;
+  }
+  if (mode == "out-of-memory") {
+    // 4 million strings under 96 MiB more: their 64 MiB block fits, the
+    // elements' own buffers run out part-way, and the end runs in what is left.
+    SetLineTrackers(0, 3);
+    static StringArray names;
+    LimitAddressSpace(size_t{96} << 20);
+    names.Dimension(4e6);
+    EndProgramWithError(99);  // memory did not run out
   }
   if (mode == "draw") {
     // Every kind of drawing, then one frame as after a 3D command, and the end.
