@@ -8,6 +8,7 @@
 
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/RuntimeErrorState.h"
+#include "runtime/files/FileCommands.h"
 #include "runtime/files/MediaResolvers.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/FullDisk.h"
@@ -255,6 +256,28 @@ TEST_F(LineFileTest, NamesOfEveryLegalLengthAreWrittenBack) {
   }
   EXPECT_TRUE(std::filesystem::is_empty("sub"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "sub and other";
+}
+
+// A copy over the cached file, read or changed: a change goes back first,
+// the next get reads the copy, and nothing is written over it later; a
+// copy over another name leaves the cache alone.
+TEST_F(LineFileTest, ACopyOverTheCachedFileIsReadAgainAndKept) {
+  WriteFile("new.txt", "copied\n");
+  for (const bool changed : {false, true}) {
+    WriteFile("lvl.txt", "first\n");
+    EXPECT_EQ(Get("lvl.txt", 0), "first");
+    if (changed) LinePutText("lvl.txt", 1, "put");
+    EXPECT_EQ(CopyFileCommand("new.txt", "./lvl.txt"), 0);
+    EXPECT_EQ(Get("lvl.txt", 0), "copied") << changed;
+    EXPECT_EQ(Get("lvl.txt", 1), "NO_DATA") << changed;
+    FlushLineFile();
+    EXPECT_EQ(ReadFile("lvl.txt"), "copied\n") << changed;
+  }
+  LinePutText("lvl.txt", 0, "mine");
+  EXPECT_EQ(CopyFileCommand("new.txt", "other.txt"), 0);
+  FlushLineFile();
+  EXPECT_EQ(ReadFile("lvl.txt"), "mine\r\n");
+  EXPECT_EQ(ErrorCode(), 0);
 }
 
 TEST_F(LineFileTest, ExitHandlerWritesTheCacheBack) {
