@@ -280,6 +280,33 @@ TEST_F(LineFileTest, ACopyOverTheCachedFileIsReadAgainAndKept) {
   EXPECT_EQ(ErrorCode(), 0);
 }
 
+// A name that reaches no full path (longer than a path may be, or given in
+// a deleted folder) is refused with error 3 and one log line: the put is
+// not kept, the get finds no file, and the file cached before stays cached.
+TEST_F(LineFileTest, NamesThatReachNoFullPathAreRefused) {
+  const std::string tooLong(4096, 'n');
+  for (const bool deletedFolder : {false, true}) {
+    const std::string name = deletedFolder ? "config.txt" : tooLong;
+    LinePutText("keep.txt", 0, "mine");
+    if (deletedFolder) {
+      std::filesystem::create_directory("gone");
+      ASSERT_EQ(chdir("gone"), 0);
+      std::filesystem::remove(dir_ + "/gone");
+    }
+    DeleteErrorLog();
+    ClearRuntimeError();
+    LinePutText(name.c_str(), 0, "lost");
+    EXPECT_EQ(ErrorCode(), 3) << deletedFolder;
+    EXPECT_EQ(Get(name.c_str(), 0), "NO_FILE") << deletedFolder;
+    const std::string refused = "# path refused: " + name + "\r\n";
+    EXPECT_EQ(ReadFile(ErrorLogPath()), refused + refused) << deletedFolder;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    FlushLineFile();
+    EXPECT_EQ(ReadFile("keep.txt"), "mine\r\n") << deletedFolder;
+    EXPECT_FALSE(Exists("config.txt"));
+  }
+}
+
 TEST_F(LineFileTest, ExitHandlerWritesTheCacheBack) {
   EXPECT_EXIT(
       {
