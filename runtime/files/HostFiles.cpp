@@ -1,7 +1,6 @@
 // The host's files: the case-blind open, extracts kept in a private folder
 // made with mkdtemp under the temporary directory, created without following
 // links and never over an existing file, and whole-file writes (HostReplace).
-#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
