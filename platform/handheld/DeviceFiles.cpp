@@ -4,7 +4,6 @@
 // so extracts go straight into it and are replaced when they exist.
 #include "platform/handheld/DeviceFiles.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/handheld/DeviceFileStream.h"
@@ -62,21 +61,13 @@ void KeepDeviceFolder(const std::string& /*folder*/) {}
 
 FILE* CreateDeviceExtract(const char* path) { return OpenDeviceStream(path, "wb"); }
 
-// The device path a name opens now, narrowed as the runtime narrows text; a
-// name too long for a device path stays as it is, and opens nothing later
-// either.
-bool DeviceFullPath(const char* name, char* result, size_t size) {
+// The device path a name opens now, narrowed as the runtime narrows text;
+// none for a name too long for a device path.
+bool DeviceFullPath(const char* name, std::string& result) {
   WCHAR wide[MAX_PATH];
-  size_t length = 0;
-  if (DevicePath(name, wide)) {
-    for (; wide[length] != 0 && length + 1 < size; ++length) result[length] = static_cast<char>(wide[length] & 0xFF);
-    if (wide[length] != 0) return false;
-    result[length] = 0;
-    return true;
-  }
-  length = strlen(name);
-  if (length >= size) return false;
-  memcpy(result, name, length + 1);
+  if (!DevicePath(name, wide)) return false;
+  result.clear();
+  for (const WCHAR* unit = wide; *unit != 0; ++unit) result += static_cast<char>(*unit & 0xFF);
   return true;
 }
 

@@ -28,8 +28,9 @@ struct FileOperations {
   FILE* (*createExtract)(const char* path);
   // The path that reaches the file `name` reaches now, whatever folder is
   // current later: a relative name is taken from the current folder. False
-  // when it does not fit `size` bytes, NUL included.
-  bool (*fullPath)(const char* name, char* result, size_t size);
+  // when there is no such path: it would be longer than the platform's
+  // paths may be, or the current folder cannot be read (it was deleted).
+  bool (*fullPath)(const char* name, std::string& result);
 
   // A whole-file write of `name` takes three steps. First the file it will
   // replace: the one of that name, the one a link of that name leads to

@@ -1,14 +1,13 @@
 // The host's files: the case-blind open, extracts kept in a private folder
 // made with mkdtemp under the temporary directory, created without following
 // links and never over an existing file, and whole-file writes (HostReplace).
-#include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "runtime/core/ErrorLog.h"
@@ -66,23 +65,24 @@ FILE* CreateExclusive(const char* path) {
 }
 
 // The working folder joined to a relative name, less its leading "./"
-// steps. A working folder that cannot be read leaves the name as it is.
-bool HostFullPath(const char* name, char* result, size_t size) {
-  if (name[0] != '/' && getcwd(result, size) != nullptr) {
+// steps. A working folder that cannot be read (deleted, or deeper than a
+// path may be) gives none: the relative name would be taken later from
+// whatever folder is current then.
+bool HostFullPath(const char* name, std::string& result) {
+  if (name[0] == '/') {
+    result = name;
+  } else {
+    char folder[PATH_MAX];
+    if (getcwd(folder, sizeof folder) == nullptr) return false;
     while (name[0] == '.' && name[1] == '/') {
       name += 2;
       while (*name == '/') ++name;
     }
-    size_t folder = strlen(result);
-    if (folder + 1 + strlen(name) >= size) return false;
-    if (result[folder - 1] != '/') result[folder++] = '/';
-    strcpy(result + folder, name);
-    return true;
+    result = folder;
+    if (result.back() != '/') result += '/';
+    result += name;
   }
-  if (name[0] != '/' && errno == ERANGE) return false;
-  if (strlen(name) >= size) return false;
-  strcpy(result, name);
-  return true;
+  return result.size() < PATH_MAX;
 }
 
 // In the target's folder, so that the replace is one rename.

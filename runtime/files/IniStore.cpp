@@ -2,12 +2,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StaticObject.h"
-#include "runtime/files/MediaResolvers.h"
 #include "runtime/files/FileOperations.h"
+#include "runtime/files/HeldFiles.h"
+#include "runtime/files/MediaResolvers.h"
 #include "runtime/files/ReadLine.h"
 #include "runtime/files/WholeFileWrite.h"
 
@@ -15,9 +18,24 @@ namespace {
 
 StaticObject<IniStore> gIniStore;
 
+void LetGoOfStoredFile(const std::string& fullPath) {
+  if (gIniStore.Constructed()) gIniStore->LetGo(fullPath);
+}
+
 IniStore& Store() {
-  if (!gIniStore.Constructed()) gIniStore.Construct();
+  if (!gIniStore.Constructed()) {
+    gIniStore.Construct();
+    AddFileHolder(LetGoOfStoredFile);
+  }
   return *gIniStore;
+}
+
+// The store as the game's gets and changes use it: read again when a
+// replace let go of its file.
+IniStore& CurrentStore() {
+  IniStore& store = Store();
+  store.ReadAgainIfLetGo();
+  return store;
 }
 
 bool IsBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
@@ -97,21 +115,40 @@ void KeyValueList::Reserve(int32_t n) { pairs_.reserve(static_cast<size_t>(n) + 
 void IniStore::Clear() {
   sections_.clear();
   dirty_ = 0;
+  letGo_ = false;
   fileName_ = "";
-  path_ = "";
+  path_.clear();
 }
 
 void IniStore::Read(const char* name) {
   Clear();
   if (name == nullptr) return;
+  if (name[0] != 0 && !HeldFilePath(name, path_)) return;
   fileName_ = name;
-  char path[MediaResolver::kResultSize];
-  if (name[0] != 0 && Files().fullPath(name, path, sizeof path)) path_ = path;
-  const char* source = LookupResolver().Resolve(name, path) ? path : name;
-  FILE* file = Files().open(source, "rb");
+  Load(name);
+}
+
+void IniStore::Load(const char* source) {
+  // Room for the name itself, or for the path of an extracted pack entry.
+  std::string path(std::max(strlen(source) + 1, MediaResolver::kPathField), '\0');
+  FILE* file = Files().open(LookupResolver().Resolve(source, path.data(), path.size()) ? path.c_str() : source, "rb");
   if (file == nullptr) return;
   Parse(file);
   fclose(file);
+}
+
+void IniStore::LetGo(const std::string& fullPath) {
+  if (path_.empty() || fullPath != path_) return;
+  if (!Write()) SetRuntimeError(kErrorLoadFailed);
+  sections_.clear();
+  dirty_ = 0;
+  letGo_ = true;
+}
+
+void IniStore::ReadAgainIfLetGo() {
+  if (!letGo_) return;
+  letGo_ = false;
+  Load(path_.c_str());
 }
 
 void IniStore::Parse(FILE* file) {
@@ -123,7 +160,8 @@ void IniStore::Parse(FILE* file) {
 
 bool IniStore::Write() {
   if (dirty_ == 0 || fileName_.Length() == 0) return true;
-  WholeFileWrite write(path_.CStr(), fileName_.CStr());
+  const HolderWriteBack own;
+  WholeFileWrite write(path_.c_str(), fileName_.CStr());
   if (FILE* file = write.File()) {
     for (const IniSection& section : sections_) {
       fprintf(file, "[%s]\r\n", section.name.CStr());
@@ -202,15 +240,16 @@ void OpenIniFile(const StringValue& name) {
 }
 
 StringValue ReadIniValue(const StringValue& section, const StringValue& key) {
-  const StringValue* value = Store().Find(section, key);
+  const StringValue* value = CurrentStore().Find(section, key);
   return value != nullptr ? *value : StringValue("NO_DATA");
 }
 
 void WriteIniValueCommand(const StringValue& section, const StringValue& key, const StringValue& value) {
+  IniStore& store = CurrentStore();
   if (key.Length() == 0) {
-    Store().RemoveSectionNamed(section);
+    store.RemoveSectionNamed(section);
   } else {
-    Store().Put(section, key, value);
+    store.Put(section, key, value);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "runtime/values/StringValue.h"
@@ -43,8 +44,16 @@ class IniStore {
  public:
   // Empties the store and parses the named file into it. Later writes go to
   // the full path the name reaches now, whatever folder is current then,
-  // also when the contents came from a pack entry.
+  // also when the contents came from a pack entry. A name that reaches no
+  // full path is refused (HeldFiles.h): the store stays empty and unnamed.
   void Read(const char* name);
+  // Called before the file at fullPath is replaced: when it is the store's
+  // file, its changes are written back (a failure is logged and error 3
+  // recorded) and its contents dropped, to be read again from the new file.
+  void LetGo(const std::string& fullPath);
+  // Reads the store's file again after LetGo dropped its contents; the
+  // commands call it before every get and change.
+  void ReadAgainIfLetGo();
   // Parses INI text into the store (appending sections).
   void Parse(FILE* file);
   // Writes the store to its file name when something changed. False (and
@@ -69,19 +78,25 @@ class IniStore {
 
  private:
   int32_t FindSection(const char* name) const;
+  // Parses the file `source` opens, or the pack entry it names.
+  void Load(const char* source);
 
   std::vector<IniSection> sections_;
   // The name as the game gave it, which the failure log shows, and the full
-  // path it reached then (empty when none fits).
+  // path it reached then.
   StringValue fileName_;
-  StringValue path_;
+  std::string path_;
   uint8_t dirty_ = 0;
+  // The file was replaced since it was read: its contents are read again
+  // before they are used.
+  bool letGo_ = false;
 };
 
 // The INI commands the scripts call. OpenIniFile writes the changed store
 // back and reads the named file; when the write-back fails (logged), error 3
 // is recorded and the changes are dropped: the named file is read all the
-// same.
+// same. The file is read again after a whole-file replace by the runtime
+// (a download or a copy onto it), before the next get or change.
 void OpenIniFile(const StringValue& name);
 // A copy of the value, or "NO_DATA".
 StringValue ReadIniValue(const StringValue& section, const StringValue& key);

@@ -1,5 +1,6 @@
 #include "runtime/files/LineFileCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "runtime/core/RuntimeErrorState.h"
 #include "runtime/core/StaticObject.h"
 #include "runtime/files/FileOperations.h"
+#include "runtime/files/HeldFiles.h"
 #include "runtime/files/MediaResolvers.h"
 #include "runtime/files/ReadLine.h"
 #include "runtime/files/WholeFileWrite.h"
@@ -17,8 +19,15 @@ namespace {
 
 StaticObject<LineFileCache> gLineFileCache;
 
+void LetGoOfCachedFile(const std::string& fullPath) {
+  if (gLineFileCache.Constructed()) gLineFileCache->LetGo(fullPath);
+}
+
 LineFileCache& Cache() {
-  if (!gLineFileCache.Constructed()) gLineFileCache.Construct();
+  if (!gLineFileCache.Constructed()) {
+    gLineFileCache.Construct();
+    AddFileHolder(LetGoOfCachedFile);
+  }
   return *gLineFileCache;
 }
 
@@ -28,8 +37,9 @@ bool ValidIndex(int32_t index) { return static_cast<uint32_t>(index) < LineFileC
 }  // namespace
 
 LineFileCache::WriteBackResult LineFileCache::WriteBack() {
-  if (fileName_[0] == 0 || dirty_ == 0) return WriteBackResult::kWritten;
-  WholeFileWrite write(path_, fileName_);
+  if (fileName_.empty() || dirty_ == 0) return WriteBackResult::kWritten;
+  const HolderWriteBack own;
+  WholeFileWrite write(path_.c_str(), fileName_.c_str());
   FILE* file = write.File();
   if (file != nullptr) {
     for (int32_t i = 0; i <= last_; ++i) {
@@ -49,8 +59,14 @@ void LineFileCache::Clear() {
   memset(lines_, 0, sizeof lines_);
   last_ = 0;
   dirty_ = 0;
-  fileName_[0] = 0;
-  path_[0] = 0;
+  fileName_.clear();
+  path_.clear();
+}
+
+void LineFileCache::LetGo(const std::string& fullPath) {
+  if (path_.empty() || fullPath != path_) return;
+  if (WriteBack() != WriteBackResult::kWritten) SetRuntimeError(kErrorLoadFailed);
+  Clear();
 }
 
 int32_t LineFileCache::Open(const char* name) {
@@ -61,10 +77,9 @@ int32_t LineFileCache::Open(const char* name) {
 int32_t LineFileCache::Switch(const char* name, bool& holdsName) {
   holdsName = false;
   // The empty name stands for no file and reaches no path.
-  char path[kLineSize];
-  path[0] = 0;
-  const bool named = name != nullptr && (name[0] == 0 || Files().fullPath(name, path, sizeof path));
-  if (named && strcmp(path, path_) == 0) {
+  std::string path;
+  if (name != nullptr && name[0] != 0 && !HeldFilePath(name, path)) return kErrorLoadFailed;
+  if (name != nullptr && path == path_) {
     holdsName = true;
     return 0;
   }
@@ -77,19 +92,17 @@ int32_t LineFileCache::Switch(const char* name, bool& holdsName) {
   if (written == WriteBackResult::kKept) return kErrorLoadFailed;
   Clear();
   if (name == nullptr) return 0;
-  if (!named || strlen(name) >= sizeof fileName_) {
-    SetRuntimeError(kErrorLoadFailed);
-    return kErrorLoadFailed;
-  }
-  strcpy(fileName_, name);
-  strcpy(path_, path);
+  fileName_ = name;
+  path_ = path;
   holdsName = true;
   return Load();
 }
 
 int32_t LineFileCache::Load() {
-  char path[MediaResolver::kResultSize];
-  FILE* file = LookupResolver().Resolve(fileName_, path) ? Files().open(path, "rb") : nullptr;
+  // Room for the name itself, or for the path of an extracted pack entry.
+  std::string path(std::max(fileName_.size() + 1, MediaResolver::kPathField), '\0');
+  FILE* file =
+      LookupResolver().Resolve(fileName_.c_str(), path.data(), path.size()) ? Files().open(path.c_str(), "rb") : nullptr;
   if (file == nullptr) {
     SetRuntimeError(kErrorLoadFailed);
     return kErrorLoadFailed;

@@ -4,10 +4,13 @@
 // when read and are written back each followed by CR LF. A file is known by
 // its full path, taken when it is named: its changes go back there whatever
 // folder is current by then, and a name that reaches the same path from
-// another folder names the same file.
+// another folder names the same file. A name that reaches no full path is
+// refused (HeldFiles.h). A whole-file replace of the cached file by the
+// runtime writes the changes back first and empties the cache.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/BuildSettings.h"
 #include "runtime/values/StringValue.h"
@@ -27,7 +30,8 @@ class LineFileCache {
   // the named one is not opened. When the write-back failed for any other
   // reason, which no later try mends (a name that gets no new file, the
   // process's file-size limit), its changes are given up instead, error 3
-  // is recorded and the named file is opened.
+  // is recorded and the named file is opened. A name that reaches no full
+  // path is refused (3, error 3, logged) and the cache stays as it was.
   int32_t Open(const char* name);
   // Status 0, 3 (no file: "NO_FILE") or 7 (index outside 0..255, error 7
   // recorded: "NO_DATA"). An empty line gives "NO_DATA".
@@ -37,9 +41,14 @@ class LineFileCache {
   // than a line slot is cut to 1023 bytes.
   int32_t Put(const char* name, int32_t index, const char* text);
 
-  const char* FileName() const { return fileName_; }
+  const char* FileName() const { return fileName_.c_str(); }
   int32_t Last() const { return last_; }
   bool Dirty() const { return dirty_ != 0; }
+
+  // Called before the file at fullPath is replaced: when it is the cached
+  // file, its changes are written back (a failure is logged and error 3
+  // recorded) and the cache is emptied, so the next read opens the new file.
+  void LetGo(const std::string& fullPath);
 
  private:
   // Whether the changes reached the file, or else (with an error-log entry,
@@ -54,8 +63,8 @@ class LineFileCache {
 
   // The name as the game gave it, which the failure log shows, and the full
   // path it reached then.
-  char fileName_[kLineSize] = {};
-  char path_[kLineSize] = {};
+  std::string fileName_;
+  std::string path_;
   char lines_[kLines][kLineSize] = {};
   int32_t last_ = 0;
   uint8_t dirty_ = 0;

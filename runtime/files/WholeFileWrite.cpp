@@ -9,6 +9,7 @@
 
 #include "runtime/core/ErrorLog.h"
 #include "runtime/files/FileOperations.h"
+#include "runtime/files/HeldFiles.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ bool NoRoomError(int error) { return error == ENOSPC || error == EDQUOT; }
 
 WholeFileWrite::WholeFileWrite(const char* target, const char* shownName)
     : target_(target), shownName_(shownName != nullptr ? shownName : target) {
+  // What the line file cache or the INI store holds of the file goes back
+  // to it first, so that nothing written before lands over the new content.
+  LetGoOfReplacedFile(target);
   if (!Files().findWriteTarget(target, replaces_)) return;
   errno = 0;
   // Names are this process's own; one left behind by an earlier process with

@@ -6,7 +6,8 @@
 // The target is the file the name reaches (through a link, or under another
 // case where names are case-blind); one that may not be replaced (a folder,
 // pipe or device, a file this program may not write, or another user's)
-// gets no new file.
+// gets no new file. A file the line file cache or the INI store holds is
+// let go of first (HeldFiles.h).
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GameLog.h"
 #include "runtime/core/EndProgram.h"
 #include "runtime/core/ErrorLog.h"
 #include "runtime/files/DirectoryListing.h"
@@ -11,44 +12,31 @@
 #include "runtime/files/WorkingDirectory.h"
 #include "runtime/values/StringArray.h"
 
-namespace {
-
-void Log(const std::string& what, Number answer) {
-  WriteErrorLog((what + ": " + std::to_string(static_cast<long long>(answer))).c_str());
-}
-
-void LogLine(const char* file) {
-  StringValue line;
-  WriteErrorLog((std::string(file) + ": " + LineGetText(file, 0, line).CStr()).c_str());
-}
-
-}  // namespace
-
 void PlayFolderSaves() {
   LinePutText("probe.txt", 0, "changed");
   OpenIniFile("probe.ini");
   WriteIniValueCommand("s", "k", "new");
-  Log("into data", ChangeDirectory("data"));
+  LogAnswer("into data", ChangeDirectory("data"));
   // Naming b.txt writes probe.txt back, opening b.ini writes probe.ini back.
-  LogLine("b.txt");
+  LogFirstLine("b.txt");
   StringArray names;
-  Log("slots", static_cast<long long>(ListDirectory("*.sav", names)) % 65536);
+  LogAnswer("slots", static_cast<long long>(ListDirectory("*.sav", names)) % 65536);
   OpenIniFile("b.ini");
-  Log("into missing", ChangeDirectory("missing"));
-  Log("back", ChangeDirectory(".."));
+  LogAnswer("into missing", ChangeDirectory("missing"));
+  LogAnswer("back", ChangeDirectory(".."));
 
-  Log("copy from gone.txt", CopyFileCommand("gone.txt", "x.txt"));
-  Log("copy onto itself", CopyFileCommand("t.txt", "T.TXT"));
+  LogAnswer("copy from gone.txt", CopyFileCommand("gone.txt", "x.txt"));
+  LogAnswer("copy onto itself", CopyFileCommand("t.txt", "T.TXT"));
 
   // Past the file-size limit: the changes are dropped at the next switch,
   // and other line files go on as usual.
   const std::string line(1000, 'b');
   for (int i = 0; i < 256; ++i) LinePutText("big.txt", i, line.c_str());
-  LogLine("other.txt");
+  LogFirstLine("other.txt");
   LinePutText("new.txt", 0, "new");
   OpenIniFile("saved.ini");
   WriteIniValueCommand("g", "slot", "1");
   // The program's end writes both back where they were named.
-  Log("into data again", ChangeDirectory("data"));
+  LogAnswer("into data again", ChangeDirectory("data"));
   EndProgramCommand();
 }

@@ -10,14 +10,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FolderSaves.h"
 #include "ProgramRun.h"
+#include "RefusedNames.h"
+#include "ReplacedSaves.h"
 #include "tests/ScopedSetting.h"
 #include "tests/files/OrdinaryUser.h"
+#include "tests/netgame/TinyHttpServer.h"
 
 namespace {
 
@@ -106,6 +110,18 @@ std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& f
   return files;
 }
 
+// The error log's lines without their CR LF.
+std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(log.substr(start, end - start));
+  return lines;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::vector<std::string>& run) {
+  return std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
+}
+
 // The save-slot screen of FolderSaves.h, as the desktop plays it.
 TEST(WriteTargets, SavesReachTheFilesNamedWhateverFolderIsCurrent) {
   if (!OrdinaryUserMissing().empty()) GTEST_SKIP() << OrdinaryUserMissing();
@@ -125,16 +141,89 @@ TEST(WriteTargets, SavesReachTheFilesNamedWhateverFolderIsCurrent) {
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 
-  std::vector<std::string> lines;
   const std::string log = run.ErrorLog();
-  for (size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(log.substr(start, end - start));
-  EXPECT_NE(std::search(lines.begin(), lines.end(), kFolderSavesLog.begin(), kFolderSavesLog.end()), lines.end())
-      << log;
+  const std::vector<std::string> lines = LogLines(log);
+  EXPECT_TRUE(Holds(lines, kFolderSavesLog)) << log;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "# write failed: big.txt"), 1) << log;
   auto expected = kFolderSavesResults;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FilesUnder(work), expected);
+}
+
+// Downloads and a copy over the files the game holds as a line file and as
+// its INI file, as the desktop plays them (ReplacedSaves.h).
+TEST(WriteTargets, ReplacedFilesAreReadAgainAndNotWrittenOver) {
+  if (!OrdinaryUserMissing().empty()) GTEST_SKIP() << OrdinaryUserMissing();
+  ProgramRun run;
+  const std::string work = run.TempDir() + "/work";
+  fs::create_directories(work);
+  for (const auto& [name, bytes] : kReplacedSavesFiles) std::ofstream(work + "/" + name, std::ios::binary) << bytes;
+  std::vector<std::unique_ptr<TinyServer>> servers;
+  for (size_t i = 0; i < kReplacedSavesResponses.size(); ++i) {
+    servers.push_back(std::make_unique<TinyServer>(DOWNLOAD_TEST_PORT + i, std::vector{kReplacedSavesResponses[i]}));
+    ASSERT_TRUE(servers.back()->Listening()) << i;
+  }
+  run.SetEnv("CORVANE_WORK_DIR", work);
+  run.SetEnv("CORVANE_WRITE_MODE", "replaced-saves");
+  run.SetEnv("CORVANE_DOWNLOAD_PORT", std::to_string(DOWNLOAD_TEST_PORT));
+  const ProgramResult result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
+  for (auto& server : servers) server->Finish();
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  const std::string log = run.ErrorLog();
+  EXPECT_TRUE(Holds(LogLines(log), kReplacedSavesLog)) << log;
+  EXPECT_EQ(log.find("# "), std::string::npos) << log;
+  auto expected = kReplacedSavesResults;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesUnder(work), expected);
+}
+
+// A game whose folder's path is about 1,300 bytes long saves its line file
+// and its INI file there, as in any other folder.
+TEST(WriteTargets, LineAndIniFilesAreSavedInADeepFolder) {
+  if (!OrdinaryUserMissing().empty()) GTEST_SKIP() << OrdinaryUserMissing();
+  ProgramRun run;
+  std::string work = run.TempDir();
+  while (work.size() < 1300) work += "/" + std::string(200, 'd');
+  fs::create_directories(work);
+  std::ofstream(work + "/slot.txt", std::ios::binary) << "old\r\n";
+  std::ofstream(work + "/deep.ini", std::ios::binary) << "[s]\r\nk=old\r\n";
+  run.SetEnv("CORVANE_WORK_DIR", work);
+  run.SetEnv("CORVANE_WRITE_MODE", "deep-saves");
+  const ProgramResult result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  const std::string log = run.ErrorLog();
+  EXPECT_TRUE(Holds(LogLines(log), {"slot.txt: deep", "error: 0"})) << log;
+  EXPECT_EQ(log.find("# "), std::string::npos) << log;
+  const std::vector<std::pair<std::string, std::string>> expected = {{"deep.ini", "[s]\r\nk=deep\r\n"},
+                                                                     {"slot.txt", "deep\r\n"}};
+  EXPECT_EQ(FilesUnder(work), expected);
+}
+
+// Names given while the current folder is deleted are refused with error 3
+// and a log line each, and never reach the game's own files of those names
+// once it is back in its folder.
+TEST(WriteTargets, NamesInADeletedFolderAreRefused) {
+  if (!OrdinaryUserMissing().empty()) GTEST_SKIP() << OrdinaryUserMissing();
+  ProgramRun run;
+  const std::string work = run.TempDir() + "/work";
+  fs::create_directories(work + "/saves");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"config.txt", "slot=1\r\n"}, {"game.ini", "[slot]\r\nlast=1\r\n"}, {"other.txt", "other\r\n"}};
+  for (const auto& [name, bytes] : files) std::ofstream(work + "/" + name, std::ios::binary) << bytes;
+  run.SetEnv("CORVANE_WORK_DIR", work);
+  run.SetEnv("CORVANE_WRITE_MODE", "gone-folder");
+  const ProgramResult result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  const std::string log = run.ErrorLog();
+  EXPECT_TRUE(Holds(LogLines(log), {"into saves: 1"})) << log;
+  EXPECT_TRUE(Holds(LogLines(log), RefusedNamesLog("config.txt", "game.ini"))) << log;
+  EXPECT_EQ(FilesUnder(work), files);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/RuntimeErrorState.h"
+#include "runtime/files/FileCommands.h"
 #include "runtime/files/MediaResolvers.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/PrivateDirectory.h"
@@ -275,6 +276,21 @@ TEST_F(IniStoreTest, NamesOfEveryLegalLengthAreWrittenBack) {
   }
   EXPECT_TRUE(std::filesystem::is_empty("sub"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "only sub";
+}
+
+// A copy over the store's file after a change: the change goes back
+// first, the next get reads the copy's value, a later change is made to
+// the copy's contents, and the end writes those.
+TEST_F(IniStoreTest, ACopyOverTheStoresFileIsReadAgainAndKept) {
+  WriteFile("game.ini", "[net]\r\nvalue=old\r\n");
+  WriteFile("server.ini", "[net]\r\nvalue=server\r\n");
+  OpenIniFile("game.ini");
+  WriteIniValueCommand("net", "value", "local");
+  EXPECT_EQ(CopyFileCommand("server.ini", "game.ini"), 0);
+  EXPECT_STREQ(ReadIniValue("net", "value").CStr(), "server");
+  WriteIniValueCommand("net", "other", "2");
+  SaveIniAtExit();
+  EXPECT_EQ(ReadFile("game.ini"), "[net]\r\nvalue=server\r\nother=2\r\n");
 }
 
 TEST_F(IniStoreTest, ExitHandlerCreatesAMissingFile) {

@@ -8,6 +8,7 @@
 
 #include "runtime/core/ErrorLog.h"
 #include "runtime/core/RuntimeErrorState.h"
+#include "runtime/files/FileCommands.h"
 #include "runtime/files/MediaResolvers.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/FullDisk.h"
@@ -268,6 +269,55 @@ TEST_F(LineFileTest, NamesOfEveryLegalLengthAreWrittenBack) {
   }
   EXPECT_TRUE(std::filesystem::is_empty("sub"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "sub and other";
+}
+
+// A copy over the cached file, read or changed: a change goes back first,
+// the next get reads the copy, and nothing is written over it later; a
+// copy over another name leaves the cache alone.
+TEST_F(LineFileTest, ACopyOverTheCachedFileIsReadAgainAndKept) {
+  WriteFile("new.txt", "copied\n");
+  for (const bool changed : {false, true}) {
+    WriteFile("lvl.txt", "first\n");
+    EXPECT_EQ(Get("lvl.txt", 0), "first");
+    if (changed) LinePutText("lvl.txt", 1, "put");
+    EXPECT_EQ(CopyFileCommand("new.txt", "./lvl.txt"), 0);
+    EXPECT_EQ(Get("lvl.txt", 0), "copied") << changed;
+    EXPECT_EQ(Get("lvl.txt", 1), "NO_DATA") << changed;
+    FlushLineFile();
+    EXPECT_EQ(ReadFile("lvl.txt"), "copied\n") << changed;
+  }
+  LinePutText("lvl.txt", 0, "mine");
+  EXPECT_EQ(CopyFileCommand("new.txt", "other.txt"), 0);
+  FlushLineFile();
+  EXPECT_EQ(ReadFile("lvl.txt"), "mine\r\n");
+  EXPECT_EQ(ErrorCode(), 0);
+}
+
+// A name that reaches no full path (longer than a path may be, or given in
+// a deleted folder) is refused with error 3 and one log line: the put is
+// not kept, the get finds no file, and the file cached before stays cached.
+TEST_F(LineFileTest, NamesThatReachNoFullPathAreRefused) {
+  const std::string tooLong(4096, 'n');
+  for (const bool deletedFolder : {false, true}) {
+    const std::string name = deletedFolder ? "config.txt" : tooLong;
+    LinePutText("keep.txt", 0, "mine");
+    if (deletedFolder) {
+      std::filesystem::create_directory("gone");
+      ASSERT_EQ(chdir("gone"), 0);
+      std::filesystem::remove(dir_ + "/gone");
+    }
+    DeleteErrorLog();
+    ClearRuntimeError();
+    LinePutText(name.c_str(), 0, "lost");
+    EXPECT_EQ(ErrorCode(), 3) << deletedFolder;
+    EXPECT_EQ(Get(name.c_str(), 0), "NO_FILE") << deletedFolder;
+    const std::string refused = "# path refused: " + name + "\r\n";
+    EXPECT_EQ(ReadFile(ErrorLogPath()), refused + refused) << deletedFolder;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    FlushLineFile();
+    EXPECT_EQ(ReadFile("keep.txt"), "mine\r\n") << deletedFolder;
+    EXPECT_FALSE(Exists("config.txt"));
+  }
 }
 
 TEST_F(LineFileTest, ExitHandlerWritesTheCacheBack) {

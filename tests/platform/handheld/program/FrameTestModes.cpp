@@ -28,6 +28,8 @@
 #include "runtime/values/NumberArray.h"
 #include "runtime/values/StringArray.h"
 #include "tests/e2e/FolderSaves.h"
+#include "tests/e2e/RefusedNames.h"
+#include "tests/e2e/ReplacedSaves.h"
 #include "tests/values/AddressSpaceLimit.h"
 
 void InitGameGlobals() {}
@@ -303,6 +305,13 @@ void GameMain() {
     EndProgramCommand();
   }
   if (mode == "folder-saves") PlayFolderSaves();
+  if (mode == "replaced-saves") PlayReplacedSaves(Setting("CORVANE_DOWNLOAD_PORT", 0));
+  if (mode == "refused-names") {
+    // Names too long for a device path from the program's folder, which
+    // would fit from the root.
+    const std::string name = PathSetting("CORVANE_LONG_NAME");
+    PlayRefusedNames((name + ".txt").c_str(), (name + ".ini").c_str(), "\\");
+  }
   if (mode == "idle") {
     // Returns from the wait only to end at the next present.
     SetExitAllowed(Setting("CORVANE_EXIT_ALLOWED", 1));

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "HandheldRun.h"
 #include "tests/e2e/FolderSaves.h"
+#include "tests/e2e/RefusedNames.h"
+#include "tests/e2e/ReplacedSaves.h"
 #include "tests/netgame/TinyHttpServer.h"
 
 namespace {
@@ -171,6 +174,69 @@ TEST(HandheldWrites, SavesReachTheFilesNamedWhateverFolderIsCurrent) {
   EXPECT_EQ(files, expected);
   EXPECT_EQ(ReadFileBytes(run.Root() + "/data/b.txt"), "decoy\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(run.Root() + "/data"), {}), 1) << "nothing saved beside the decoy";
+}
+
+// Every file under a folder, by its path there, with its bytes.
+std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files.emplace_back(fs::relative(entry.path(), folder).string(), ReadFileBytes(entry.path().string()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Downloads and a copy over the files the game holds as a line file and as
+// its INI file, as the handheld plays them (ReplacedSaves.h).
+TEST(HandheldWrites, ReplacedFilesAreReadAgainAndNotWrittenOver) {
+  HandheldRun run;
+  const std::string game = run.Root() + "/Program Files/Pondle";
+  fs::create_directories(game);
+  for (const auto& [name, bytes] : kReplacedSavesFiles) std::ofstream(game + "/" + name, std::ios::binary) << bytes;
+  std::vector<std::unique_ptr<TinyServer>> servers;
+  for (size_t i = 0; i < kReplacedSavesResponses.size(); ++i) {
+    servers.push_back(std::make_unique<TinyServer>(REPLACED_SAVES_PORT + i, std::vector{kReplacedSavesResponses[i]}));
+    ASSERT_TRUE(servers.back()->Listening()) << i;
+  }
+  run.Program().SetEnv("CORVANE_FRAME_MODE", "replaced-saves");
+  run.Program().SetEnv("CORVANE_DOWNLOAD_PORT", std::to_string(REPLACED_SAVES_PORT));
+  const ProgramResult result = run.Run(FRAME_GAME, "");
+  for (auto& server : servers) server->Finish();
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  const std::vector<std::string> lines = run.LogLines();
+  EXPECT_NE(std::search(lines.begin(), lines.end(), kReplacedSavesLog.begin(), kReplacedSavesLog.end()), lines.end())
+      << run.ErrorLog();
+  EXPECT_EQ(run.ErrorLog().find("# "), std::string::npos) << run.ErrorLog();
+  auto expected = kReplacedSavesResults;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesUnder(game), expected);
+}
+
+// A name too long for a device path from the program's folder is refused
+// when the game gives it, and does not reach the root's file of that name,
+// which it would fit, once the root is current.
+TEST(HandheldWrites, NamesTooLongForADevicePathAreRefused) {
+  HandheldRun run;
+  const std::string game = run.Root() + "/Program Files/Pondle";
+  fs::create_directories(game);
+  // "\Program Files\Pondle\" takes 22 units; from the root the names fit.
+  const std::string name(240, 'n');
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {name + ".ini", "[slot]\r\nlast=1\r\n"}, {name + ".txt", "slot=1\r\n"}, {"other.txt", "other\r\n"}};
+  for (const auto& [file, bytes] : files) std::ofstream(run.Root() + "/" + file, std::ios::binary) << bytes;
+  run.Program().SetEnv("CORVANE_FRAME_MODE", "refused-names");
+  run.Program().SetEnv("CORVANE_LONG_NAME", name);
+  const ProgramResult result = run.Run(FRAME_GAME, "");
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.status, 0);
+
+  const std::vector<std::string> lines = run.LogLines();
+  const std::vector<std::string> expected = RefusedNamesLog(name + ".txt", name + ".ini");
+  EXPECT_NE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()), lines.end()) << run.ErrorLog();
+  for (const auto& [file, bytes] : files) EXPECT_EQ(ReadFileBytes(run.Root() + "/" + file), bytes) << file;
+  EXPECT_TRUE(fs::is_empty(game));
 }
 
 }  // namespace
