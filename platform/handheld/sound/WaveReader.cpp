@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/handheld/sound/ReadOnlyFile.h"
+#include "runtime/files/RiffChunkPad.h"
 #include "runtime/files/SoundFileLimits.h"
 
 namespace {
@@ -36,14 +37,16 @@ class ChunkFile {
     position_ += count;
     return file_.MoveTo(position_);
   }
-  // A chunk of odd size is followed by a zero pad byte in a well-formed
-  // file. Files written without it are read too: no chunk identifier starts
-  // with a zero byte.
+  // Steps over the pad byte after a chunk of odd size when the rule both
+  // programs keep finds one there.
   bool SkipPadAfter(uint32_t chunkSize) {
-    if (chunkSize % 2 == 0 || BytesLeft() == 0) return true;
-    uint8_t pad = 0;
-    if (!Read(&pad, 1)) return false;
-    return pad == 0 || MoveTo(position_ - 1);
+    const uint64_t left = BytesLeft();
+    if (chunkSize % 2 == 0 || left == 0) return true;
+    uint8_t next[kPadLookaheadBytes];
+    const auto count = static_cast<uint32_t>(std::min<uint64_t>(left, sizeof next));
+    const uint64_t chunkEnd = position_;
+    if (!Read(next, count)) return false;
+    return MoveTo(chunkEnd + (PadByteFollows(next, left, ChunkSizeOrder::kLittleEndian) ? 1 : 0));
   }
   bool MoveTo(uint64_t offset) {
     position_ = offset;

@@ -186,6 +186,8 @@ TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
       {"8-bit mono at 1000 Hz", PlainWave(1, 1000, 8), nullptr},
       {"8-bit 6 channels at 384000 Hz", PlainWave(6, 384000, 8, 6000), nullptr},
       {"fmt of 18 bytes and a list", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 18)) + Chunk("LIST", "INFO") + data), nullptr},
+      // Without its pad byte an odd chunk is read as the player reads it.
+      {"odd chunk without its pad byte", Wave(mono8 + UnpaddedChunk("junk", "abc") + data), nullptr},
       {"list and fact before fmt", Wave(Chunk("LIST", "INFO") + Chunk("fact", "abcd") + mono8 + data), nullptr},
       {"a chunk after the data", Wave(mono8 + data + Chunk("fmt ", Fmt(1, 0, 0, 16))), nullptr},
       {"AIFF 16-bit stereo", PlainAiff(2, 22050, 16), nullptr},

@@ -68,6 +68,14 @@ std::vector<WaveCase> WaveCases() {
   T::PutChunk(padded, "data", {60, 70, 80}, 3);
   cases.push_back({"odd chunks with their pad bytes", padded, true, 22050, 3, {60, 70, 80}});
 
+  // A pad byte that is not zero is still a pad byte when a chunk header
+  // follows it and none starts at it.
+  Bytes oddPad = Header();
+  T::PutChunk(oddPad, "fmt ", T::FormatBytes(1, 22050, 8), 16);
+  T::PutChunk(oddPad, "LIST", {1, 2, 3, 4, 5, 0xFF}, 5);
+  T::PutChunk(oddPad, "data", {61, 71}, 2);
+  cases.push_back({"an odd chunk whose pad byte is not zero", oddPad, true, 22050, 2, {61, 71}});
+
   Bytes listFirst = Header();
   T::PutChunk(listFirst, "LIST", {1, 2, 3, 4}, 4);
   T::PutChunk(listFirst, "fmt ", T::FormatBytes(1, 22050, 8), 16);
