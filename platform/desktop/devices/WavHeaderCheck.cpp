@@ -48,9 +48,9 @@ struct Container {
 constexpr Container kWave{"fmt ", "data", Le32, ChunkSizeOrder::kLittleEndian};
 constexpr Container kAiff{"COMM", "SSND", Be32, ChunkSizeOrder::kBigEndian};
 
-// 1 when a pad byte follows the chunk of `size` bytes that starts at
-// `start`, by the rule both programs' readers keep; the position is back at
-// `start`.
+// `pad` := 1 when a pad byte follows the chunk of `size` bytes that starts
+// at `start`, by the rule both programs' readers keep; the position is back
+// at `start`.
 SoundFault PadAfter(SDL_RWops* file, int start, uint32_t size, int end, const Container& container, uint32_t& pad) {
   pad = 0;
   if (size % 2 == 0) return SoundFault::kNone;
