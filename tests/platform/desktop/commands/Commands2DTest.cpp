@@ -162,12 +162,18 @@ TEST_F(Screen, RunLengthEncodedSpriteIsRefusedAndTheSlotStaysFree) {
   EXPECT_FALSE(gScreen->SpriteLoaded(30));
   EXPECT_EQ(gScreen->TextureName(30), 0u);
 
-  LoadSpriteFile(plain.c_str(), 30);
-  DrawSpriteCommand(30, 0, 0);
+  // Stored top down, the same picture draws the same way up.
+  const std::string topDown = File("down8.bmp", bmptest::Bmp(4, -2, 8, {0, 0, 0, 0, 1, 1, 2, 2}, palette));
   const PackedColour expected[2][4] = {{0x0000ff, 0x0000ff, 0x0000ff, 0x0000ff},
                                        {0x00ff00, 0x00ff00, 0xff0000, 0xff0000}};
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
+  for (const std::string& file : {plain, topDown}) {
+    SCOPED_TRACE(file);
+    glClear(GL_COLOR_BUFFER_BIT);
+    LoadSpriteFile(file.c_str(), 30);
+    DrawSpriteCommand(30, 0, 0);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
+  }
 }
 
 // A slot whose new file does not load is left empty, whatever it held: it
