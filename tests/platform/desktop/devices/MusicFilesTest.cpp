@@ -191,6 +191,10 @@ TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
       {"list and fact before fmt", Wave(Chunk("LIST", "INFO") + Chunk("fact", "abcd") + mono8 + data), nullptr},
       {"a chunk after the data", Wave(mono8 + data + Chunk("fmt ", Fmt(1, 0, 0, 16))), nullptr},
       {"AIFF 16-bit stereo", PlainAiff(2, 22050, 16), nullptr},
+      {"AIFF odd chunk without its pad byte", Aiff(stereo16Comm + "ANNO" + Be(3, 4) + "abc" +
+                                                   AiffChunk("SSND", Be(0, 8) + Samples(4000))), nullptr},
+      {"AIFF odd chunk with its pad byte", Aiff(stereo16Comm + AiffChunk("ANNO", "abc") +
+                                                AiffChunk("SSND", Be(0, 8) + Samples(4000))), "odd size (\"ANNO\")"},
       {"AIFF 8-bit mono at 1000 Hz", PlainAiff(1, 1000, 8), nullptr},
       {"AIFF declaring 256 of its 1000 frames", Aiff(AiffChunk("COMM", Comm(2, 256, 16, Extended(22050))) +
                                                  AiffChunk("SSND", Be(0, 8) + Samples(4000))), nullptr},
