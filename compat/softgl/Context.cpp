@@ -5,11 +5,6 @@
 
 #include <GL/gl.h>
 
-// OSMesa keeps a few blocks of every context and buffer it was given in
-// lists it never frees. Every program drawing through this layer makes a
-// context here, so the leak checker of sanitised builds learns it from here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
-
 namespace softgl {
 
 Context* current = nullptr;

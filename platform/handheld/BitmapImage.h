@@ -1,5 +1,6 @@
 // A picture as read from a BMP file or made in code: 24-bit pixels (blue,
-// green, red), rows bottom-up as a BMP stores them, no padding. The 2D
+// green, red), rows bottom-up as a BMP mostly stores them (a file stored top
+// down is turned round as it is read), no padding. The 2D
 // renderer cuts sprites and glyphs out of it.
 #pragma once
 

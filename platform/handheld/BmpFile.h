@@ -9,8 +9,9 @@
 struct SpriteImage;
 
 // Fills `image` from the file; after any failure the image has no pixels.
-// Uncompressed 8-bit (palette), 24-bit and 32-bit files are read; so are
-// 32-bit files whose bit fields are the standard byte masks.
+// Uncompressed 8-bit (palette), 24-bit and 32-bit files are read, stored
+// bottom-up or (with a negative height) top down; so are 32-bit files whose
+// bit fields are the standard byte masks.
 void ReadBmpFile(BitmapImage& image, const char* path);
 
 // 1 with the low 16 bits of the info header's width and height when the

@@ -120,6 +120,10 @@ bool Load(OpenFile& file, BitmapImage& image) {
     return false;
   }
   TakeInfoHeader(header + kFileHeaderSize + 4, image);
+  // A negative height stores the rows from the top down; the record keeps
+  // them bottom first, as it holds every image.
+  const bool topDown = image.height < 0 && image.height >= -kMaxSide;
+  if (topDown) image.height = -image.height;
 
   const uint32_t fileSize = file.Size();
   const uint64_t headersEnd = uint64_t{kFileHeaderSize} + image.infoSize;
@@ -156,8 +160,9 @@ bool Load(OpenFile& file, BitmapImage& image) {
   if (pixels == nullptr || row == nullptr) return false;
   for (int32_t y = 0; y < image.height; ++y) {
     const uint32_t count = y + 1 < image.height ? stride : rowBytes;
+    const int32_t fromBottom = topDown ? image.height - 1 - y : y;
     if (!file.ReadExact(row.get(), count) ||
-        !ConvertRow(row.get(), image, palette, paletteEntries, pixels.get() + y * outRowBytes)) {
+        !ConvertRow(row.get(), image, palette, paletteEntries, pixels.get() + fromBottom * outRowBytes)) {
       return false;
     }
   }

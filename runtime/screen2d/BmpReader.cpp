@@ -85,6 +85,7 @@ bool ReadBmpHeader(FILE* file, BmpImage& image) {
 
   image.width = width;
   image.height = height;
+  image.topDown = storedHeight < 0;
   image.bitCount = bitCount;
   image.rowBytes = static_cast<uint32_t>(rowBytes);
   image.pixelOffset = pixelOffset;
@@ -104,7 +105,8 @@ bool ReadBmp(FILE* file, BmpImage& image) {
 }
 
 PackedColour BmpPixel(const BmpImage& image, int32_t row, int32_t column) {
-  const uint8_t* rowStart = image.pixels.data() + static_cast<size_t>(row) * image.rowBytes;
+  const int32_t stored = image.topDown ? image.height - 1 - row : row;
+  const uint8_t* rowStart = image.pixels.data() + static_cast<size_t>(stored) * image.rowBytes;
   if (image.bitCount == 8) {
     const uint8_t index = rowStart[column];
     if (index >= image.PaletteEntries()) return 0;
@@ -169,11 +171,11 @@ void DecodeBmpRegion(const BmpImage& image, BmpRegion region, BmpKey key,
   for (int32_t r = 0; r < region.height; ++r) {
     const int64_t line = static_cast<int64_t>(region.y) + r;
     if (line < 0 || line >= image.height) continue;
-    const int32_t storedRow = image.height - 1 - static_cast<int32_t>(line);
+    const int32_t fromBottom = image.height - 1 - static_cast<int32_t>(line);
     for (int32_t k = 0; k < region.width; ++k) {
       const int64_t column = static_cast<int64_t>(region.x) + k;
       if (column < 0 || column >= image.width) continue;
-      const PackedColour colour = BmpPixel(image, storedRow, static_cast<int32_t>(column));
+      const PackedColour colour = BmpPixel(image, fromBottom, static_cast<int32_t>(column));
       uint8_t* texel = out.At(k, region.height - 1 - r);
       if (key.enabled && colour == key.colour) continue;  // stays 0, 0, 0, 0
       texel[0] = RedOf(colour);

@@ -14,11 +14,12 @@
 // Neither side of an accepted image may exceed this.
 inline constexpr int32_t kMaxBmpSide = 16384;
 
-// A validated BMP and the bytes read for it. Rows are always taken as stored
-// bottom-up, whatever the sign of the stored height.
+// A validated BMP and the bytes read for it. Rows are stored bottom-up, or
+// top down when the stored height is negative.
 struct BmpImage {
   int32_t width = 0;
   int32_t height = 0;  // made positive
+  bool topDown = false;
   int32_t bitCount = 0;
   uint32_t rowBytes = 0;  // padded to a multiple of 4
   uint32_t pixelOffset = 0;  // where the rows start in the file
@@ -39,8 +40,9 @@ bool ReadBmpHeader(FILE* file, BmpImage& image);
 // ReadBmpHeader, then exactly the pixel rows it announced.
 bool ReadBmp(FILE* file, BmpImage& image);
 
-// Red | green << 8 | blue << 16 of the pixel in stored row `row` (0 = the
-// bottom line) and `column`. Palette indices beyond the stored palette give
+// Red | green << 8 | blue << 16 of the pixel in line `row` counted from the
+// bottom (0 = the bottom line, whichever way the rows are stored) and
+// `column`. Palette indices beyond the stored palette give
 // black.
 PackedColour BmpPixel(const BmpImage& image, int32_t row, int32_t column);
 

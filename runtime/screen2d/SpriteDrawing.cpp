@@ -86,8 +86,10 @@ void DrawSpriteQuad(float left, float bottom, float right, float top, float s, f
 
 }  // namespace
 
+// An empty slot draws nothing, even at a size of the caller's: GL would
+// draw its texture name 0 as an untextured, white quad.
 void OpenGLRainbows::DrawSpriteAt(int32_t n, float x, float y) {
-  if (!screenOpen_ || !ValidSprite(n)) return;
+  if (!screenOpen_ || !SpriteLoaded(n)) return;
   BindSpriteAlone(n);
   x = std::ceil(x);
   y = std::ceil(y);
@@ -96,7 +98,7 @@ void OpenGLRainbows::DrawSpriteAt(int32_t n, float x, float y) {
 }
 
 void OpenGLRainbows::DrawSpriteStretched(int32_t n, float x, float y, float width, float height) {
-  if (!screenOpen_ || !ValidSprite(n)) return;
+  if (!screenOpen_ || !SpriteLoaded(n)) return;
   BindSpriteAlone(n);
   x = std::ceil(x);
   y = std::ceil(y);
@@ -121,7 +123,7 @@ void OpenGLRainbows::DrawRotatedQuad(int32_t n, float x, float y, float angle, f
 }
 
 void OpenGLRainbows::DrawSpriteRotated(int32_t n, float x, float y, float angle) {
-  if (!screenOpen_ || !ValidSprite(n)) return;
+  if (!screenOpen_ || !SpriteLoaded(n)) return;
   BindSpriteAlone(n);
   DrawRotatedQuad(n, x, y, angle, static_cast<float>(imageWidth_[n]),
                   static_cast<float>(imageHeight_[n]));
@@ -129,7 +131,7 @@ void OpenGLRainbows::DrawSpriteRotated(int32_t n, float x, float y, float angle)
 
 void OpenGLRainbows::DrawSpriteRotatedScaled(int32_t n, float x, float y,
                                              const RotateScaleParams& params) {
-  if (!screenOpen_ || !ValidSprite(n)) return;
+  if (!screenOpen_ || !SpriteLoaded(n)) return;
   BindSpriteAlone(n);
   float red = 1.0f, green = 1.0f, blue = 1.0f;
   if (params.tint != 0) {

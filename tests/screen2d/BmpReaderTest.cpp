@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
@@ -88,12 +89,32 @@ TEST(BmpReader, ReadsEveryDepthBottomUpIntoTexelRows) {
   }
 }
 
-TEST(BmpReader, NegativeHeightStillReadsRowsBottomUp) {
-  const std::vector<uint32_t> picture = {0x112233, 0x445566, 0x778899, 0xaabbcc};
-  const TexelImage up = Decode(Bmp(2, 2, 24, picture));
-  const TexelImage down = Decode(Bmp(2, -2, 24, picture));
-  EXPECT_EQ(up.texels, down.texels);
-  EXPECT_EQ(At(down, 0, 1), (Texel{0x33, 0x22, 0x11, 255}));
+// A negative height stores the rows from the top down: the same picture
+// either way round gives the same texels, in every depth, whole or in part.
+TEST(BmpReader, NegativeHeightReadsRowsTopDown) {
+  const uint32_t red = 0x0000ff, blue = 0xff0000;
+  std::vector<uint32_t> picture(8 * 8, blue);
+  std::fill(picture.begin(), picture.begin() + 8 * 4, red);  // red over blue
+  picture[0] = 0x112233;
+  const std::vector<uint32_t> palette = {red, blue, 0x112233};
+  std::vector<uint32_t> indices(8 * 8, 1);
+  std::fill(indices.begin(), indices.begin() + 8 * 4, 0);
+  indices[0] = 2;
+  for (const int bitCount : {8, 24, 32}) {
+    SCOPED_TRACE(bitCount);
+    const auto file = [&](int32_t height) {
+      return bitCount == 8 ? Bmp(8, height, 8, indices, palette) : Bmp(8, height, bitCount, picture);
+    };
+    for (const BmpRegion region : {BmpRegion{}, BmpRegion{1, 2, 5, 4}}) {
+      const TexelImage up = Decode(file(8), region, BmpKey{0, false});
+      const TexelImage down = Decode(file(-8), region, BmpKey{0, false});
+      EXPECT_EQ(up.texels, down.texels);
+    }
+    const TexelImage down = Decode(file(-8), {}, BmpKey{0, false});
+    EXPECT_EQ(At(down, 0, 7), (Texel{0x33, 0x22, 0x11, 255})) << "the top-left pixel on the top texel row";
+    EXPECT_EQ(At(down, 3, 6), (Texel{255, 0, 0, 255}));
+    EXPECT_EQ(At(down, 3, 1), (Texel{0, 0, 255, 255}));
+  }
 }
 
 TEST(BmpReader, PaletteIndexBeyondStoredPaletteReadsBlack) {

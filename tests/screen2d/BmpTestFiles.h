@@ -50,8 +50,9 @@ inline void PutPalette(std::vector<uint8_t>& out, const std::vector<uint32_t>& p
 
 // A BMP of `width` x |height| pixels. `topDown` holds the picture's pixels
 // line by line from the top: packed colours red | green << 8 | blue << 16,
-// or palette indices for 8-bit files. The rows are stored bottom-up whatever
-// the sign of `height`. Palette entries are packed colours too.
+// or palette indices for 8-bit files. The rows are stored bottom-up, or top
+// down for a negative `height`, as the format has it. Palette entries are
+// packed colours too.
 inline std::vector<uint8_t> Bmp(int32_t width, int32_t height, int bitCount,
                                 const std::vector<uint32_t>& topDown,
                                 const std::vector<uint32_t>& palette = {}) {
@@ -63,7 +64,8 @@ inline std::vector<uint8_t> Bmp(int32_t width, int32_t height, int bitCount,
   PutHeaders(out, width, height, bitCount, 0, offset, rowBytes * lines,
              static_cast<uint32_t>(palette.size()));
   PutPalette(out, palette);
-  for (int32_t line = lines - 1; line >= 0; --line) {
+  for (int32_t stored = 0; stored < lines; ++stored) {
+    const int32_t line = height < 0 ? stored : lines - 1 - stored;
     const size_t start = out.size();
     for (int32_t x = 0; x < width; ++x) {
       const uint32_t value = topDown[static_cast<size_t>(line) * width + x];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/desktop/devices/SoundDevice.h"
+#include "runtime/files/RiffChunkPad.h"
 #include "runtime/files/SoundFileLimits.h"
 
 namespace {
@@ -42,9 +43,27 @@ struct Container {
   const char* formatId;
   const char* dataId;
   uint32_t (*size)(const uint8_t*);
+  ChunkSizeOrder order;
 };
-constexpr Container kWave{"fmt ", "data", Le32};
-constexpr Container kAiff{"COMM", "SSND", Be32};
+constexpr Container kWave{"fmt ", "data", Le32, ChunkSizeOrder::kLittleEndian};
+constexpr Container kAiff{"COMM", "SSND", Be32, ChunkSizeOrder::kBigEndian};
+
+// `pad` := 1 when a pad byte follows the chunk of `size` bytes that starts
+// at `start`, by the rule both programs' readers keep; the position is back
+// at `start`.
+SoundFault PadAfter(SDL_RWops* file, int start, uint32_t size, int end, const Container& container, uint32_t& pad) {
+  pad = 0;
+  if (size % 2 == 0) return SoundFault::kNone;
+  const int chunkEnd = start + static_cast<int>(size);
+  const uint64_t left = static_cast<uint64_t>(end - chunkEnd);
+  uint8_t next[kPadLookaheadBytes];
+  const size_t count = std::min<uint64_t>(left, sizeof next);
+  if (SDL_RWseek(file, chunkEnd, RW_SEEK_SET) != chunkEnd || !ReadExactly(file, next, count) ||
+      SDL_RWseek(file, start, RW_SEEK_SET) != start)
+    return SoundFault::kEndsEarly;
+  pad = PadByteFollows(next, left, container.order) ? 1 : 0;
+  return SoundFault::kNone;
+}
 
 SoundFault ReadFormatChunk(SDL_RWops* file, uint32_t size, WavFormat& format) {
   uint8_t bytes[std::max(kCommBytes, kFormatBytes)];
@@ -149,7 +168,9 @@ SoundFault ReadWavFormat(SDL_RWops* file, WavFormat& format, WavGaps* gaps) {
       return ReadSampleBytes(file, size, format);
     }
     if (size > kMaxDecodedSoundBytes) return SoundFault::kChunkTooLarge;
-    const uint32_t pad = size % 2;
+    uint32_t pad = 0;
+    if (const SoundFault fault = PadAfter(file, here, size, end, container, pad); fault != SoundFault::kNone)
+      return fault;
     if (gaps != nullptr && size == 0) gaps->Add(here - WavGaps::kChunkHeaderBytes, WavGaps::kChunkHeaderBytes);
     if (gaps != nullptr && pad != 0) gaps->Add(here + size, pad);
     const bool isFormat = memcmp(header, container.formatId, 4) == 0;

@@ -70,7 +70,8 @@ inline constexpr uint32_t kLowestSoundRate = 1000;
 inline constexpr uint32_t kHighestSoundRate = 384000;
 
 // Reads "RIFF" size "WAVE" (or "FORM" size "AIFF") and the chunks after it,
-// each chunk of odd size followed by its pad byte, up to the "data" ("SSND")
+// each chunk of odd size followed by its pad byte when PadByteFollows finds
+// one (a file written without it reads too), up to the "data" ("SSND")
 // chunk, from the file's current position; the format is the first "fmt "
 // ("COMM") chunk's. A fault when the file is neither, ends first, has no
 // format before its data, has more chunks before its data than any real

@@ -1,9 +1,11 @@
 #include "platform/handheld/sound/WaveReader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "platform/handheld/sound/ReadOnlyFile.h"
+#include "runtime/files/RiffChunkPad.h"
 #include "runtime/files/SoundFileLimits.h"
 
 namespace {
@@ -11,6 +13,15 @@ namespace {
 constexpr uint32_t kFmtId = 0x20746D66;   // "fmt " as a little-endian word
 constexpr uint32_t kDataId = 0x61746164;  // "data"
 constexpr uint32_t kFormatBytes = 16;
+// An extensible format adds a size, valid bits, a channel mask and the
+// sub-format that says how the samples are coded.
+constexpr uint32_t kExtensibleFormatBytes = 40;
+constexpr uint32_t kSubFormatAt = 24;
+constexpr uint16_t kPcmTag = 1;
+constexpr uint16_t kExtensibleTag = 0xFFFE;
+// The sub-format of plain PCM samples.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
@@ -36,14 +47,16 @@ class ChunkFile {
     position_ += count;
     return file_.MoveTo(position_);
   }
-  // A chunk of odd size is followed by a zero pad byte in a well-formed
-  // file. Files written without it are read too: no chunk identifier starts
-  // with a zero byte.
+  // Steps over the pad byte after a chunk of odd size when the rule both
+  // programs keep finds one there.
   bool SkipPadAfter(uint32_t chunkSize) {
-    if (chunkSize % 2 == 0 || BytesLeft() == 0) return true;
-    uint8_t pad = 0;
-    if (!Read(&pad, 1)) return false;
-    return pad == 0 || MoveTo(position_ - 1);
+    const uint64_t left = BytesLeft();
+    if (chunkSize % 2 == 0 || left == 0) return true;
+    uint8_t next[kPadLookaheadBytes];
+    const auto count = static_cast<uint32_t>(std::min<uint64_t>(left, sizeof next));
+    const uint64_t chunkEnd = position_;
+    if (!Read(next, count)) return false;
+    return MoveTo(chunkEnd + (PadByteFollows(next, left, ChunkSizeOrder::kLittleEndian) ? 1 : 0));
   }
   bool MoveTo(uint64_t offset) {
     position_ = offset;
@@ -63,6 +76,15 @@ class ChunkFile {
   uint64_t size_ = 0;
   uint64_t position_ = 0;
 };
+
+// Plain PCM, directly or through the extensible format; companded (mu-law,
+// A-law) and compressed samples would play as noise.
+bool PcmSamples(const uint8_t* format, uint32_t formatBytes) {
+  const uint16_t tag = Le16(format);
+  if (tag == kPcmTag) return true;
+  return tag == kExtensibleTag && formatBytes >= kExtensibleFormatBytes &&
+         std::equal(std::begin(kPcmSubFormat), std::end(kPcmSubFormat), format + kSubFormatAt);
+}
 
 // One byte per frame: the channels' unsigned 8-bit values (16-bit samples
 // by their high byte, +128) averaged, truncated.
@@ -85,8 +107,10 @@ bool ReadWave(LPCWSTR path, WaveSamples& out) {
   if (!file.Open() || !file.MoveTo(12)) return false;
   uint32_t id = 0, size = 0;
   if (!file.ReadChunkHeader(id, size) || id != kFmtId || size < kFormatBytes) return false;
-  uint8_t format[kFormatBytes];
-  if (!file.Read(format, sizeof format) || !file.Skip(size - kFormatBytes) || !file.SkipPadAfter(size)) return false;
+  uint8_t format[kExtensibleFormatBytes];
+  const uint32_t formatBytes = size < kExtensibleFormatBytes ? kFormatBytes : kExtensibleFormatBytes;
+  if (!file.Read(format, formatBytes) || !file.Skip(size - formatBytes) || !file.SkipPadAfter(size)) return false;
+  if (!PcmSamples(format, formatBytes)) return false;
   if (!file.ReadChunkHeader(id, size)) return false;
   // The format chunk counts as the first chunk before the data.
   for (uint32_t chunks = 1; id != kDataId; ++chunks)

@@ -1,7 +1,8 @@
 // Reads a WAV file into 8-bit unsigned mono samples. The RIFF header is not
 // looked at: a "fmt " chunk must follow it at byte 12, later chunks are
 // skipped up to the "data" chunk, and 8- or 16-bit frames of any channel
-// count are averaged into one byte each.
+// count are averaged into one byte each. Only PCM samples are read: format
+// 1, or the extensible format with the PCM sub-format.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,6 @@ struct WaveSamples {
 };
 
 // False when the file cannot be opened or read, is not a WAV the mixer can
-// play, or has more chunks before its data than any real WAV; `out` is then
-// untouched.
+// play (companded or compressed samples among them), or has more chunks
+// before its data than any real WAV; `out` is then untouched.
 bool ReadWave(LPCWSTR path, WaveSamples& out);

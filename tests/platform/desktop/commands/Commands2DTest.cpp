@@ -162,17 +162,23 @@ TEST_F(Screen, RunLengthEncodedSpriteIsRefusedAndTheSlotStaysFree) {
   EXPECT_FALSE(gScreen->SpriteLoaded(30));
   EXPECT_EQ(gScreen->TextureName(30), 0u);
 
-  LoadSpriteFile(plain.c_str(), 30);
-  DrawSpriteCommand(30, 0, 0);
+  // Stored top down, the same picture draws the same way up.
+  const std::string topDown = File("down8.bmp", bmptest::Bmp(4, -2, 8, {0, 0, 0, 0, 1, 1, 2, 2}, palette));
   const PackedColour expected[2][4] = {{0x0000ff, 0x0000ff, 0x0000ff, 0x0000ff},
                                        {0x00ff00, 0x00ff00, 0xff0000, 0xff0000}};
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
+  for (const std::string& file : {plain, topDown}) {
+    SCOPED_TRACE(file);
+    glClear(GL_COLOR_BUFFER_BIT);
+    LoadSpriteFile(file.c_str(), 30);
+    DrawSpriteCommand(30, 0, 0);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
+  }
 }
 
 // A slot whose new file does not load is left empty, whatever it held: it
-// answers 0 x 0 and the draws that take their size from the slot draw
-// nothing, for sprites and normal maps alike.
+// answers 0 x 0 and every draw of it draws nothing, a draw at a size of its
+// own too, for sprites and normal maps alike, as for a slot never loaded.
 TEST_F(Screen, ASpriteWhoseNewFileFailsIsLeftEmpty) {
   const std::string picture = File("white.bmp", SolidBmp(32, 32, 0xffffff));
   const std::string torn = File("torn.bmp", {'B', 'M', 1, 2, 3});
@@ -197,6 +203,8 @@ TEST_F(Screen, ASpriteWhoseNewFileFailsIsLeftEmpty) {
     DrawZoomedSpriteCommand(31, 60, 10, 2, 2);
     DrawRotatedSpriteCommand(31, 110, 10, 30);
     DrawRotatedScaledSpriteCommand(31, 160, 10, 30, 2);
+    DrawStretchedSpriteCommand(31, 200, 10, 40, 40);
+    DrawStretchedSpriteCommand(7, 0, 0, 40, 40);  // never loaded
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 240; ++x) ASSERT_EQ(Pixel(x, y), 0u) << x << "," << y;
   }

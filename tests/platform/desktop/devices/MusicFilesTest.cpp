@@ -186,9 +186,15 @@ TEST_F(MusicFiles, EachPlaysOrIsRefusedWithoutCrashOrHang) {
       {"8-bit mono at 1000 Hz", PlainWave(1, 1000, 8), nullptr},
       {"8-bit 6 channels at 384000 Hz", PlainWave(6, 384000, 8, 6000), nullptr},
       {"fmt of 18 bytes and a list", Wave(Chunk("fmt ", Fmt(1, 2, 44100, 16, 18)) + Chunk("LIST", "INFO") + data), nullptr},
+      // Without its pad byte an odd chunk is read as the player reads it.
+      {"odd chunk without its pad byte", Wave(mono8 + UnpaddedChunk("junk", "abc") + data), nullptr},
       {"list and fact before fmt", Wave(Chunk("LIST", "INFO") + Chunk("fact", "abcd") + mono8 + data), nullptr},
       {"a chunk after the data", Wave(mono8 + data + Chunk("fmt ", Fmt(1, 0, 0, 16))), nullptr},
       {"AIFF 16-bit stereo", PlainAiff(2, 22050, 16), nullptr},
+      {"AIFF odd chunk without its pad byte", Aiff(stereo16Comm + "ANNO" + Be(3, 4) + "abc" +
+                                                   AiffChunk("SSND", Be(0, 8) + Samples(4000))), nullptr},
+      {"AIFF odd chunk with its pad byte", Aiff(stereo16Comm + AiffChunk("ANNO", "abc") +
+                                                AiffChunk("SSND", Be(0, 8) + Samples(4000))), "odd size (\"ANNO\")"},
       {"AIFF 8-bit mono at 1000 Hz", PlainAiff(1, 1000, 8), nullptr},
       {"AIFF declaring 256 of its 1000 frames", Aiff(AiffChunk("COMM", Comm(2, 256, 16, Extended(22050))) +
                                                  AiffChunk("SSND", Be(0, 8) + Samples(4000))), nullptr},

@@ -310,8 +310,8 @@ TEST_F(SoundTest, ChunksBeforeTheDataAreBounded) {
 }
 
 // An empty chunk before the samples is skipped like any other, and so is a
-// chunk of odd size with the pad byte that follows it; the samples load
-// whole and unchanged, and play.
+// chunk of odd size with the pad byte that follows it, or without it as
+// some writers leave it; the samples load whole and unchanged, and play.
 TEST_F(SoundTest, EmptyAndPaddedChunksBeforeTheSamplesAreSkipped) {
   using namespace sound_bytes;
   const std::string fmt = Chunk("fmt ", Fmt(1, 2, 44100, 16));
@@ -331,6 +331,11 @@ TEST_F(SoundTest, EmptyAndPaddedChunksBeforeTheSamplesAreSkipped) {
       {"odd and empty chunks side by side",
        Wave(Chunk("LIST", "x") + Chunk("fact", "") + fmt + Chunk("junk", "abc") + Chunk("cue ", "") +
             Chunk("junk", "abcde") + data)},
+      {"an odd LIST without its pad byte after the format", Wave(fmt + UnpaddedChunk("LIST", "INFOa") + data)},
+      {"an odd LIST without its pad byte before the format", Wave(UnpaddedChunk("LIST", "INFOa") + fmt + data)},
+      {"a format chunk of odd size without its pad byte",
+       Wave(UnpaddedChunk("fmt ", Fmt(1, 2, 44100, 16, 17)) + data)},
+      {"a pad byte that is not zero", Wave(fmt + UnpaddedChunk("junk", "abc") + "\xFF" + data)},
   };
   const std::string path = TemporaryDirectory() + "/empty-chunks.wav";
   for (const auto& c : cases) {

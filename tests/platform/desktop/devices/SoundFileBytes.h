@@ -29,6 +29,10 @@ inline std::string Samples(uint32_t count) {
 inline std::string Chunk(const char* id, const std::string& body) {
   return id + Le(static_cast<uint32_t>(body.size()), 4) + body + (body.size() % 2 ? std::string(1, '\0') : "");
 }
+// The same chunk as some writers leave it: no pad byte after an odd body.
+inline std::string UnpaddedChunk(const char* id, const std::string& body) {
+  return id + Le(static_cast<uint32_t>(body.size()), 4) + body;
+}
 // A "fmt " chunk body of `size` bytes (16 is the plain one).
 inline std::string Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, size_t size = 16) {
   const uint32_t frame = channels * ((bits + 7) / 8);

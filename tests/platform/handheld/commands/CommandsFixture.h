@@ -40,13 +40,15 @@ class CommandsTest : public GraphicsTest {
     GraphicsTest::TearDown();
   }
 
-  // A 24-bit BMP from rows of 0xRRGGBB, row 0 at the top.
-  static std::vector<uint8_t> Bmp24(const std::vector<std::vector<uint32_t>>& rows) {
+  // A 24-bit BMP from rows of 0xRRGGBB, row 0 at the top; stored bottom-up,
+  // or top down with a negative height.
+  static std::vector<uint8_t> Bmp24(const std::vector<std::vector<uint32_t>>& rows, bool topDown = false) {
     const int32_t width = static_cast<int32_t>(rows[0].size());
     const int32_t height = static_cast<int32_t>(rows.size());
     const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
-    Bytes bytes = BmpHeaders({width, height, 24}, stride * height);
-    for (int32_t y = height - 1; y >= 0; --y) {
+    Bytes bytes = BmpHeaders({width, topDown ? -height : height, 24}, stride * height);
+    for (int32_t stored = 0; stored < height; ++stored) {
+      const int32_t y = topDown ? stored : height - 1 - stored;
       for (const uint32_t rgb : rows[y]) bytes.U8(rgb & 0xFF).U8(rgb >> 8 & 0xFF).U8(rgb >> 16);
       for (uint32_t pad = width * 3; pad < stride; ++pad) bytes.U8(0);
     }

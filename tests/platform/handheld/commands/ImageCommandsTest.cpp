@@ -10,18 +10,23 @@ using ImageCommandsTest = CommandsTest;
 
 constexpr uint32_t kKeyRgb = 0xFF0080;  // red 255, blue 128: RGB565 0xF810
 
+// The same picture stored bottom-up and top down draws the same way up.
 TEST_F(ImageCommandsTest, LoadedSpriteTakesTheWholeImageWithItsKeyColour) {
-  WriteDeviceFile("pic.bmp", Bmp24({{0xFF0000, kKeyRgb, 0xFF0000}, {0x0000FF, 0x0000FF, 0x0000FF}}));
-  LoadSpriteFile("pic.bmp", 7);
-  EXPECT_EQ(SpritesChangedFlag, 1);
-  Number width = 0, height = 0;
-  SpriteSizeCommand(7, width, height);
-  EXPECT_EQ(width, 3);
-  EXPECT_EQ(height, 2);
-  DrawSpriteCommand(7, 0, 0);
-  EXPECT_EQ(Screen(0, 0), kRed);
-  EXPECT_EQ(Screen(1, 0), kPaper) << "the key colour is transparent";
-  EXPECT_EQ(Screen(1, 1), kBlue);
+  for (const bool topDown : {false, true}) {
+    SCOPED_TRACE(topDown ? "top down" : "bottom-up");
+    WriteDeviceFile("pic.bmp", Bmp24({{0xFF0000, kKeyRgb, 0xFF0000}, {0x0000FF, 0x0000FF, 0x0000FF}}, topDown));
+    SpritesChangedFlag = 0;
+    LoadSpriteFile("pic.bmp", 7);
+    EXPECT_EQ(SpritesChangedFlag, 1);
+    Number width = 0, height = 0;
+    SpriteSizeCommand(7, width, height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    DrawSpriteCommand(7, 4 * topDown, 0);
+    EXPECT_EQ(Screen(4 * topDown, 0), kRed);
+    EXPECT_EQ(Screen(4 * topDown + 1, 0), kPaper) << "the key colour is transparent";
+    EXPECT_EQ(Screen(4 * topDown + 1, 1), kBlue);
+  }
 }
 
 TEST_F(ImageCommandsTest, NormalMapLoadsTheSpriteAndAnswersWhetherItHasAPicture) {

@@ -18,6 +18,10 @@ using Load = std::function<void(const StringValue&)>;
 TEST_F(MediaLoadFailureTest, FailedMediaLoadsAreLoggedWithErrorThree) {
   WriteDeviceFile("broken.bmp", {'B', 'M', 1, 2, 3});
   WriteDeviceFile("broken.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  // Mu-law samples: a WAV, but not of PCM samples.
+  WriteDeviceFile("mulaw.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                7, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,
+                                'd', 'a', 't', 'a', 2, 0, 0, 0, 0x80, 0x7F});
   const Load sprite = [](const StringValue& name) { LoadSpriteFile(name, 5); };
   const Load normalMap = [](const StringValue& name) { EXPECT_EQ(LoadNormalMapFile(name, 6), 0); };
   const Load sound = [](const StringValue& name) { LoadSoundFile(name, 4, 0); };
@@ -36,6 +40,7 @@ TEST_F(MediaLoadFailureTest, FailedMediaLoadsAreLoggedWithErrorThree) {
       {"normal map", normalMap, "broken.bmp", "# load failed: broken.bmp"},
       {"sound", sound, "missing.wav", "# not found: missing.wav"},
       {"sound", sound, "broken.wav", "# load failed: broken.wav"},
+      {"sound", sound, "mulaw.wav", "# load failed: mulaw.wav"},
       // The built-in font stands in for a font that is not there.
       {"font", font, "missing.bmp", "# not found: missing.bmp"},
       {"font", font, "broken.bmp", "# load failed: broken.bmp"},

@@ -1,4 +1,7 @@
 #include "platform/handheld/BmpFile.h"
+
+#include <algorithm>
+
 #include "tests/platform/handheld/graphics/GraphicsFixture.h"
 
 namespace {
@@ -39,6 +42,25 @@ TEST_F(BmpReadTest, RowsSkipTheirPaddingAndKeepTheFileOrder) {
   ReadBmpFile(image, "/NOPAD.BMP");
   ASSERT_NE(image.pixels, nullptr);
   EXPECT_EQ(Stored(image, 3, 0), (std::vector<uint8_t>{4, 4, 4}));
+}
+
+// A negative height stores the rows from the top down: the record holds
+// the same rows, bottom first, as for the picture stored bottom-up.
+TEST_F(BmpReadTest, TopDownRowsAreKeptBottomFirst) {
+  Bytes down = BmpHeaders({3, -2, 24}, 24);
+  down.Raw({11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0});
+  down.Raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0});
+  WriteDeviceFile("down.bmp", down.data);
+  WriteDeviceFile("up.bmp", ThreeByTwo24().data);
+  BitmapImage up, image;
+  ReadBmpFile(up, "\\up.bmp");
+  ReadBmpFile(image, "\\down.bmp");
+  ASSERT_NE(image.pixels, nullptr);
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_TRUE(std::equal(image.pixels.get(), image.pixels.get() + 18, up.pixels.get()));
+  EXPECT_EQ(Stored(image, 0, 0), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(Stored(image, 2, 1), (std::vector<uint8_t>{17, 18, 19}));
 }
 
 TEST_F(BmpReadTest, ThirtyTwoBitPixelsLoseTheirFourthByte) {
@@ -149,7 +171,9 @@ TEST_F(BmpReadTest, DamagedHeadersAndShortFilesAreFailedLoads) {
       {"zero width", edit(good, 18, {0})},
       {"negative width", edit(good, 18, {0xFD, 0xFF, 0xFF, 0xFF})},
       {"zero height", edit(good, 22, {0})},
-      {"negative (top-down) height", edit(good, 22, {0xFE, 0xFF, 0xFF, 0xFF})},
+      {"height -32768", edit(good, 22, {0x00, 0x80, 0xFF, 0xFF})},
+      {"height INT_MIN", edit(good, 22, {0x00, 0x00, 0x00, 0x80})},
+      {"a top-down height whose rows are cut short", edit(cut(good, 54 + 12 + 2), 22, {0xFE, 0xFF, 0xFF, 0xFF})},
       {"width above 32767", wide},
       {"height above 32767", edit(good, 22, {0x01, 0x00, 0x01})},
       {"32767 x 32767 pixels past the end of the file", edit(edit(good, 18, {0xFF, 0x7F}), 22, {0xFF, 0x7F})},

@@ -49,9 +49,9 @@ class SoundTest : public DeviceRootTest {
     Put32(bytes, declaredSize);
     bytes.insert(bytes.end(), payload.begin(), payload.end());
   }
-  static Bytes FormatBytes(uint16_t channels, uint32_t rate, uint16_t bits) {
+  static Bytes FormatBytes(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t tag = 1) {
     Bytes f;
-    Put16(f, 1);
+    Put16(f, tag);
     Put16(f, channels);
     Put32(f, rate);
     Put32(f, rate * channels * bits / 8);

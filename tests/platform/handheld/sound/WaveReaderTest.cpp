@@ -68,6 +68,43 @@ std::vector<WaveCase> WaveCases() {
   T::PutChunk(padded, "data", {60, 70, 80}, 3);
   cases.push_back({"odd chunks with their pad bytes", padded, true, 22050, 3, {60, 70, 80}});
 
+  // A pad byte that is not zero is still a pad byte when a chunk header
+  // follows it and none starts at it.
+  Bytes oddPad = Header();
+  T::PutChunk(oddPad, "fmt ", T::FormatBytes(1, 22050, 8), 16);
+  T::PutChunk(oddPad, "LIST", {1, 2, 3, 4, 5, 0xFF}, 5);
+  T::PutChunk(oddPad, "data", {61, 71}, 2);
+  cases.push_back({"an odd chunk whose pad byte is not zero", oddPad, true, 22050, 2, {61, 71}});
+
+  // Companded samples are not PCM: read as such they play as noise.
+  for (const auto& [name, tag] : {std::pair{"mu-law is refused", 7}, std::pair{"A-law is refused", 6},
+                                  std::pair{"ADPCM is refused", 2}}) {
+    Bytes companded = Header();
+    T::PutChunk(companded, "fmt ", T::FormatBytes(1, 8000, 8, static_cast<uint16_t>(tag)), 16);
+    T::PutChunk(companded, "data", {1, 2, 3, 4}, 4);
+    cases.push_back({name, companded, false, 0, 0, {}});
+  }
+  // The extensible format says how its samples are coded in a sub-format:
+  // PCM is read, others are refused, and so is a format too short to say.
+  const Bytes pcmSubFormat = {0x01, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  Bytes muLawSubFormat = pcmSubFormat;
+  muLawSubFormat[0] = 7;
+  const auto extensible = [&](const Bytes& subFormat, uint32_t formatSize) {
+    Bytes format = T::FormatBytes(2, 22050, 16, 0xFFFE);
+    T::Put16(format, 22);          // the size of what follows
+    T::Put16(format, 16);          // valid bits
+    T::Put32(format, 3);           // front left and right
+    format.insert(format.end(), subFormat.begin(), subFormat.end());
+    format.resize(formatSize);
+    Bytes wave = Header();
+    T::PutChunk(wave, "fmt ", format, formatSize);
+    T::PutChunk(wave, "data", Samples16({32767, -32768, 0x0100, 0x0300}), 8);
+    return wave;
+  };
+  cases.push_back({"extensible PCM is read", extensible(pcmSubFormat, 40), true, 22050, 2, {127, 130}});
+  cases.push_back({"extensible mu-law is refused", extensible(muLawSubFormat, 40), false, 0, 0, {}});
+  cases.push_back({"extensible without its sub-format is refused", extensible(pcmSubFormat, 24), false, 0, 0, {}});
+
   Bytes listFirst = Header();
   T::PutChunk(listFirst, "LIST", {1, 2, 3, 4}, 4);
   T::PutChunk(listFirst, "fmt ", T::FormatBytes(1, 22050, 8), 16);
