@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,3 +41,7 @@ class ProgramRun {
 };
 
 std::string ReadFileBytes(const std::string& path);
+
+// Every regular file under a folder, by its path there, with its bytes,
+// sorted by path.
+std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& folder);

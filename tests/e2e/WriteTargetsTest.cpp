@@ -100,16 +100,6 @@ TEST(WriteTargets, ReadOnlyKeptLinkWrittenThroughOtherCaseNameWritten) {
   EXPECT_EQ(entries, 11u);
 }
 
-// Every file under a folder, by its path there, with its bytes.
-std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& folder) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files.emplace_back(fs::relative(entry.path(), folder).string(), ReadFileBytes(entry.path().string()));
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The error log's lines without their CR LF.
 std::vector<std::string> LogLines(const std::string& log) {
   std::vector<std::string> lines;

@@ -164,26 +164,11 @@ TEST(HandheldWrites, SavesReachTheFilesNamedWhateverFolderIsCurrent) {
   EXPECT_NE(std::search(lines.begin(), lines.end(), kFolderSavesLog.begin(), kFolderSavesLog.end()), lines.end())
       << run.ErrorLog();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "# write failed: big.txt"), 1) << run.ErrorLog();
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(game))
-    if (entry.is_regular_file())
-      files.emplace_back(fs::relative(entry.path(), game).string(), ReadFileBytes(entry.path().string()));
-  std::sort(files.begin(), files.end());
   auto expected = kFolderSavesResults;
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(files, expected);
+  EXPECT_EQ(FilesUnder(game), expected);
   EXPECT_EQ(ReadFileBytes(run.Root() + "/data/b.txt"), "decoy\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(run.Root() + "/data"), {}), 1) << "nothing saved beside the decoy";
-}
-
-// Every file under a folder, by its path there, with its bytes.
-std::vector<std::pair<std::string, std::string>> FilesUnder(const std::string& folder) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files.emplace_back(fs::relative(entry.path(), folder).string(), ReadFileBytes(entry.path().string()));
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 // Downloads and a copy over the files the game holds as a line file and as
