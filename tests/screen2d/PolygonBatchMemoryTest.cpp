@@ -1,6 +1,7 @@
 // A script that adds polygon vertices without end runs the batch out of
 // memory: the program ends with error 7, never with an uncaught exception.
 #include "runtime/screen2d/PolygonBatch.h"
+#include "tests/SanitizerBuild.h"
 #include "tests/values/AddressSpaceLimit.h"
 #include "tests/values/FatalErrorProbe.h"
 

@@ -11,6 +11,7 @@
 #include "runtime/values/StringCommands.h"
 #include "runtime/values/StringList.h"
 #include "runtime/values/StringValue.h"
+#include "tests/SanitizerBuild.h"
 #include "tests/values/AddressSpaceLimit.h"
 #include "tests/values/FatalErrorProbe.h"
 
