@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,7 +23,9 @@ const std::string kProgram = SPINE_TEST_GAME;
 TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ProgramRun run;
   run.SetEnv("CORVANE_SPINE_MODE", "frames");
+  const auto launched = std::chrono::steady_clock::now();
   const ProgramResult result = run.Run(kProgram);
+  const auto ended = std::chrono::steady_clock::now();
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0) << result.err;
 
@@ -51,19 +54,15 @@ TEST(ProgramFrame, StartsWithLogAndExtensionLinesAndPacesFrames) {
   ASSERT_EQ(sscanf(result.out.c_str() + first, "first frame timer %lf %lf %lf", &before, &timer, &after), 3);
   EXPECT_GE(timer, std::max(before, 1.0));
   EXPECT_LE(timer, std::max(after, 1.0));
-  // Counted from start-up, the elapsed timer stays within the age of the
-  // process, which the program reads just after it. An older origin reads
-  // beyond the age by all the time between that origin and the process's
-  // start: decades for the epoch, and for the system's start at least the
-  // build that came before this test. The allowance is the patience the
-  // tests give any wait, so no busy machine reaches it, and it holds however
-  // the two clocks round.
-  double age = -1;
-  const size_t ageLine = result.out.find("process age ");
-  ASSERT_NE(ageLine, std::string::npos) << result.out;
-  ASSERT_EQ(sscanf(result.out.c_str() + ageLine, "process age %lf", &age), 1);
-  ASSERT_GT(age, 0) << "the program could not read its own start";
-  EXPECT_LE(after, age + 30000) << "the elapsed timer counts from start-up, not from some older origin";
+  // Counted from start-up, the elapsed timer reads no more than the time
+  // this test saw the program run: start-up came after the launch and the
+  // reading before the end. An older origin reads beyond it by all the time
+  // between that origin and the launch: decades for the epoch, and for the
+  // system's start at least the build that came before this test. Only the
+  // order is checked, so a slow machine only widens the bracket; the one
+  // millisecond is the timer's whole-millisecond rounding.
+  const double bracketMs = std::chrono::duration<double, std::milli>(ended - launched).count();
+  EXPECT_LE(after, std::ceil(bracketMs) + 1) << "the elapsed timer counts from start-up, not from some older origin";
 
   // The window carries the caption the game names.
   EXPECT_NE(result.out.find("window name [Spine test game]\n"), std::string::npos) << result.out;

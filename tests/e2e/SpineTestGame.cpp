@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,26 +72,6 @@ void PushQuit() {
   SDL_PushEvent(&quit);
 }
 
-// How long this process has lived, in ms, from the kernel's record of its
-// start: ticks since boot, against the boot clock read now. The tick is
-// truncated, so the age is never short of the truth; -1 when unreadable.
-double ProcessAgeMs() {
-  FILE* stat = fopen("/proc/self/stat", "r");
-  if (stat == nullptr) return -1;
-  char line[1024] = "";
-  const bool read = fgets(line, sizeof line, stat) != nullptr;
-  fclose(stat);
-  const char* fields = read ? strrchr(line, ')') : nullptr;  // the name may hold blanks
-  unsigned long long startTicks = 0;
-  // After the name: state is field 3, the start time field 22.
-  if (fields == nullptr || sscanf(fields + 1, " %*c" "%*s %*s %*s %*s %*s %*s %*s %*s %*s %*s"
-                                  " %*s %*s %*s %*s %*s %*s %*s %*s %llu", &startTicks) != 1)
-    return -1;
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - startTicks * 1000.0 / sysconf(_SC_CLK_TCK);
-}
-
 // The name the X server holds for the program's window, as a window manager
 // or a person's task bar reads it.
 std::string WindowName() {
@@ -143,13 +122,11 @@ void GameMain() {
   const Number elapsedBefore = ElapsedTimer();
   const Number frameTimer = FrameTimer();
   const Number elapsedAfter = ElapsedTimer();
-  const double processAge = ProcessAgeMs();
   char directory[PATH_MAX];
   printf("command line [%s]\n", CommandLine().CStr());
   printf("cwd [%s]\n", getcwd(directory, sizeof directory) != nullptr ? directory : "?");
   printf("first frame timer %g %g %g\n", static_cast<double>(elapsedBefore), static_cast<double>(frameTimer),
          static_cast<double>(elapsedAfter));
-  printf("process age %g\n", processAge);
   printf("window name [%s]\n", WindowName().c_str());
   fflush(stdout);
   if (strcmp(mode, "frames") == 0) {
