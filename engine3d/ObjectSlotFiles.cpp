@@ -6,6 +6,7 @@
 #include "engine3d/ObjectFileNative.h"
 #include "engine3d/Rainbows3D.h"
 #include "runtime/core/ErrorLog.h"
+#include "runtime/files/WholeFileWrite.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ bool HoldsSomethingToDraw(const MeshObject& mesh) {
   return false;
 }
 
-// Whether a load would take the mesh back: its file is read by the load's
-// own decoder, within the same bounds, and holds something to draw.
-bool LoadTakesBack(const MeshObject& mesh) {
+// The file image of the mesh, when a load would take it back: it holds
+// something to draw and the load's own decoder reads it within its bounds.
+bool LoadableImage(const MeshObject& mesh, std::vector<uint8_t>& image) {
   if (!HoldsSomethingToDraw(mesh)) return false;
-  const std::vector<uint8_t> image = EncodeNativeObject(mesh);
+  image = EncodeNativeObject(mesh);
   MeshObject readBack;
   return DecodeNativeObject(image.data(), image.size(), readBack);
 }
@@ -53,9 +54,11 @@ bool Rainbows3D::SaveObjectFile(const char* path, int32_t slot) {
   const ObjectSlot* objectSlot = Slot(slot);
   // A file that no load accepts (no object, nothing to draw, or more than a
   // load takes) is not written: the save fails and says so.
-  if (objectSlot == nullptr || objectSlot->meshes.Count() == 0 || !LoadTakesBack(objectSlot->meshes[0])) {
+  std::vector<uint8_t> image;
+  if (objectSlot == nullptr || objectSlot->meshes.Count() == 0 || !LoadableImage(objectSlot->meshes[0], image)) {
     WriteErrorLog((std::string("# save refused: ") + (path != nullptr ? path : "null")).c_str());
     return false;
   }
-  return objectSlot->meshes[0].SaveFile(path);
+  // The old file stays whole when the new one cannot be written completely.
+  return SaveWholeFile(path, image.data(), image.size());
 }
