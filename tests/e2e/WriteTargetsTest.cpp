@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +17,9 @@
 #include "FolderSaves.h"
 #include "ProgramRun.h"
 #include "RefusedNames.h"
-#include "ReplacedSaves.h"
+#include "ReplacedSavesPeers.h"
 #include "tests/ScopedSetting.h"
 #include "tests/files/OrdinaryUser.h"
-#include "tests/netgame/TinyHttpServer.h"
 
 namespace {
 
@@ -147,17 +145,13 @@ TEST(WriteTargets, ReplacedFilesAreReadAgainAndNotWrittenOver) {
   ProgramRun run;
   const std::string work = run.TempDir() + "/work";
   fs::create_directories(work);
-  for (const auto& [name, bytes] : kReplacedSavesFiles) std::ofstream(work + "/" + name, std::ios::binary) << bytes;
-  std::vector<std::unique_ptr<TinyServer>> servers;
-  for (size_t i = 0; i < kReplacedSavesResponses.size(); ++i) {
-    servers.push_back(std::make_unique<TinyServer>(DOWNLOAD_TEST_PORT + i, std::vector{kReplacedSavesResponses[i]}));
-    ASSERT_TRUE(servers.back()->Listening()) << i;
-  }
+  ReplacedSavesPeers peers(work, DOWNLOAD_TEST_PORT);
+  ASSERT_TRUE(peers.Listening());
   run.SetEnv("CORVANE_WORK_DIR", work);
   run.SetEnv("CORVANE_WRITE_MODE", "replaced-saves");
   run.SetEnv("CORVANE_DOWNLOAD_PORT", std::to_string(DOWNLOAD_TEST_PORT));
   const ProgramResult result = run.Run(CarriedProgram(WRITE_TARGETS_GAME));
-  for (auto& server : servers) server->Finish();
+  peers.Finish();
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 

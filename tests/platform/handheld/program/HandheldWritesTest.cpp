@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "HandheldRun.h"
 #include "tests/e2e/FolderSaves.h"
 #include "tests/e2e/RefusedNames.h"
-#include "tests/e2e/ReplacedSaves.h"
+#include "tests/e2e/ReplacedSavesPeers.h"
 #include "tests/netgame/TinyHttpServer.h"
 
 namespace {
@@ -177,16 +176,12 @@ TEST(HandheldWrites, ReplacedFilesAreReadAgainAndNotWrittenOver) {
   HandheldRun run;
   const std::string game = run.Root() + "/Program Files/Pondle";
   fs::create_directories(game);
-  for (const auto& [name, bytes] : kReplacedSavesFiles) std::ofstream(game + "/" + name, std::ios::binary) << bytes;
-  std::vector<std::unique_ptr<TinyServer>> servers;
-  for (size_t i = 0; i < kReplacedSavesResponses.size(); ++i) {
-    servers.push_back(std::make_unique<TinyServer>(REPLACED_SAVES_PORT + i, std::vector{kReplacedSavesResponses[i]}));
-    ASSERT_TRUE(servers.back()->Listening()) << i;
-  }
+  ReplacedSavesPeers peers(game, REPLACED_SAVES_PORT);
+  ASSERT_TRUE(peers.Listening());
   run.Program().SetEnv("CORVANE_FRAME_MODE", "replaced-saves");
   run.Program().SetEnv("CORVANE_DOWNLOAD_PORT", std::to_string(REPLACED_SAVES_PORT));
   const ProgramResult result = run.Run(FRAME_GAME, "");
-  for (auto& server : servers) server->Finish();
+  peers.Finish();
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.status, 0);
 
